@@ -1,0 +1,58 @@
+#include "app/deviceinfo.h"
+
+#include "registers/registermodel.h"
+
+#include <QDebug>
+
+DeviceInfo::DeviceInfo(QObject *parent) : QObject(parent) {}
+
+QString DeviceInfo::versionText() const
+{
+    return RegisterModel::hexText(m_version, 4);
+}
+
+void DeviceInfo::setVersion(int version)
+{
+    if (version == m_version)
+        return;
+    m_version = version;
+    emit versionChanged();
+}
+
+void DeviceInfo::setSerial(const QString &serial, bool valid)
+{
+    if (serial == m_serial && valid == m_serialValid)
+        return;
+    m_serial = serial;
+    m_serialValid = valid;
+    emit serialChanged();
+}
+
+void DeviceInfo::setDeviceType(int type)
+{
+    m_deviceType = type;
+}
+
+void DeviceInfo::setDeviceName(const QString &name)
+{
+    m_deviceName = name;
+}
+
+void DeviceInfo::setCalibrated(bool calibrated)
+{
+    m_calibrated = calibrated;
+    qDebug() << "emit calibrated deviceinfo";
+    emit calibratePass(calibrated);
+}
+
+void DeviceInfo::setSettingsSaved()
+{
+    emit settingsSaved();
+}
+
+void DeviceInfo::setValidated(bool validated)
+{
+    m_validated = validated;
+    if (validated)
+        emit validatedTrue();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The application's top-level window and the switchboard between the views and the link.
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QVector>
+
+class DeviceInfo;
+class QAction;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QStackedWidget;
+class QStandardItemModel;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setSourceModel(QStandardItemModel *model);
+    void setDeviceInfo(DeviceInfo *info);
+
+    static QString windowTitleText();
+
+signals:
+    void devInfo();
+    void devReadAll();
+    void devWriteDefaults();
+    void devReadDefaults();
+    void devRead(const QModelIndex &index);
+    void devWrite(const QModelIndex &index, int value);
+    void devWriteRead(const QModelIndex &index, int value);
+    void devConnect();
+    void devDisconnect();
+    void devTimerInterval(int ticks);
+    void devVXCLK(int state);
+    void devLED(int state);
+    void devStartStreaming();
+    void devStopStreaming();
+    void devStartBootstraploader();
+    void devStartLegacyBootstraploader();
+    void devStartChecking();
+    void devStopChecking();
+    void devWriteSerialNumber(const QString &serial);
+    void devWriteNewSerialNumber(const QString &firmware);
+    void devReadSerialNumber();
+    void devSaveSettings();
+    void devCalibrateDevice();
+
+public slots:
+    void devUpdateSourceModel();
+    void devConnected(const QString &port);
+    void devDisconnected(const QString &port);
+    void devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb);
+    void devSetTimerInterval(int ticks);
+    void devSetStreamingStarted();
+    void devSetStreamingStopped();
+    void devSetCapPicoFarad(int pf);
+    void devSetLED(int state);
+    void devSetVXCLK(int state);
+    void addDemoWindowAction();
+    void launchUpdaterWindow();
+    void showNewFirmwareMessage();
+    void open();
+    bool save();
+    bool saveAs();
+    void about();
+    void setRegView();
+    void setGenView();
+    void setStreamView();
+    void connectionDialog();
+    void toggleTestWindow();
+    void showDemoWindow(bool visible);
+    void updateDemoWindowIcon(bool visible);
+    void logFile(const QString &name);
+    void showFirmwareWindow();
+    void VXCLKComboChanged(int index);
+    void saveSettings();
+    void updaterFinished();
+    void settingsSaved();
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createSections();
+    void createControlStrip();
+    QAction *makeAction(const QString &text, const QString &icon, const QString &tip);
+    void showSection(int index);
+
+    QString m_currentFile;
+    QStandardItemModel *m_model = nullptr;
+    DeviceInfo *m_info = nullptr;
+    QWidget *m_central = nullptr;
+    QStackedWidget *m_sections = nullptr;
+    QSpinBox *m_capacitorBox = nullptr;
+    QLabel *m_clockLabel = nullptr;
+    QComboBox *m_clockBox = nullptr;
+    QComboBox *m_ledBox = nullptr;
+    QAction *m_openAct = nullptr;
+    QAction *m_saveAct = nullptr;
+    QAction *m_saveAsAct = nullptr;
+    QAction *m_exitAct = nullptr;
+    QAction *m_aboutAct = nullptr;
+    QAction *m_regViewAct = nullptr;
+    QAction *m_genViewAct = nullptr;
+    QAction *m_streamViewAct = nullptr;
+    QAction *m_connectionAct = nullptr;
+    QAction *m_demoAct = nullptr;
+    QAction *m_firmwareAct = nullptr;
+    bool m_testWindowShown = false;
+    bool m_startStreamingAfterDefaults = false;
+};

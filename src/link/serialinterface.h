@@ -1,0 +1,149 @@
+#pragma once
+// The device link: serial port, packet protocol, discovery and validation,
+// register access, streaming and the board's service commands.
+#include <QByteArray>
+#include <QModelIndex>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+#include <QVector>
+
+class DeviceInfo;
+class QAbstractItemModel;
+class QStandardItem;
+class QStandardItemModel;
+
+class SerialInterface : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SerialInterface(QObject *parent = nullptr);
+    ~SerialInterface() override;
+
+    void setDeviceInfo(DeviceInfo *info);
+    // Opens this serial device without matching the board's USB identity.
+    void setFixedPort(const QString &systemLocation);
+
+    bool isConnected() const { return m_connected; }
+    bool isValidated() const { return m_validated; }
+    bool isStreaming() const { return m_activeStream || m_legacyStream; }
+    bool isLegacyStreaming() const { return m_legacyStream; }
+    bool isCheckTimerActive() const { return m_checkTimer.isActive(); }
+    bool isPollTimerActive() const { return m_pollTimer.isActive(); }
+    int firmwareVersion() const { return m_firmwareVersion; }
+    QString lastError() const { return m_lastError; }
+    QString portName() const { return m_portName; }
+
+signals:
+    void opened(const QString &port);
+    void closed(const QString &port);
+    void allData(const QVector<double> &vectora, const QVector<double> &vectorb);
+    void streamingStarted();
+    void streamingStopped();
+    void VXCLK(int state);
+    void LED(int state);
+    void updateModel();
+    void launchUpdaterWindow();
+    void showNewFirmwareMessage();
+    void updated(const QModelIndex &index);
+
+public slots:
+    // Discovery and validation
+    bool open();
+    void checkIfActive();
+    void startChecking();
+    void stopChecking();
+    void close();
+    void infoMessage();
+
+    // Packet layer
+    void serialWrite(const QString &str);
+    void serialWrite(QByteArray &byteArr);
+    void readHandler();
+    void purge();
+
+    // Register access
+    void setSourceModel(QAbstractItemModel *model);
+    void read(const QModelIndex &sourceIndex);
+    void write(const QModelIndex &sourceIndex, int value);
+    void writeRead(const QModelIndex &sourceIndex, int value);
+    void readAll();
+    void writeDefaults();
+    void readDefaults();
+    void saveSettings();
+    void regRead(const QModelIndex &index);
+    void regWrite(const QModelIndex &index, int value);
+    void sourceModelItemChanged(QStandardItem *itemptr);
+
+    // Streaming
+    void setTimerInterval(int ticks);
+    void startStreaming();
+    void stopStreaming();
+    void readAllData();
+
+    // Service commands
+    void readSerialNumber();
+    void writeSerialNumber(const QString &serialnum);
+    void writeNewSerialNumber(const QString &firmwareStr);
+    void calibrateDevice();
+    void setLED(int state);
+    void setVXCLK(int state);
+    void startBootstraploader();
+    void legacyStartBootstraploader();
+
+private:
+    void processPacket(const QByteArray &packet);
+    void dispatch(uint8_t command, const QByteArray &data);
+    bool checkLength(const QByteArray &data, int expected);
+    void scanReceiveBuffer();
+    void handleTextReply(const QByteArray &block);
+    void handleLegacyBlock();
+    void sendPacket(uint8_t command, const QByteArray &data = QByteArray());
+    void sendStopPacket();
+
+    bool openPort(const QString &systemLocation, const QString &name);
+    bool configurePort();
+    void acceptVersion(int version);
+    void dropBoard();
+    void handleVersionText(int version);
+    void handleVersionPacket(const QByteArray &data);
+    void handleDeviceType(int type);
+    void handleSerialReply(const QByteArray &data);
+    void handleRegisterReply(const QByteArray &data);
+    void handleDefaultsReply(const QByteArray &data);
+    void handleStreamingStopped();
+    void handleSample(const QByteArray &data);
+    void stopPolling();
+
+    bool hasModel() const { return m_model != nullptr; }
+    int rowOfAddress(int address) const;
+    void storeByte(int row, int column, int value);
+    QString rowText(int row, int column) const;
+
+    QSerialPort m_port;
+    QString m_portLocation;         // port opened last; empty when none
+    QString m_fixedPort;
+    QString m_portName;
+    QString m_lastError;
+    int m_firmwareVersion = 0;
+    QTimer m_checkTimer;
+    QTimer m_pollTimer;
+    DeviceInfo *m_info = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    QStandardItem *m_powerItem = nullptr;
+    bool m_writeProtect = false;
+    int m_interval = 100000;
+    QByteArray m_receiveBuffer;
+    QString m_serialText;
+    bool m_serialValid = false;
+    QRandomGenerator m_random;
+
+    bool m_connected = false;
+    bool m_validated = false;
+    bool m_awaitingTextReply = false;
+    bool m_activeStream = false;
+    bool m_legacyStream = false;
+    bool m_stopRequested = false;
+};

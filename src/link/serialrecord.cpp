@@ -1,0 +1,58 @@
+#include "link/serialrecord.h"
+
+#include "link/crc8.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace SerialRecord {
+
+QByteArray build(const QDateTime &now, const QString &versionText, const QByteArray &random)
+{
+    QByteArray record;
+    const QStringList parts = now.toString(QStringLiteral("dd.MM.yy.hh.mm.ss")).split(QLatin1Char('.'));
+    for (const QString &part : parts)
+        record.append(static_cast<char>(part.toInt()));
+    record.append('G');
+    record.append('\0');
+    // The version's four hex digits, "0x" dropped.
+    record.append(versionText.right(4).rightJustified(4, QLatin1Char('0')).toLatin1());
+    record.append(random.left(3).leftJustified(3, '\0'));
+    record.append(static_cast<char>(Crc8::of(record)));
+    return record;
+}
+
+char randomByte(int r)
+{
+    return static_cast<char>(static_cast<int>(r / 32767.0 * 256 - 1) & 0xFF);
+}
+
+QByteArray scramble(QByteArray bytes, const QByteArray &key)
+{
+    for (int i = 0; i < bytes.size() && i < key.size(); ++i)
+        bytes[i] = static_cast<char>(bytes.at(i) ^ key.at(i));
+    return bytes;
+}
+
+bool fromText(const QString &text, QByteArray *bytes)
+{
+    static const QRegularExpression hex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    if (!hex32.match(text).hasMatch())
+        return false;
+    *bytes = QByteArray::fromHex(text.toLatin1());
+    return true;
+}
+
+Reply parse(const QByteArray &data)
+{
+    Crc8 crc;
+    QString text;
+    for (int i = 0; i < Size; ++i) {
+        const auto byte = static_cast<uint8_t>(data.at(i));
+        text += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        crc.update(byte);
+    }
+    return {text, crc.value() == static_cast<uint8_t>(data.at(ReplySize - 1))};
+}
+
+} // namespace SerialRecord

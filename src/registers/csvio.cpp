@@ -1,0 +1,270 @@
+#include "registers/csvio.h"
+
+#include "app/deviceinfo.h"
+#include "registers/registermodel.h"
+
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+const QLatin1String kCompany("Corvale");
+const QLatin1String kProduct("VX200 EVM GUI");
+const QLatin1String kProgramVersion("1.0.4.1");
+const QLatin1String kDevice("VX200");
+const QLatin1String kByteType("Byte");
+const QLatin1String kAddress("Address");
+const QLatin1String kType("Type");
+const QLatin1String kValue("Value");
+const QLatin1String kDefault("Default");
+const QLatin1String kRegisterName("Register Name");
+const QLatin1Char kSeparator(',');
+constexpr int kNewestFirmware = 0x300;
+
+// Version texts such as "1.0.4.1" compare as the number their digits form (1041).
+double versionNumber(QString text)
+{
+    return text.remove(QLatin1Char('.')).toDouble();
+}
+
+int hexNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 16);
+    return ok ? value : 0;
+}
+
+QStringList fileLines(QFile &file)
+{
+    QByteArray data = file.readAll();
+    const int nul = data.indexOf('\0');
+    if (nul >= 0)
+        data.truncate(nul);
+    return QString::fromLatin1(data).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CsvIo::CsvIo(QObject *parent) : QObject(parent) {}
+
+bool CsvIo::writeSettings(const QString &descriptor, const QString &fileName,
+                          QStandardItemModel *model, DeviceInfo *deviceInfo)
+{
+    m_model = model;
+    const QList<int> columns = settingsColumns();
+    return appendTo(fileName, [&](QTextStream &out) {
+        writeHeader(out, descriptor, deviceInfo);
+        writeColumnHeader(out, columns);
+        writeRows(out, columns);
+    });
+}
+
+bool CsvIo::readSettings(const QString &descriptor, const QString &fileName,
+                         QStandardItemModel *model, DeviceInfo *deviceInfo)
+{
+    m_model = model;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QStringList lines = fileLines(file);
+    file.close();
+
+    if (lines.size() <= 2)
+        return fail(tr("Empty Data"));
+    if (!validateHeader(descriptor, lines, deviceInfo ? deviceInfo->version() : 0))
+        return fail(tr("Invalid Descriptor"));
+    const QStringList fields = lines.at(1).split(kSeparator);
+    if (indexOfField(fields, kValue) < 0 && indexOfField(fields, kDefault) < 0)
+        return fail(tr("Invalid Header"));
+    if (!applyRows(lines, writablePairs(fields)))
+        return fail(tr("Invalid Data"));
+    return true;
+}
+
+bool CsvIo::appendLine(const QString &fileName, const QStringList &texts)
+{
+    return appendTo(fileName, [&](QTextStream &out) { out << texts.join(kSeparator) << '\n'; });
+}
+
+bool CsvIo::writeTable(const QString &fileName, const QStringList &texts, int perLine)
+{
+    const int step = std::max(1, perLine);
+    return appendTo(fileName, [&](QTextStream &out) {
+        for (int first = 0; first < texts.size(); first += step)
+            out << texts.mid(first, step).join(kSeparator) << '\n';
+    });
+}
+
+// A full disk or a failing device shows only when the buffers reach the file,
+// so success is judged after flushing and closing, not after the writes.
+bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStream &)> &write)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return fail(file.errorString());
+    QTextStream out(&file);
+    write(out);
+    out.flush();
+    const bool streamOk = out.status() == QTextStream::Ok;
+    file.close();
+    if (!streamOk || file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    return true;
+}
+
+bool CsvIo::fail(const QString &text)
+{
+    m_errorString = text;
+    return false;
+}
+
+void CsvIo::writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const
+{
+    const QString firmware = deviceInfo ? deviceInfo->versionText() : RegisterModel::hexText(0, 4);
+    const QStringList fields{kCompany, kProduct, kProgramVersion, descriptor, kDevice, firmware};
+    out << fields.join(kSeparator) << '\n';
+}
+
+void CsvIo::writeColumnHeader(QTextStream &out, const QList<int> &columns) const
+{
+    QStringList names;
+    for (int column : columns)
+        names << m_model->horizontalHeaderItem(column)->text();
+    out << names.join(kSeparator) << '\n';
+}
+
+void CsvIo::writeRows(QTextStream &out, const QList<int> &columns) const
+{
+    if (!m_model)
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!RegisterModel::isByteRow(m_model, row))
+            continue;
+        QStringList cells;
+        for (int column : columns)
+            cells << cellText(row, column);
+        out << cells.join(kSeparator) << '\n';
+    }
+}
+
+// The saved columns in file order; a column the model lacks is left out.
+QList<int> CsvIo::settingsColumns() const
+{
+    QList<int> columns;
+    for (const QString &name : {QString(kAddress), QString(kValue), QString(kDefault), QString(kType),
+                                QString(kRegisterName)}) {
+        const int column = findColumn(name);
+        if (column >= 0)
+            columns << column;
+    }
+    return columns;
+}
+
+QString CsvIo::cellText(int row, int column) const
+{
+    const QStandardItem *item = m_model->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int CsvIo::findColumn(const QString &name) const
+{
+    if (!m_model)
+        return -1;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const QStandardItem *header = m_model->horizontalHeaderItem(column);
+        if (header && header->text() == name)
+            return column;
+    }
+    return -1;
+}
+
+int CsvIo::findRow(int column, const QString &text) const
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (RegisterModel::isByteRow(m_model, row) && cellText(row, column) == text)
+            return row;
+    }
+    return -1;
+}
+
+QString CsvIo::unquote(const QString &text)
+{
+    const QLatin1Char quote('"');
+    if (text.size() >= 2 && text.startsWith(quote) && text.endsWith(quote))
+        return text.mid(1, text.size() - 2).trimmed();
+    return text.trimmed();
+}
+
+int CsvIo::indexOfField(const QStringList &fields, const QString &name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (unquote(fields.at(i)) == name)
+            return i;
+    }
+    return -1;
+}
+
+bool CsvIo::validateHeader(const QString &descriptor, const QStringList &lines, int firmwareVersion)
+{
+    QStringList fields = lines.value(0).split(kSeparator);
+    if (fields.size() < 6)
+        return false;
+    for (QString &field : fields)
+        field = field.trimmed();
+    const int firmware = hexNumber(fields.at(5));
+    return fields.at(0) == kCompany && fields.at(1) == kProduct
+        && versionNumber(fields.at(2)) <= versionNumber(kProgramVersion)
+        && fields.at(3) == descriptor && fields.at(4) == kDevice
+        && firmware <= kNewestFirmware && firmware >= firmwareVersion;
+}
+
+// Each "Value" or "Default" field of the column line, in file order, paired by
+// name with the model column of the same header. A pair whose model column is
+// missing is dropped, so the others keep their own file field.
+QList<CsvIo::ColumnPair> CsvIo::writablePairs(const QStringList &fields) const
+{
+    QList<ColumnPair> pairs;
+    for (const QString &field : fields) {
+        const QString name = unquote(field);
+        if (name != kValue && name != kDefault)
+            continue;
+        const int modelColumn = findColumn(name);
+        if (modelColumn >= 0)
+            pairs.append({modelColumn, indexOfField(fields, name)});
+    }
+    return pairs;
+}
+
+// A data line too short to hold the type, the address or a writable field is
+// skipped as a whole rather than applied in part.
+bool CsvIo::applyRows(const QStringList &lines, const QList<ColumnPair> &pairs)
+{
+    const QStringList fields = lines.at(1).split(kSeparator);
+    const int typeField = indexOfField(fields, kType);
+    const int addressField = indexOfField(fields, kAddress);
+    const int addressColumn = findColumn(kAddress);
+    if (typeField < 0 || addressField < 0 || addressColumn < 0)
+        return false;
+
+    int fieldsNeeded = std::max(typeField, addressField) + 1;
+    for (const ColumnPair &pair : pairs)
+        fieldsNeeded = std::max(fieldsNeeded, pair.fileField + 1);
+
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList cells = lines.at(i).split(kSeparator);
+        if (cells.size() < fieldsNeeded || cells.at(typeField) != kByteType)
+            continue;
+        for (const ColumnPair &pair : pairs) {
+            const QString text = unquote(cells.at(pair.fileField));
+            if (text.isEmpty())
+                continue;
+            const int row = findRow(addressColumn, cells.at(addressField));
+            if (row >= 0)
+                m_model->setData(m_model->index(row, pair.modelColumn), text, Qt::DisplayRole);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Register settings file: a comma-separated text with an identification line,
+// a column line and one line per whole-register row of the register model.
+// Also the plain append writers used by the test log and the plot export.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class DeviceInfo;
+class QStandardItemModel;
+class QTextStream;
+
+class CsvIo : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CsvIo(QObject *parent = nullptr);
+
+    bool writeSettings(const QString &descriptor, const QString &fileName,
+                       QStandardItemModel *model, DeviceInfo *deviceInfo);
+    bool readSettings(const QString &descriptor, const QString &fileName,
+                      QStandardItemModel *model, DeviceInfo *deviceInfo);
+    bool appendLine(const QString &fileName, const QStringList &texts);
+    bool writeTable(const QString &fileName, const QStringList &texts, int perLine);
+
+    QString errorString() const { return m_errorString; }
+
+private:
+    // A writable model column and the file field that feeds it.
+    struct ColumnPair
+    {
+        int modelColumn;
+        int fileField;
+    };
+
+    bool appendTo(const QString &fileName, const std::function<void(QTextStream &)> &write);
+    bool fail(const QString &text);
+
+    void writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const;
+    void writeColumnHeader(QTextStream &out, const QList<int> &columns) const;
+    void writeRows(QTextStream &out, const QList<int> &columns) const;
+    QList<int> settingsColumns() const;
+    QString cellText(int row, int column) const;
+
+    int findColumn(const QString &name) const;
+    int findRow(int column, const QString &text) const;
+    static QString unquote(const QString &text);
+    static int indexOfField(const QStringList &fields, const QString &name);
+    static bool validateHeader(const QString &descriptor, const QStringList &lines, int firmwareVersion);
+    QList<ColumnPair> writablePairs(const QStringList &fields) const;
+    bool applyRows(const QStringList &lines, const QList<ColumnPair> &pairs);
+
+    QStandardItemModel *m_model = nullptr;
+    QString m_errorString;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Conventions of the one shared register model: a flat QStandardItemModel with
+// sixteen columns, one row per register map entry.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class QStandardItemModel;
+
+namespace RegisterModel {
+
+enum Column {
+    NameColumn = 0,
+    AddressColumn = 1,
+    DirColumn = 2,
+    DefaultColumn = 3,
+    ValueColumn = 4,
+    LevelColumn = 5,
+    SizeColumn = 6,
+    MinColumn = 7,
+    MaxColumn = 8,
+    WriteMaskColumn = 9,
+    ReadMaskColumn = 10,
+    ShortDescColumn = 11,
+    KeyColumn = 12,
+    TypeColumn = 13,
+    ReadTypeColumn = 14,
+    WriteTypeColumn = 15,
+    ColumnCount = 16
+};
+
+// Role 257: the link's copy of a byte value, and the entry object in the key column.
+constexpr int DataRole = Qt::UserRole + 1;
+
+// Header texts in column order.
+QStringList headerTexts();
+
+// "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
+QString hexText(qint64 value, int width);
+
+// A cell's text read with base 16 ("0x" optional); text that does not parse reads as 0.
+int cellValue(const QString &text);
+
+// True when the row's "Level" text reads 0 as an integer.
+bool isByteRow(const QStandardItemModel *model, int row);
+
+// Level-0 rows of the consecutive addresses first .. first + count - 1; missing addresses add nothing.
+QList<int> byteRows(const QStandardItemModel *model, int firstAddress, int count);
+
+// Row of the first key-column item whose text equals key, or -1.
+int rowOfKey(const QStandardItemModel *model, const QString &key);
+
+} // namespace RegisterModel

@@ -1,0 +1,56 @@
+#include "settings/settings.h"
+
+#include <QSettings>
+
+namespace {
+QSettings store()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvale"),
+                     QStringLiteral("VX200 EVM GUI"));
+}
+
+quint16 idValue(const QString &key, quint16 fallback)
+{
+    bool ok = false;
+    const uint id = Settings::value(key, fallback).toString().toUInt(&ok, 0);
+    return ok && id <= 0xFFFF ? static_cast<quint16>(id) : fallback;
+}
+} // namespace
+
+quint16 Settings::boardVendorId()
+{
+    return idValue(QStringLiteral("usb/vendorId"), 0xC0A1);
+}
+
+quint16 Settings::serialProductId()
+{
+    return idValue(QStringLiteral("usb/serialProductId"), 0x0A20);
+}
+
+quint16 Settings::bootloaderProductId()
+{
+    return idValue(QStringLiteral("usb/bootloaderProductId"), 0x0A21);
+}
+
+QByteArray Settings::serialScrambleKey()
+{
+    static const QByteArray builtIn("Vx2kEvm#Lnk7Qz!Cor9aLe$Tp4Rw8J");
+    const QByteArray key = value(QStringLiteral("link/serialScrambleKey"), builtIn).toString().toLatin1();
+    return key.size() >= 16 ? key : builtIn;
+}
+
+QString Settings::filePath()
+{
+    return store().fileName();
+}
+
+QVariant Settings::value(const QString &key, const QVariant &defaultValue)
+{
+    return store().value(key, defaultValue);
+}
+
+void Settings::setValue(const QString &key, const QVariant &value)
+{
+    QSettings s = store();
+    s.setValue(key, value);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Settings of the system: read from the user's settings file when it holds them,
+// otherwise the built-in defaults. The file is ~/.config/Corvale/VX200 EVM GUI.ini.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+class Settings
+{
+public:
+    // The board's USB vendor identifier, shared by its serial function and its bootstrap loader.
+    static quint16 boardVendorId();
+    // Product identifier of the board's serial-port function.
+    static quint16 serialProductId();
+    // Product identifier of the board's bootstrap loader.
+    static quint16 bootloaderProductId();
+    // 30 printable bytes; the first 16 scramble a serial-number record on the wire.
+    static QByteArray serialScrambleKey();
+
+    static QString filePath();
+    static QVariant value(const QString &key, const QVariant &defaultValue);
+    static void setValue(const QString &key, const QVariant &value);
+};
