@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds into the given directory; extra arguments go to cmake.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=$1
+shift
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+if [ ! -f "$root/$dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$root/$dir" "${generator[@]}" "$@" >/dev/null
+fi
+cmake --build "$root/$dir" -j"$(nproc)"

@@ -1,0 +1,44 @@
+#include "app/startup.h"
+
+#include "app/mainwindow.h"
+#include "link/serialinterface.h"
+
+#include <QApplication>
+
+// The connections between the main window and the link, in this order.
+void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterface &link)
+{
+    QObject::connect(&app, &QApplication::lastWindowClosed, &link, &SerialInterface::close);
+    QObject::connect(&link, &SerialInterface::opened, &window, &MainWindow::devConnected);
+    QObject::connect(&link, &SerialInterface::closed, &window, &MainWindow::devDisconnected);
+    QObject::connect(&link, &SerialInterface::allData, &window, &MainWindow::devSetAllData);
+    QObject::connect(&link, &SerialInterface::streamingStarted, &window, &MainWindow::devSetStreamingStarted);
+    QObject::connect(&link, &SerialInterface::streamingStopped, &window, &MainWindow::devSetStreamingStopped);
+    QObject::connect(&link, &SerialInterface::VXCLK, &window, &MainWindow::devSetVXCLK);
+    QObject::connect(&link, &SerialInterface::LED, &window, &MainWindow::devSetLED);
+    QObject::connect(&link, &SerialInterface::updateModel, &window, &MainWindow::devUpdateSourceModel);
+    QObject::connect(&link, &SerialInterface::launchUpdaterWindow, &window, &MainWindow::launchUpdaterWindow);
+    QObject::connect(&link, &SerialInterface::showNewFirmwareMessage, &window, &MainWindow::showNewFirmwareMessage);
+    QObject::connect(&window, &MainWindow::devInfo, &link, &SerialInterface::infoMessage);
+    QObject::connect(&window, &MainWindow::devStartChecking, &link, &SerialInterface::startChecking);
+    QObject::connect(&window, &MainWindow::devStopChecking, &link, &SerialInterface::stopChecking);
+    QObject::connect(&window, &MainWindow::devWriteSerialNumber, &link, &SerialInterface::writeSerialNumber);
+    QObject::connect(&window, &MainWindow::devWriteNewSerialNumber, &link, &SerialInterface::writeNewSerialNumber);
+    QObject::connect(&window, &MainWindow::devReadSerialNumber, &link, &SerialInterface::readSerialNumber);
+    QObject::connect(&window, &MainWindow::devReadAll, &link, &SerialInterface::readAll);
+    QObject::connect(&window, &MainWindow::devReadDefaults, &link, &SerialInterface::readDefaults);
+    QObject::connect(&window, &MainWindow::devWriteDefaults, &link, &SerialInterface::writeDefaults);
+    QObject::connect(&window, &MainWindow::devRead, &link, &SerialInterface::read);
+    QObject::connect(&window, &MainWindow::devWrite, &link, &SerialInterface::write);
+    QObject::connect(&window, &MainWindow::devWriteRead, &link, &SerialInterface::writeRead);
+    QObject::connect(&window, &MainWindow::devSaveSettings, &link, &SerialInterface::saveSettings);
+    QObject::connect(&window, &MainWindow::devCalibrateDevice, &link, &SerialInterface::calibrateDevice);
+    QObject::connect(&window, &MainWindow::devTimerInterval, &link, &SerialInterface::setTimerInterval);
+    QObject::connect(&window, &MainWindow::devVXCLK, &link, &SerialInterface::setVXCLK);
+    QObject::connect(&window, &MainWindow::devLED, &link, &SerialInterface::setLED);
+    QObject::connect(&window, &MainWindow::devStartStreaming, &link, &SerialInterface::startStreaming);
+    QObject::connect(&window, &MainWindow::devStopStreaming, &link, &SerialInterface::stopStreaming);
+    QObject::connect(&window, &MainWindow::devStartBootstraploader, &link, &SerialInterface::startBootstraploader);
+    QObject::connect(&window, &MainWindow::devStartLegacyBootstraploader, &link,
+                     &SerialInterface::legacyStartBootstraploader);
+}

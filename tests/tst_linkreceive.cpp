@@ -1,0 +1,262 @@
+// The link's receive path, fed byte for byte through a real pseudo-terminal.
+#include "app/appresources.h"
+#include "app/deviceinfo.h"
+#include "link/linkpacket.h"
+#include "link/serialinterface.h"
+#include "logcapture.h"
+#include "registers/registermodel.h"
+#include "scriptedboard.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+#include <memory>
+
+using LinkPacket::ReadRegister;
+
+class TestLinkReceive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void validationLoadsTheMapAndOpens();
+    void fragmentedPacketIsProcessedOnce();
+    void shortFinalFragmentWaitsForMoreInput();
+    void twoPacketsInOneReadInOrder();
+    void garbageBeforeStartByteIsSkipped();
+    void badCrcThenGoodPacket();
+    void statusErrorIsLoggedAndIgnored();
+    void wrongLengths_data();
+    void wrongLengths();
+    void unknownCodeSendsStopWhenValidated();
+    void staleInputAbove64BytesIsDropped();
+    void legacyTextRepliesAndBlocks_data();
+    void legacyTextRepliesAndBlocks();
+
+private:
+    QString valueOf(int address) const;
+    QByteArray registerReply(int address, int value) const;
+
+    std::unique_ptr<ScriptedBoard> m_board;
+    std::unique_ptr<DeviceInfo> m_info;
+    std::unique_ptr<QStandardItemModel> m_model;
+    std::unique_ptr<SerialInterface> m_link;
+};
+
+void TestLinkReceive::initTestCase()
+{
+    initAppResources();
+}
+
+void TestLinkReceive::init()
+{
+    m_board = std::make_unique<ScriptedBoard>();
+    m_info = std::make_unique<DeviceInfo>();
+    m_model = std::make_unique<QStandardItemModel>();
+    m_link = std::make_unique<SerialInterface>();
+    m_link->stopChecking();
+    m_link->setSourceModel(m_model.get());
+    m_link->setDeviceInfo(m_info.get());
+    m_link->setFixedPort(m_board->path());
+    QVERIFY(m_board->validate(*m_link));
+    m_board->drain();
+}
+
+void TestLinkReceive::cleanup()
+{
+    m_link.reset();
+    m_model.reset();
+    m_info.reset();
+    m_board.reset();
+}
+
+QString TestLinkReceive::valueOf(int address) const
+{
+    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
+    return rows.isEmpty() ? QString() : m_model->item(rows.first(), RegisterModel::ValueColumn)->text();
+}
+
+QByteArray TestLinkReceive::registerReply(int address, int value) const
+{
+    return ScriptedBoard::packet(ReadRegister, QByteArray(1, char(address)) + char(value));
+}
+
+void TestLinkReceive::validationLoadsTheMapAndOpens()
+{
+    QVERIFY(m_link->isValidated());
+    QCOMPARE(m_info->version(), 0x0300);
+    QCOMPARE(m_info->deviceType(), 1);
+    QCOMPARE(m_info->serial(), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+    QVERIFY(m_info->isSerialValid());
+    QVERIFY(RegisterModel::rowOfKey(m_model.get(), QStringLiteral("POWER_CONFIG")) >= 0);
+}
+
+void TestLinkReceive::fragmentedPacketIsProcessedOnce()
+{
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    const QByteArray reply = registerReply(0x03, 0x5A);
+    m_board->send(reply.left(3));
+    QTest::qWait(50);
+    m_board->send(reply.mid(3));
+    QTRY_COMPARE(updated.count(), 1);
+    QCOMPARE(valueOf(0x03), QStringLiteral("0x5A"));
+    QTest::qWait(50);
+    QCOMPARE(updated.count(), 1);
+}
+
+void TestLinkReceive::shortFinalFragmentWaitsForMoreInput()
+{
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    const QByteArray reply = registerReply(0x03, 0x11);
+    m_board->send(reply.left(7));
+    QTest::qWait(50);
+    m_board->send(reply.mid(7));   // one byte: stays at the port
+    QTest::qWait(100);
+    QCOMPARE(updated.count(), 0);
+    m_board->send(registerReply(0x04, 0x12));
+    QTRY_COMPARE(updated.count(), 2);
+    QCOMPARE(valueOf(0x03), QStringLiteral("0x11"));
+    QCOMPARE(valueOf(0x04), QStringLiteral("0x12"));
+}
+
+void TestLinkReceive::twoPacketsInOneReadInOrder()
+{
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    m_board->send(registerReply(0x01, 0x13) + registerReply(0x0B, 0x01));
+    QTRY_COMPARE(updated.count(), 2);
+    QCOMPARE(valueOf(0x01), QStringLiteral("0x13"));
+    QCOMPARE(valueOf(0x0B), QStringLiteral("0x01"));
+    const auto first = updated.at(0).at(0).value<QModelIndex>();
+    QCOMPARE(m_model->item(first.row(), RegisterModel::AddressColumn)->text(), QStringLiteral("0x01"));
+    // The value is kept in both roles.
+    QCOMPARE(m_model->itemFromIndex(first)->data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
+}
+
+void TestLinkReceive::garbageBeforeStartByteIsSkipped()
+{
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    m_board->send(QByteArray::fromHex("0011223344ff") + registerReply(0x02, 0x21));
+    QTRY_COMPARE(updated.count(), 1);
+    QCOMPARE(valueOf(0x02), QStringLiteral("0x21"));
+}
+
+void TestLinkReceive::badCrcThenGoodPacket()
+{
+    LogCapture log;
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    QByteArray bad = registerReply(0x02, 0x22);
+    bad[6] = char(0x23);
+    m_board->send(bad + registerReply(0x03, 0x24));
+    QTRY_COMPARE(updated.count(), 1);
+    QVERIFY(log.contains(QStringLiteral("crc error, calculated: ")));
+    QCOMPARE(valueOf(0x02), QString());
+    QCOMPARE(valueOf(0x03), QStringLiteral("0x24"));
+}
+
+void TestLinkReceive::statusErrorIsLoggedAndIgnored()
+{
+    LogCapture log;
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    m_board->send(ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0244"), 0x80));
+    QTRY_VERIFY(log.contains(QStringLiteral("packet error: -128")));
+    QCOMPARE(updated.count(), 0);
+    QCOMPARE(valueOf(0x02), QString());
+}
+
+void TestLinkReceive::wrongLengths_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("register reply of 3") << int(ReadRegister) << QByteArray::fromHex("020155");
+    QTest::newRow("sample of 4") << int(LinkPacket::ReadSample) << QByteArray::fromHex("01020304");
+    QTest::newRow("defaults of 8") << int(LinkPacket::ReadDefaults) << QByteArray(8, '\x01');
+    QTest::newRow("LED of 2") << int(LinkPacket::Led) << QByteArray(2, '\x01');
+    QTest::newRow("serial of 17") << int(LinkPacket::ReadSerial) << QByteArray(17, '\x01');
+}
+
+void TestLinkReceive::wrongLengths()
+{
+    QFETCH(int, command);
+    QFETCH(QByteArray, data);
+    LogCapture log;
+    QSignalSpy samples(m_link.get(), &SerialInterface::allData);
+    QSignalSpy leds(m_link.get(), &SerialInterface::LED);
+    QSignalSpy saved(m_info.get(), &DeviceInfo::settingsSaved);
+    const QString serial = m_info->serial();
+    m_board->sendPacket(command, data);
+    QTRY_VERIFY(log.contains(QStringLiteral("Error Length")));
+    QCOMPARE(valueOf(0x02), QString());
+    QCOMPARE(samples.count() + leds.count() + saved.count(), 0);
+    QCOMPARE(m_info->serial(), serial);
+    QVERIFY(!m_board->drain().contains(ScriptedBoard::packet(LinkPacket::DeviceType, {})));
+}
+
+void TestLinkReceive::unknownCodeSendsStopWhenValidated()
+{
+    m_board->sendPacket(0x22, QByteArray());
+    QVERIFY(m_board->expect(ScriptedBoard::packet(LinkPacket::StopStreaming, QByteArray(1, '\x01'))));
+}
+
+void TestLinkReceive::staleInputAbove64BytesIsDropped()
+{
+    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    // A start byte announcing 255 data bytes would swallow everything that follows.
+    QByteArray stale = QByteArray::fromHex("4c100100ff");
+    stale.append(QByteArray(70, '\x11'));
+    m_board->send(stale);
+    QTest::qWait(100);
+    m_board->send(registerReply(0x05, 0x02));
+    QTRY_COMPARE(updated.count(), 1);
+    QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));
+}
+
+void TestLinkReceive::legacyTextRepliesAndBlocks_data()
+{
+    QTest::addColumn<QByteArray>("startReply");
+    QTest::newRow("0B") << QByteArray("0B");
+    QTest::newRow("0b") << QByteArray("0b");
+}
+
+void TestLinkReceive::legacyTextRepliesAndBlocks()
+{
+    QFETCH(QByteArray, startReply);
+    LogCapture log;
+    QSignalSpy started(m_link.get(), &SerialInterface::streamingStarted);
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
+    QSignalSpy samples(m_link.get(), &SerialInterface::allData);
+    m_link->setTimerInterval(50);
+    m_link->startStreaming();
+    QVERIFY(m_board->expect("0807d0\n"));
+    m_board->send(ScriptedBoard::textReply("08"));
+    QVERIFY(m_board->expect("0b\n"));
+    m_board->send(ScriptedBoard::textReply(startReply));
+    QTRY_COMPARE(started.count(), 1);
+    QVERIFY(log.contains(QStringLiteral("legacy streaming started")));
+
+    QByteArray block(LinkPacket::LegacyBlockSize, '\0');
+    for (int i = 0; i < 512; ++i) {
+        block[2 * i] = char(i >> 8);
+        block[2 * i + 1] = char(i);
+        block[1024 + 3 * i + 2] = char(i);
+    }
+    m_board->send(block.left(1000));
+    QTest::qWait(30);
+    m_board->send(block.mid(1000));
+    QTRY_COMPARE(samples.count(), 1);
+    const auto proximity = samples.at(0).at(0).value<QVector<double>>();
+    QCOMPARE(proximity.size(), 512);
+    QCOMPARE(proximity.at(300), 300.0);
+
+    m_link->stopStreaming();
+    m_board->send(block);   // the next block carries the stop hand-off
+    QVERIFY(m_board->expect("07\n"));
+    m_board->send(ScriptedBoard::textReply("07"));
+    QTRY_COMPARE(stopped.count(), 1);
+    QVERIFY(!m_link->isStreaming());
+}
+
+QTEST_MAIN(TestLinkReceive)
+#include "tst_linkreceive.moc"

@@ -1,0 +1,110 @@
+// Start-up: the plain main window and its wiring to the link, against a scripted board.
+#include "app/appresources.h"
+#include "app/deviceinfo.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "link/linkpacket.h"
+#include "link/serialinterface.h"
+#include "scriptedboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void startsDisconnectedOnTheStreamingSection();
+    void connectingRequestsRegistersDefaultsLedAndClock();
+    void closingTheLastWindowClosesTheLink();
+
+private:
+    static QAction *action(const MainWindow &window, const QString &text);
+};
+
+void TestStartup::initTestCase()
+{
+    initAppResources();
+}
+
+QAction *TestStartup::action(const MainWindow &window, const QString &text)
+{
+    for (QAction *a : window.findChildren<QAction *>()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+void TestStartup::startsDisconnectedOnTheStreamingSection()
+{
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : Disconnected"));
+    QVERIFY(!window.centralWidget()->isEnabled());
+    QVERIFY(action(window, QStringLiteral("S&treaming"))->isChecked());
+    QVERIFY(!action(window, QStringLiteral("&Register Settings"))->isChecked());
+    QVERIFY(action(window, QStringLiteral("Connection &Information"))->isEnabled());
+    QCOMPARE(window.size(), QSize(750, 600));
+}
+
+void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()
+{
+    ScriptedBoard board;
+    DeviceInfo info;
+    QStandardItemModel model;
+    MainWindow window;
+    window.setSourceModel(&model);
+    window.setDeviceInfo(&info);
+    SerialInterface link;
+    link.stopChecking();
+    link.setSourceModel(&model);
+    link.setDeviceInfo(&info);
+    link.setFixedPort(board.path());
+    connectStartupSignals(*qApp, window, link);
+    window.show();
+
+    QVERIFY(board.validate(link));
+    QCOMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : ") + link.portName());
+    QVERIFY(window.centralWidget()->isEnabled());
+    const QByteArray sent = board.drain(200);
+    QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::ReadRegister, QByteArray::fromHex("0001"))));
+    QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::ReadRegister, QByteArray::fromHex("2501"))));
+    QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::ReadDefaults, {})));
+    QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::Led, {})));
+    QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::ClockOutput, {})));
+    // Bit fields and multi-byte views are never read on their own.
+    QCOMPARE(sent.count(ScriptedBoard::packet(LinkPacket::ReadRegister, QByteArray::fromHex("0401"))), 1);
+}
+
+void TestStartup::closingTheLastWindowClosesTheLink()
+{
+    ScriptedBoard board;
+    DeviceInfo info;
+    QStandardItemModel model;
+    MainWindow window;
+    window.setSourceModel(&model);
+    window.setDeviceInfo(&info);
+    SerialInterface link;
+    link.setSourceModel(&model);
+    link.setDeviceInfo(&info);
+    link.setFixedPort(board.path());
+    connectStartupSignals(*qApp, window, link);
+    window.show();
+    QVERIFY(board.validate(link));
+
+    QSignalSpy closed(&link, &SerialInterface::closed);
+    // The last-window notice comes only from a running event loop.
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!link.isCheckTimerActive());
+    QCOMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : Disconnected"));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
