@@ -26,6 +26,29 @@ private:
     static QAction *action(const MainWindow &window, const QString &text);
 };
 
+namespace {
+// The long-lived objects of the program, wired as start-up wires them, on a scripted board.
+struct Session
+{
+    ScriptedBoard board;
+    DeviceInfo info;
+    QStandardItemModel model;
+    MainWindow window;
+    SerialInterface link;
+
+    Session()
+    {
+        window.setSourceModel(&model);
+        window.setDeviceInfo(&info);
+        link.setSourceModel(&model);
+        link.setDeviceInfo(&info);
+        link.setFixedPort(board.path());
+        connectStartupSignals(*qApp, window, link);
+        window.show();
+    }
+};
+} // namespace
+
 void TestStartup::initTestCase()
 {
     initAppResources();
@@ -53,19 +76,11 @@ void TestStartup::startsDisconnectedOnTheStreamingSection()
 
 void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()
 {
-    ScriptedBoard board;
-    DeviceInfo info;
-    QStandardItemModel model;
-    MainWindow window;
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-    SerialInterface link;
+    Session session;
+    auto &board = session.board;
+    auto &window = session.window;
+    auto &link = session.link;
     link.stopChecking();
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
-    link.setFixedPort(board.path());
-    connectStartupSignals(*qApp, window, link);
-    window.show();
 
     QVERIFY(board.validate(link));
     QCOMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : ") + link.portName());
@@ -82,18 +97,10 @@ void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()
 
 void TestStartup::closingTheLastWindowClosesTheLink()
 {
-    ScriptedBoard board;
-    DeviceInfo info;
-    QStandardItemModel model;
-    MainWindow window;
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-    SerialInterface link;
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
-    link.setFixedPort(board.path());
-    connectStartupSignals(*qApp, window, link);
-    window.show();
+    Session session;
+    auto &board = session.board;
+    auto &window = session.window;
+    auto &link = session.link;
     QVERIFY(board.validate(link));
 
     QSignalSpy closed(&link, &SerialInterface::closed);
