@@ -48,10 +48,14 @@ void PseudoTerminal::close()
     m_slavePath.clear();
 }
 
-bool PseudoTerminal::write(const QByteArray &bytes)
+bool PseudoTerminal::write(const QByteArray &bytes, int timeoutMs)
 {
     qint64 done = 0;
+    QElapsedTimer clock;
+    clock.start();
     while (m_master >= 0 && done < bytes.size()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
         const ssize_t n = ::write(m_master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
         if (n > 0) {
             done += n;

@@ -18,7 +18,8 @@ public:
     QString slavePath() const { return m_slavePath; }
     int masterFd() const { return m_master; }
 
-    bool write(const QByteArray &bytes);
+    // Writes all bytes unless the other side stops reading for timeoutMs.
+    bool write(const QByteArray &bytes, int timeoutMs = 2000);
     // Whatever the slave side has written, waiting up to timeoutMs for the first byte.
     QByteArray read(int timeoutMs);
     // Reads until at least count bytes arrived or timeoutMs passed.

@@ -3,11 +3,16 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "link/serialinterface.h"
+#include "boardoptions.h"
+#include "virtualboard.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDebug>
 #include <QIcon>
 #include <QStandardItemModel>
+#include <QTextStream>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -18,6 +23,27 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QObject::tr("Corvale"));
     QApplication::setApplicationName(QObject::tr("VX200 EVM GUI"));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Evaluation program for the VX200 EVM board."));
+    options.addHelpOption();
+    options.addOption({QStringLiteral("simulate"), QStringLiteral("Run on a virtual board inside the program.")});
+    options.addOption({QStringLiteral("port"),
+                       QStringLiteral("Open this serial device without matching the board's USB identity."),
+                       QStringLiteral("PATH")});
+    BoardOptions::add(options);
+    options.process(app);
+    BoardConfig boardConfig;
+    QString optionError;
+    if (!BoardOptions::read(options, &boardConfig, &optionError)) {
+        QTextStream(stderr) << optionError << Qt::endl;
+        return 2;
+    }
+    std::unique_ptr<VirtualBoard> virtualBoard;
+    if (options.isSet(QStringLiteral("simulate"))) {
+        virtualBoard = std::make_unique<VirtualBoard>(boardConfig);
+        virtualBoard->start();
+    }
 
     DeviceInfo info;
     QStandardItemModel model;
@@ -33,6 +59,8 @@ int main(int argc, char *argv[])
     SerialInterface link;
     link.setSourceModel(&model);
     link.setDeviceInfo(&info);
+    if (options.isSet(QStringLiteral("port")))
+        link.setFixedPort(options.value(QStringLiteral("port")));
 
     connectStartupSignals(app, window, link);
     window.setWindowIcon(QIcon(QStringLiteral(":/res/images/app.png")));

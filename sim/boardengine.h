@@ -1,0 +1,87 @@
+#pragma once
+// The virtual board's firmware, on its own thread: it serves the link protocol on the
+// master side of a pseudo-terminal.
+#include "boardconfig.h"
+#include "boardregisters.h"
+#include "boardsignal.h"
+#include "pseudoterminal.h"
+
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+#include <random>
+
+class QSocketNotifier;
+
+class BoardEngine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BoardEngine(const BoardConfig &config);
+    ~BoardEngine() override;
+
+    // Thread-safe readers for the owner.
+    QString devicePath() const;
+    QVector<BoardSample> recordedSamples() const;
+    int ledState() const { return m_led; }
+    int clockState() const { return m_clock; }
+
+public slots:
+    void plug();
+    void unplug();
+    void setConfig(const BoardConfig &config);
+
+signals:
+    void plugged(const QString &path);
+    void unplugged();
+    void bootloaderEntered();
+
+private:
+    enum class Stream { Off, Timed, Legacy };
+
+    void onReadable();
+    void parseInput();
+    void handlePacket(int command, const QByteArray &data);
+    void handleText(const QByteArray &line);
+    void handleRegisterWrite(const QByteArray &data);
+    void reply(int command, const QByteArray &data, int status = 0);
+    void replyText(const QByteArray &text);
+    void send(const QByteArray &bytes);
+    void startTimedStream(int ticks);
+    void startLegacyStream();
+    void stopStream();
+    void pump();
+    BoardSample measure(double seconds);
+    // A measurement that leaves the board as a streamed sample.
+    BoardSample nextSample(double seconds);
+    QByteArray serialReply() const;
+    void enterBootloader();
+    bool chance(double rate);
+
+    BoardConfig m_config;
+    PseudoTerminal m_pty;
+    QSocketNotifier *m_notifier = nullptr;
+    QByteArray m_input;
+    BoardRegisters m_registers;
+    BoardSignal m_signal;
+    std::mt19937 m_rng;
+    QElapsedTimer m_clockSinceStart;
+
+    QByteArray m_storedDefaults;
+    QByteArray m_storedSerial;
+    int m_led = 0;
+    int m_clock = 0;
+
+    Stream m_stream = Stream::Off;
+    QTimer m_pump;
+    QElapsedTimer m_streamClock;
+    double m_samplePeriod = 0;    // seconds between samples
+    qint64 m_samplesSent = 0;
+    int m_legacyRate = 1000;
+
+    mutable QMutex m_mutex;
+    QString m_path;
+    QVector<BoardSample> m_recorded;
+};

@@ -1,0 +1,82 @@
+#include "boardoptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace BoardOptions {
+
+namespace {
+struct RateOption
+{
+    const char *name;
+    double BoardConfig::*field;
+    const char *help;
+};
+
+const RateOption rateOptions[] = {
+    {"crc-errors", &BoardConfig::crcErrorRate, "Fraction (0 to 1) of packets sent with a corrupted CRC."},
+    {"status-errors", &BoardConfig::statusErrorRate, "Fraction of packets sent with the error status bit."},
+    {"drop", &BoardConfig::dropRate, "Fraction of replies never sent."},
+    {"garbage", &BoardConfig::garbageRate, "Fraction of packets preceded by a burst of garbage bytes."},
+};
+
+bool readNumber(const QString &text, int base, int *value)
+{
+    bool ok = false;
+    *value = text.toInt(&ok, base);
+    return ok;
+}
+} // namespace
+
+void add(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("type"),
+                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
+                                     "(other values make a board the program refuses)."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"),
+                      QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
+                                     "0x0250 is offered an update, 0x0301 is refused)."),
+                      QStringLiteral("VERSION"), QStringLiteral("0x0300")});
+    for (const RateOption &option : rateOptions)
+        parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
+                          QStringLiteral("0")});
+    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+}
+
+bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
+{
+    if (!readNumber(parser.value(QStringLiteral("type")), 10, &config->deviceType)) {
+        *error = QStringLiteral("--type needs a whole number");
+        return false;
+    }
+    QString firmware = parser.value(QStringLiteral("firmware"));
+    if (firmware.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        firmware = firmware.mid(2);
+    if (!readNumber(firmware, 16, &config->firmwareVersion) || config->firmwareVersion < 0
+        || config->firmwareVersion > 0xFFFF) {
+        *error = QStringLiteral("--firmware needs a hexadecimal version such as 0x0300");
+        return false;
+    }
+    for (const RateOption &option : rateOptions) {
+        bool ok = false;
+        const double rate = parser.value(QLatin1String(option.name)).toDouble(&ok);
+        if (!ok || rate < 0 || rate > 1) {
+            *error = QStringLiteral("--%1 needs a fraction from 0 to 1").arg(QLatin1String(option.name));
+            return false;
+        }
+        config->*option.field = rate;
+    }
+    config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
+    int seed = 1;
+    if (!readNumber(parser.value(QStringLiteral("seed")), 10, &seed)) {
+        *error = QStringLiteral("--seed needs a whole number");
+        return false;
+    }
+    config->seed = static_cast<unsigned>(seed);
+    return true;
+}
+
+} // namespace BoardOptions

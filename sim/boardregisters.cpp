@@ -1,0 +1,86 @@
+#include "boardregisters.h"
+
+#include "boardsignal.h"
+#include "registers/registermodel.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+constexpr int StatusRegister = 0x20;
+constexpr int DefaultRegisters = 9;
+
+int thresholdOf(const BoardRegisters &regs, int lsb, int deviceType)
+{
+    // The 8-bit parts keep one threshold byte, compared with the proximity's upper byte.
+    return deviceType == 1 ? regs.value(lsb) | (regs.value(lsb + 1) << 8) : regs.value(lsb + 1) << 8;
+}
+} // namespace
+
+bool BoardRegisters::load(int deviceType)
+{
+    static const char *const maps[] = {":/res/configs/default_VX200.js", ":/res/configs/default_VX240.js",
+                                       ":/res/configs/default_VX250.js"};
+    m_values.clear();
+    m_writable.clear();
+    if (deviceType < 1 || deviceType > 3)
+        return false;
+    QFile file(QString::fromLatin1(maps[deviceType - 1]));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        if (!entry.value(QLatin1String("level")).isDouble() || entry.value(QLatin1String("level")).toInt() != 0)
+            continue;
+        const int address = RegisterModel::cellValue(entry.value(QLatin1String("code")).toString());
+        const QJsonObject types = entry.value(QLatin1String("types")).toObject();
+        m_values.insert(address, 0);
+        m_writable.insert(address, types.value(QLatin1String("w")).toString() == QLatin1String("Write Byte"));
+    }
+    m_values[StatusRegister] = 0x20;   // oscillator running, data ready, wake-up idle
+    return true;
+}
+
+bool BoardRegisters::write(int address, int value)
+{
+    if (!isWritable(address))
+        return false;
+    m_values[address] = value & 0xFF;
+    return true;
+}
+
+void BoardRegisters::powerOn(const QByteArray &defaults)
+{
+    for (int i = 0; i < DefaultRegisters && i < defaults.size(); ++i) {
+        if (exists(i + 1))
+            m_values[i + 1] = static_cast<uint8_t>(defaults.at(i));
+    }
+}
+
+QByteArray BoardRegisters::currentDefaults() const
+{
+    QByteArray bytes;
+    for (int address = 1; address <= DefaultRegisters; ++address)
+        bytes.append(static_cast<char>(value(address)));
+    return bytes;
+}
+
+void BoardRegisters::setMeasurement(const BoardSample &sample, int deviceType)
+{
+    const auto store = [this](int address, int v) {
+        if (exists(address))
+            m_values[address] = v & 0xFF;
+    };
+    store(0x21, sample.proximity);
+    store(0x22, sample.proximity >> 8);   // the 8-bit parts have only this byte
+    store(0x23, sample.frequency);
+    store(0x24, sample.frequency >> 8);
+    store(0x25, sample.frequency >> 16);
+
+    int status = m_values.value(StatusRegister) & ~0x10;
+    if (sample.proximity < thresholdOf(*this, 0x08, deviceType))
+        status |= 0x10;   // proximity fell below the low threshold
+    m_values[StatusRegister] = status;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The sensor chip's register file as the virtual board holds it, shaped by the
+// built-in register map of its device type.
+#include <QByteArray>
+#include <QMap>
+
+struct BoardSample;
+
+class BoardRegisters
+{
+public:
+    // Loads the byte registers of a device type's register map; false for an unknown type.
+    bool load(int deviceType);
+
+    bool exists(int address) const { return m_values.contains(address); }
+    bool isWritable(int address) const { return m_writable.value(address, false); }
+    int value(int address) const { return m_values.value(address, 0); }
+    // False when the register refuses writes.
+    bool write(int address, int value);
+
+    // Registers 0x01 to 0x09 at power-on come from the stored defaults.
+    void powerOn(const QByteArray &defaults);
+    QByteArray currentDefaults() const;
+
+    // STATUS and the data registers follow the latest measurement.
+    void setMeasurement(const BoardSample &sample, int deviceType);
+
+    int responseCode() const { return value(0x04) & 0x07; }
+    bool isActive() const { return (value(0x0B) & 0x01) != 0; }
+
+private:
+    QMap<int, int> m_values;
+    QMap<int, bool> m_writable;
+};
