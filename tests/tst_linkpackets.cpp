@@ -160,6 +160,7 @@ void TestLinkPackets::serialTextMustBe32HexDigits_data()
     QTest::newRow("34 digits") << "00112233445566778899AABBCCDDEEFF00" << false;
     QTest::newRow("not hex") << "00112233445566778899AABBCCDDEEFG" << false;
     QTest::newRow("None") << "None" << false;
+    QTest::newRow("trailing line feed") << "00112233445566778899AABBCCDDEEFF\n" << false;
 }
 
 void TestLinkPackets::serialTextMustBe32HexDigits()

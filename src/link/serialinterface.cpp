@@ -109,25 +109,21 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
 
 bool SerialInterface::configurePort()
 {
-    struct Step
-    {
-        bool ok;
-        const char *message;
+    // Each setting is tried only when the one before it took.
+    const auto fail = [this](const char *message) {
+        m_lastError = tr(message).arg(m_portName).arg(m_port.error());
+        return false;
     };
-    const Step steps[] = {
-        {m_port.setBaudRate(QSerialPort::Baud9600), QT_TR_NOOP("Can't set rate 9600 baud to port %1, error code %2")},
-        {m_port.setDataBits(QSerialPort::Data8), QT_TR_NOOP("Can't set 8 data bits to port %1, error code %2")},
-        {m_port.setParity(QSerialPort::NoParity), QT_TR_NOOP("Can't set no parity to port %1, error code %2")},
-        {m_port.setStopBits(QSerialPort::OneStop), QT_TR_NOOP("Can't set 1 stop bit to port %1, error code %2")},
-        {m_port.setFlowControl(QSerialPort::NoFlowControl),
-         QT_TR_NOOP("Can't set no flow control to port %1, error code %2")},
-    };
-    for (const Step &step : steps) {
-        if (!step.ok) {
-            m_lastError = tr(step.message).arg(m_portName).arg(m_port.error());
-            return false;
-        }
-    }
+    if (!m_port.setBaudRate(QSerialPort::Baud9600))
+        return fail(QT_TR_NOOP("Can't set rate 9600 baud to port %1, error code %2"));
+    if (!m_port.setDataBits(QSerialPort::Data8))
+        return fail(QT_TR_NOOP("Can't set 8 data bits to port %1, error code %2"));
+    if (!m_port.setParity(QSerialPort::NoParity))
+        return fail(QT_TR_NOOP("Can't set no parity to port %1, error code %2"));
+    if (!m_port.setStopBits(QSerialPort::OneStop))
+        return fail(QT_TR_NOOP("Can't set 1 stop bit to port %1, error code %2"));
+    if (!m_port.setFlowControl(QSerialPort::NoFlowControl))
+        return fail(QT_TR_NOOP("Can't set no flow control to port %1, error code %2"));
     return true;
 }
 
@@ -410,6 +406,7 @@ void SerialInterface::handleTextReply(const QByteArray &block)
         int version = 0;
         for (int i = 8; i < 12; ++i)
             version = (version << 4) | (i < text.size() ? text.at(i) & 0x0F : 0);
+        // Cleared before acting: a prompt opened on the result must not take packets for text.
         m_awaitingTextReply = false;
         handleVersionText(version);
         break;
@@ -533,7 +530,7 @@ void SerialInterface::setSourceModel(QAbstractItemModel *model)
     if (!m_model)
         return;
     // Items die when the model is cleared for another register map.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_powerItem = nullptr; },
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &SerialInterface::forgetPowerItem,
             Qt::UniqueConnection);
     const int row = RegisterModel::rowOfKey(m_model, QStringLiteral("POWER_CONFIG"));
     if (row < 0)
@@ -543,6 +540,11 @@ void SerialInterface::setSourceModel(QAbstractItemModel *model)
             Qt::UniqueConnection);
     sourceModelItemChanged(m_powerItem);
     qDebug() << "power_config found";
+}
+
+void SerialInterface::forgetPowerItem()
+{
+    m_powerItem = nullptr;
 }
 
 void SerialInterface::sourceModelItemChanged(QStandardItem *itemptr)

@@ -93,6 +93,9 @@ public slots:
     void startBootstraploader();
     void legacyStartBootstraploader();
 
+private slots:
+    void forgetPowerItem();
+
 private:
     void processPacket(const QByteArray &packet);
     void dispatch(uint8_t command, const QByteArray &data);

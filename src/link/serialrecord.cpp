@@ -36,7 +36,7 @@ QByteArray scramble(QByteArray bytes, const QByteArray &key)
 
 bool fromText(const QString &text, QByteArray *bytes)
 {
-    static const QRegularExpression hex32(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    static const QRegularExpression hex32(QRegularExpression::anchoredPattern(QStringLiteral("[0-9A-Fa-f]{32}")));
     if (!hex32.match(text).hasMatch())
         return false;
     *bytes = QByteArray::fromHex(text.toLatin1());

@@ -1,0 +1,419 @@
+// The whole link end to end against the virtual board, through a real pseudo-terminal.
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "boardsession.h"
+#include "link/portlister.h"
+#include "logcapture.h"
+#include "registers/registermodel.h"
+#include "scriptedboard.h"
+#include "settings/settings.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestVirtualBoard : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void discoveryMatchesManufacturerAndTakesTheFirst();
+    void validatesASupportedBoard();
+    void firmwareOutsideTheSupportedVersion_data();
+    void firmwareOutsideTheSupportedVersion();
+    void unknownDeviceTypeIsClosedSilentlyAndRetried();
+    void mapIsReloadedOnlyWhenTheTypeChanges();
+    void registersAndDefaults();
+    void streamingDeliversEverySampleInOrder_data();
+    void streamingDeliversEverySampleInOrder();
+    void unplugWhileStreaming_data();
+    void unplugWhileStreaming();
+    void damagedPacketsCostOnlyThemselves();
+    void ledClockAndCalibration();
+    void serialWriteAndReadBack();
+    void connectionInformationBox();
+    void standaloneSimulatorServesItsPort();
+};
+
+namespace {
+bool isPrefix(const QVector<double> &part, const QVector<double> &whole)
+{
+    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+QVector<double> recordedProximity(const BoardSession &session)
+{
+    QVector<double> values;
+    for (const BoardSample &s : session.board.recordedSamples())
+        values.append(s.proximity);
+    return values;
+}
+
+QVector<double> recordedFrequency(const BoardSession &session)
+{
+    QVector<double> values;
+    for (const BoardSample &s : session.board.recordedSamples())
+        values.append(s.frequency);
+    return values;
+}
+
+BoardConfig recording()
+{
+    BoardConfig config;
+    config.recordSamples = true;
+    return config;
+}
+} // namespace
+
+void TestVirtualBoard::initTestCase()
+{
+    initAppResources();
+}
+
+void TestVirtualBoard::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+}
+
+void TestVirtualBoard::discoveryMatchesManufacturerAndTakesTheFirst()
+{
+    ScriptedBoard stranger, first, second;
+    const auto announce = [](const ScriptedBoard &board, const QString &manufacturer) {
+        PortEntry entry;
+        entry.portName = entry.systemLocation = board.path();
+        entry.manufacturer = manufacturer;
+        entry.vendorId = Settings::boardVendorId();
+        entry.productId = Settings::serialProductId();
+        PortLister::addVirtual(entry);
+    };
+    announce(stranger, QStringLiteral("corvale"));
+    announce(first, QStringLiteral("Corvale"));
+    announce(second, QStringLiteral("Corvale"));
+    SerialInterface link;
+    link.stopChecking();
+    QVERIFY(link.open());
+    QVERIFY(first.expect("09\n"));
+    QVERIFY(stranger.drain().isEmpty());
+    QVERIFY(second.drain().isEmpty());
+    for (const ScriptedBoard *board : {&stranger, &first, &second})
+        PortLister::removeVirtual(board->path());
+}
+
+void TestVirtualBoard::validatesASupportedBoard()
+{
+    BoardSession session;
+    QSignalSpy updateModel(&session.link, &SerialInterface::updateModel);
+    QVERIFY(session.connect());
+    QCOMPARE(updateModel.count(), 1);
+    QVERIFY(session.link.isValidated());
+    QVERIFY(session.info.isValidated());
+    QCOMPARE(session.info.version(), 0x0300);
+    QCOMPARE(session.info.deviceType(), 1);
+    QVERIFY(session.info.isSerialValid());
+    QCOMPARE(session.info.serial().size(), 32);
+    QVERIFY(RegisterModel::rowOfKey(&session.model, QStringLiteral("OUTPUT_DATA_RATE_RAW")) >= 0);
+}
+
+void TestVirtualBoard::firmwareOutsideTheSupportedVersion_data()
+{
+    QTest::addColumn<int>("firmware");
+    QTest::addColumn<bool>("offerUpdate");
+    QTest::newRow("older 0x0250") << 0x0250 << true;
+    QTest::newRow("newer 0x0301") << 0x0301 << false;
+}
+
+void TestVirtualBoard::firmwareOutsideTheSupportedVersion()
+{
+    QFETCH(int, firmware);
+    QFETCH(bool, offerUpdate);
+    BoardConfig config;
+    config.firmwareVersion = firmware;
+    BoardSession session(config);
+    QSignalSpy update(&session.link, &SerialInterface::launchUpdaterWindow);
+    QSignalSpy tooNew(&session.link, &SerialInterface::showNewFirmwareMessage);
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+    QVERIFY(!session.connect(1800));
+    QCOMPARE(update.count(), offerUpdate ? 1 : 0);
+    QCOMPARE(tooNew.count(), offerUpdate ? 0 : 1);
+    QCOMPARE(opened.count(), 0);
+    QVERIFY(session.link.isConnected());
+    QCOMPARE(session.link.firmwareVersion(), firmware);
+    QCOMPARE(session.info.version(), 0);
+}
+
+void TestVirtualBoard::unknownDeviceTypeIsClosedSilentlyAndRetried()
+{
+    BoardConfig config;
+    config.deviceType = 4;
+    BoardSession session(config);
+    LogCapture log;
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    QVERIFY(!session.connect(1700));
+    QVERIFY(log.count(QStringLiteral("opened...validating")) >= 2);
+    QVERIFY(log.contains(QStringLiteral("enumerated device 4")));
+    QCOMPARE(opened.count() + closed.count(), 0);
+    QVERIFY(!session.link.isValidated());
+}
+
+void TestVirtualBoard::mapIsReloadedOnlyWhenTheTypeChanges()
+{
+    BoardSession session;
+    QVERIFY(session.connect());
+    QStringList events;
+    connect(&session.link, &SerialInterface::updateModel, this, [&] { events << "updateModel"; });
+    connect(&session.link, &SerialInterface::opened, this, [&] { events << "opened"; });
+    connect(&session.link, &SerialInterface::closed, this, [&] { events << "closed"; });
+
+    session.board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed"}), 2000);
+    QVERIFY(!session.info.isValidated());
+    session.board.replug();
+    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed", "opened"}), 2000);
+
+    BoardConfig vx240;
+    vx240.deviceType = 2;
+    session.board.setConfig(vx240);
+    session.board.unplug();
+    session.board.replug();
+    QTRY_COMPARE_WITH_TIMEOUT(events.size(), 5, 4000);
+    QCOMPARE(events.mid(2), QStringList({"closed", "updateModel", "opened"}));
+    QCOMPARE(session.info.deviceType(), 2);
+    QCOMPARE(RegisterModel::rowOfKey(&session.model, QStringLiteral("PROXIMITY_DATA_MSB")), -1);
+}
+
+void TestVirtualBoard::registersAndDefaults()
+{
+    BoardSession session;
+    QVERIFY(session.connect());
+    session.link.readAll();
+    QTRY_VERIFY(!session.value(0x25).isEmpty());
+    QCOMPARE(session.value(0x20).left(2), QStringLiteral("0x"));
+
+    session.link.writeRead(session.valueIndex(0x01), 0x13);
+    QTRY_COMPARE(session.value(0x01), QStringLiteral("0x13"));
+
+    LogCapture log;
+    const QString revision = session.value(0x00);
+    session.link.writeRead(session.valueIndex(0x00), 0x55);   // read-only: nothing is sent
+    session.link.regRead(session.valueIndex(0x00));
+    QTest::qWait(100);
+    QCOMPARE(session.value(0x00), revision);
+
+    QSignalSpy saved(&session.info, &DeviceInfo::settingsSaved);
+    session.link.saveSettings();
+    QTRY_COMPARE(saved.count(), 1);
+    QCOMPARE(session.defaultValue(0x01), QStringLiteral("0x13"));
+    session.link.writeRead(session.valueIndex(0x01), 0x05);
+    session.link.readDefaults();
+    QTRY_COMPARE(saved.count(), 2);
+    QCOMPARE(session.defaultValue(0x01), QStringLiteral("0x13"));
+    QCOMPARE(session.value(0x01), QStringLiteral("0x05"));
+}
+
+void TestVirtualBoard::streamingDeliversEverySampleInOrder_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("millis");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("tail");
+    QTest::newRow("polled every 500 ms") << 50000 << 1300 << 2 << 1;
+    QTest::newRow("board-timed at 1 kHz") << 100 << 2000 << 1500 << 50;
+    QTest::newRow("legacy at 20,000 per second for 10 s") << 5 << 10000 << 195000 << 1024;
+}
+
+void TestVirtualBoard::streamingDeliversEverySampleInOrder()
+{
+    QFETCH(int, ticks);
+    QFETCH(int, millis);
+    QFETCH(int, minimum);
+    QFETCH(int, tail);
+    BoardSession session(recording());
+    QVERIFY(session.connect());
+    SampleCollector samples(session.link);
+    QSignalSpy started(&session.link, &SerialInterface::streamingStarted);
+    QSignalSpy stopped(&session.link, &SerialInterface::streamingStopped);
+    session.link.setTimerInterval(ticks);
+    session.link.startStreaming();
+    QTRY_COMPARE(started.count(), 1);
+    QTest::qWait(millis);
+    session.link.stopStreaming();
+    QTRY_COMPARE(stopped.count(), 1);
+    QVERIFY(!session.link.isStreaming());
+    QTest::qWait(100);
+
+    const QVector<double> sentProximity = recordedProximity(session);
+    QVERIFY2(samples.proximity.size() >= minimum, qPrintable(QString::number(samples.proximity.size())));
+    // Only what was in flight when the stop purged the port may be missing, and only at the end.
+    QVERIFY(isPrefix(samples.proximity, sentProximity));
+    QVERIFY(isPrefix(samples.frequency, recordedFrequency(session)));
+    QVERIFY(sentProximity.size() - samples.proximity.size() <= tail);
+}
+
+void TestVirtualBoard::unplugWhileStreaming_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("polled") << 50000;
+    QTest::newRow("board-timed") << 100;
+    QTest::newRow("legacy") << 50;
+}
+
+void TestVirtualBoard::unplugWhileStreaming()
+{
+    QFETCH(int, ticks);
+    BoardSession session;
+    QVERIFY(session.connect());
+    QSignalSpy started(&session.link, &SerialInterface::streamingStarted);
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    session.link.setTimerInterval(ticks);
+    session.link.startStreaming();
+    QTRY_COMPARE(started.count(), 1);
+    session.board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 2000);
+    QVERIFY(!session.link.isStreaming());
+    QVERIFY(!session.link.isPollTimerActive());
+    QVERIFY(!session.link.isValidated());
+
+    // The board comes back and streams again.
+    session.board.replug();
+    QVERIFY(session.connect(2500));
+    session.link.startStreaming();
+    QTRY_COMPARE(started.count(), 2);
+}
+
+void TestVirtualBoard::damagedPacketsCostOnlyThemselves()
+{
+    BoardConfig config = recording();
+    config.crcErrorRate = 0.02;
+    config.garbageRate = 0.02;
+    config.statusErrorRate = 0.01;
+    config.seed = 7;
+    BoardSession session(config);
+    QVERIFY(session.connect(5000));
+    SampleCollector samples(session.link);
+    QSignalSpy started(&session.link, &SerialInterface::streamingStarted);
+    session.link.setTimerInterval(100);
+    // The start reply itself may be damaged; asking again is what a user would do.
+    QTRY_VERIFY_WITH_TIMEOUT((session.link.startStreaming(), started.count() >= 1), 3000);
+    QTest::qWait(3000);
+    const QVector<double> sent = recordedProximity(session);
+    QVERIFY(sent.size() > 2500);
+    // Every delivered sample was sent, in order; only damaged packets are missing.
+    int at = 0;
+    for (double v : samples.proximity) {
+        while (at < sent.size() && sent.at(at) != v)
+            ++at;
+        QVERIFY(at < sent.size());
+        ++at;
+    }
+    QVERIFY2(samples.proximity.size() > sent.size() * 0.9, qPrintable(QString::number(samples.proximity.size())));
+}
+
+void TestVirtualBoard::ledClockAndCalibration()
+{
+    BoardSession session;
+    QVERIFY(session.connect());
+    QSignalSpy led(&session.link, &SerialInterface::LED);
+    QSignalSpy clock(&session.link, &SerialInterface::VXCLK);
+    QSignalSpy calibrated(&session.info, &DeviceInfo::calibratePass);
+    session.link.setLED(2);
+    session.link.setLED(-1);
+    session.link.setVXCLK(5);
+    session.link.calibrateDevice();
+    QTRY_COMPARE(led.count(), 2);
+    QTRY_COMPARE(clock.count(), 1);
+    QTRY_COMPARE(calibrated.count(), 1);
+    QCOMPARE(led.at(1).at(0).toInt(), 2);
+    QCOMPARE(clock.at(0).at(0).toInt(), 5);
+    QCOMPARE(session.board.ledState(), 2);
+    QCOMPARE(calibrated.at(0).at(0).toBool(), true);
+
+    BoardConfig failing;
+    failing.failCalibration = true;
+    session.board.setConfig(failing);
+    session.link.calibrateDevice();
+    QTRY_COMPARE(calibrated.count(), 2);
+    QCOMPARE(calibrated.at(1).at(0).toBool(), false);
+}
+
+void TestVirtualBoard::serialWriteAndReadBack()
+{
+    BoardSession session;
+    QVERIFY(session.connect());
+    QSignalSpy changed(&session.info, &DeviceInfo::serialChanged);
+    const QString serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
+    session.link.writeSerialNumber(serial);
+    QTRY_COMPARE(session.info.serial(), serial);
+
+    session.link.writeNewSerialNumber(session.info.versionText());
+    QTRY_COMPARE(changed.count(), 2);
+    const QString fresh = session.info.serial();
+    QCOMPARE(fresh.mid(12, 12), QStringLiteral("470030333030"));   // "G", 0, then the version digits "0300"
+    QVERIFY(session.info.isSerialValid());
+
+    LogCapture log;
+    session.link.writeSerialNumber(QStringLiteral("12345"));
+    QVERIFY(log.contains(QStringLiteral("32 hexadecimal digits")));
+    QTest::qWait(100);
+    QCOMPARE(session.info.serial(), fresh);
+}
+
+void TestVirtualBoard::connectionInformationBox()
+{
+    QList<UserPrompt::Box> boxes;
+    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
+    BoardSession session;
+    session.link.stopChecking();
+    session.link.infoMessage();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).kind, UserPrompt::Kind::Warning);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("Connection"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("Device not connected"));
+
+    QVERIFY(session.connect());
+    session.link.infoMessage();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(1).kind, UserPrompt::Kind::About);
+    QCOMPARE(boxes.at(1).text, QStringLiteral("Port : %1<br/>Firmware Version : 0.3.0.0<br/>Serial : %2")
+                                   .arg(session.link.portName(), session.info.serial()));
+}
+
+void TestVirtualBoard::standaloneSimulatorServesItsPort()
+{
+    QProcess help;
+    help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(5000));
+    const QByteArray text = help.readAllStandardOutput();
+    for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors"})
+        QVERIFY2(text.contains(option), option);
+
+    QProcess sim;
+    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--type"), QStringLiteral("3")});
+    QVERIFY(sim.waitForReadyRead(5000));
+    const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QVERIFY(path.startsWith(QLatin1String("/dev/")));
+
+    DeviceInfo info;
+    QStandardItemModel model;
+    SerialInterface link;
+    link.stopChecking();
+    link.setSourceModel(&model);
+    link.setDeviceInfo(&info);
+    link.setFixedPort(path);
+    QSignalSpy opened(&link, &SerialInterface::opened);
+    QVERIFY(link.open());
+    QVERIFY(opened.wait(3000));
+    QCOMPARE(info.deviceType(), 3);
+    link.close();
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(5000));
+    QCOMPARE(sim.exitCode(), 0);
+}
+
+QTEST_MAIN(TestVirtualBoard)
+#include "tst_virtualboard.moc"
