@@ -1,0 +1,293 @@
+// What the link sends, byte for byte, for register access, streaming and services.
+#include "app/appresources.h"
+#include "app/deviceinfo.h"
+#include "link/linkpacket.h"
+#include "link/serialinterface.h"
+#include "logcapture.h"
+#include "registers/registermodel.h"
+#include "scriptedboard.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+#include <memory>
+
+using namespace LinkPacket;
+
+class TestLinkRequests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void nothingLeavesBeforeValidation();
+    void writeProtectWrap();
+    void writeDefaultsWritesReadsAndReadsAll();
+    void saveSettingsFillsMissingRegistersWithZero();
+    void streamingStartByInterval_data();
+    void streamingStartByInterval();
+    void tooShortIntervalsAreRefused();
+    void polledStopIsImmediateBoardTimedWaitsForTheReply();
+    void unknownTextReplyEndsLegacyStreaming();
+    void ledAndClockPackets();
+    void closingWhileStreamingStopsFirst();
+    void bootloaderEntryClosesTheLink_data();
+    void bootloaderEntryClosesTheLink();
+
+private:
+    void connectBoard(int deviceType = 1);
+    QModelIndex valueIndex(int address) const;
+    static QByteArray writePacket(int address, int value);
+
+    std::unique_ptr<ScriptedBoard> m_board;
+    std::unique_ptr<DeviceInfo> m_info;
+    std::unique_ptr<QStandardItemModel> m_model;
+    std::unique_ptr<SerialInterface> m_link;
+};
+
+void TestLinkRequests::initTestCase()
+{
+    initAppResources();
+}
+
+void TestLinkRequests::connectBoard(int deviceType)
+{
+    m_board = std::make_unique<ScriptedBoard>();
+    m_info = std::make_unique<DeviceInfo>();
+    m_model = std::make_unique<QStandardItemModel>();
+    m_link = std::make_unique<SerialInterface>();
+    m_link->stopChecking();
+    m_link->setSourceModel(m_model.get());
+    m_link->setDeviceInfo(m_info.get());
+    m_link->setFixedPort(m_board->path());
+    QVERIFY(m_board->validate(*m_link, deviceType));
+    m_board->drain();
+}
+
+void TestLinkRequests::cleanup()
+{
+    m_link.reset();
+    m_model.reset();
+    m_info.reset();
+    m_board.reset();
+}
+
+QModelIndex TestLinkRequests::valueIndex(int address) const
+{
+    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
+    return m_model->index(rows.value(0, -1), RegisterModel::ValueColumn);
+}
+
+QByteArray TestLinkRequests::writePacket(int address, int value)
+{
+    return ScriptedBoard::packet(WriteRegister, QByteArray(1, char(address)) + char(value));
+}
+
+void TestLinkRequests::nothingLeavesBeforeValidation()
+{
+    ScriptedBoard board;
+    DeviceInfo info;
+    QStandardItemModel model;
+    SerialInterface link;
+    link.stopChecking();
+    link.setDeviceInfo(&info);
+    link.setSourceModel(&model);
+    link.setFixedPort(board.path());
+    QVERIFY(board.validate(link));
+    link.close();
+    board.drain();
+    // The map stays loaded, but a closed, unvalidated link sends nothing.
+    SerialInterface fresh;
+    fresh.stopChecking();
+    fresh.setSourceModel(&model);
+    fresh.readAll();
+    fresh.readDefaults();
+    fresh.saveSettings();
+    fresh.setLED(1);
+    fresh.startStreaming();
+    QVERIFY(board.drain().isEmpty());
+}
+
+void TestLinkRequests::writeProtectWrap()
+{
+    connectBoard();
+    // Bit fields never reach the board on their own.
+    const int field = RegisterModel::rowOfKey(m_model.get(), QStringLiteral("POWER_MODE"));
+    m_link->write(m_model->index(field, RegisterModel::ValueColumn), 1);
+    QVERIFY(m_board->drain().isEmpty());
+
+    m_link->write(valueIndex(0x01), 0x13);
+    QCOMPARE(m_board->drain(), writePacket(0x01, 0x13));
+
+    // A read reply setting the chip active turns write protection on.
+    m_board->sendPacket(ReadRegister, QByteArray::fromHex("0b01"));
+    QTRY_COMPARE(valueIndex(0x0B).data().toString(), QStringLiteral("0x01"));
+    m_link->write(valueIndex(0x01), 0x13);
+    QCOMPARE(m_board->drain(), writePacket(0x0B, 0x00) + writePacket(0x01, 0x13) + writePacket(0x0B, 0x01));
+
+    m_link->write(valueIndex(0x0B), 0x00);
+    QCOMPARE(m_board->drain(), writePacket(0x0B, 0x00));
+}
+
+void TestLinkRequests::writeDefaultsWritesReadsAndReadsAll()
+{
+    connectBoard();
+    m_board->sendPacket(ReadDefaults, QByteArray::fromHex("1f3f8a0700800000ff"));
+    QTRY_COMPARE(m_model->itemFromIndex(valueIndex(0x09).siblingAtColumn(RegisterModel::DefaultColumn))->text(),
+                 QStringLiteral("0xFF"));
+    m_board->drain();
+    m_link->writeDefaults();
+    const QByteArray sent = m_board->drain();
+    QVERIFY(sent.contains(writePacket(0x01, 0x1F) + ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0101"))));
+    QVERIFY(sent.contains(writePacket(0x09, 0xFF)));
+    // Registers with a default are read twice: after their write and in the final read-all.
+    QCOMPARE(sent.count(ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0901"))), 2);
+    QCOMPARE(sent.count(ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("2001"))), 1);
+}
+
+void TestLinkRequests::saveSettingsFillsMissingRegistersWithZero()
+{
+    connectBoard(2);   // the VX240 map has no registers 0x06 and 0x08
+    for (int address = 1; address <= 9; ++address) {
+        if (valueIndex(address).isValid())
+            m_board->sendPacket(ReadRegister, QByteArray(1, char(address)) + char(0x10 + address));
+    }
+    QTRY_COMPARE(valueIndex(0x09).data().toString(), QStringLiteral("0x19"));
+    m_link->saveSettings();
+    QCOMPARE(m_board->drain(), ScriptedBoard::packet(SaveDefaults, QByteArray::fromHex("111213141500170019")));
+}
+
+void TestLinkRequests::streamingStartByInterval_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::newRow("49999 board-timed") << 49999 << ScriptedBoard::packet(StartStreaming, QByteArray::fromHex("014fc30030"));
+    QTest::newRow("100 board-timed") << 100 << ScriptedBoard::packet(StartStreaming, QByteArray::fromHex("0164000030"));
+    QTest::newRow("99 legacy") << 99 << QByteArray("0803f2\n");
+    QTest::newRow("50000 polled") << 50000 << ScriptedBoard::packet(ReadSample, {});
+}
+
+void TestLinkRequests::streamingStartByInterval()
+{
+    QFETCH(int, ticks);
+    QFETCH(QByteArray, wire);
+    connectBoard();
+    QSignalSpy started(m_link.get(), &SerialInterface::streamingStarted);
+    m_link->setTimerInterval(ticks);
+    m_link->startStreaming();
+    QCOMPARE(started.count(), ticks >= 50000 ? 1 : 0);
+    QVERIFY(m_board->expect(wire, 800));
+    m_link->startStreaming();   // ignored while a start is running or pending
+    if (ticks >= 50000) {
+        QCOMPARE(m_board->drain(450), QByteArray());
+        QVERIFY(m_board->expect(wire, 600));
+    }
+}
+
+void TestLinkRequests::tooShortIntervalsAreRefused()
+{
+    connectBoard();
+    LogCapture log;
+    for (int ticks : {0, 1, -5}) {
+        m_link->setTimerInterval(ticks);
+        m_link->startStreaming();
+    }
+    QVERIFY(m_board->drain().isEmpty());
+    QCOMPARE(log.count(QStringLiteral("interval too short")), 3);
+}
+
+void TestLinkRequests::polledStopIsImmediateBoardTimedWaitsForTheReply()
+{
+    connectBoard();
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
+    m_link->setTimerInterval(50000);
+    m_link->startStreaming();
+    m_link->stopStreaming();
+    QCOMPARE(stopped.count(), 1);
+    QVERIFY(!m_link->isPollTimerActive());
+
+    m_link->setTimerInterval(1000);
+    m_link->startStreaming();
+    m_board->sendPacket(StartStreaming, {});
+    QTRY_VERIFY(m_link->isStreaming());
+    m_link->stopStreaming();
+    QCOMPARE(stopped.count(), 1);
+    // The stop leaves with the next received data, then the board's reply ends streaming.
+    m_board->drain();
+    m_board->sendPacket(ReadSample, QByteArray::fromHex("1234001000"));
+    QVERIFY(m_board->expect(ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01'))));
+    m_board->sendPacket(StopStreaming, {});
+    QTRY_COMPARE(stopped.count(), 2);
+    QVERIFY(!m_link->isStreaming());
+}
+
+void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
+{
+    connectBoard();
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
+    m_link->setTimerInterval(50);
+    m_link->startStreaming();
+    QVERIFY(m_board->expect("0807d0\n"));
+    m_board->send(ScriptedBoard::textReply("08"));
+    QVERIFY(m_board->expect("0b\n"));
+    m_board->send(ScriptedBoard::textReply("0B"));
+    QTRY_VERIFY(m_link->isLegacyStreaming());
+    m_link->stopStreaming();
+    m_board->send(QByteArray(LegacyBlockSize, '\0'));
+    QVERIFY(m_board->expect("07\n"));
+    m_board->send(ScriptedBoard::textReply("ZZ junk"));
+    QTRY_COMPARE(stopped.count(), 1);
+    QVERIFY(!m_link->isStreaming());
+}
+
+void TestLinkRequests::ledAndClockPackets()
+{
+    connectBoard();
+    m_link->setLED(-1);
+    m_link->setLED(2);
+    m_link->setVXCLK(-1);
+    m_link->setVXCLK(5);
+    QCOMPARE(m_board->drain(), ScriptedBoard::packet(Led, {}) + ScriptedBoard::packet(Led, QByteArray(1, '\x02'))
+                                   + ScriptedBoard::packet(ClockOutput, {})
+                                   + ScriptedBoard::packet(ClockOutput, QByteArray(1, '\x05')));
+}
+
+void TestLinkRequests::closingWhileStreamingStopsFirst()
+{
+    connectBoard();
+    m_link->setTimerInterval(1000);
+    m_link->startStreaming();
+    m_board->sendPacket(StartStreaming, {});
+    QTRY_VERIFY(m_link->isStreaming());
+    m_board->drain();
+    QSignalSpy closed(m_link.get(), &SerialInterface::closed);
+    m_link->close();
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(m_board->drain(), ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01')));
+}
+
+void TestLinkRequests::bootloaderEntryClosesTheLink_data()
+{
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("packet") << false;
+    QTest::newRow("text command") << true;
+}
+
+void TestLinkRequests::bootloaderEntryClosesTheLink()
+{
+    QFETCH(bool, legacy);
+    connectBoard();
+    QSignalSpy closed(m_link.get(), &SerialInterface::closed);
+    if (legacy)
+        m_link->legacyStartBootstraploader();
+    else
+        m_link->startBootstraploader();
+    QCOMPARE(m_board->drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
+    QCOMPARE(closed.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 1000);
+    QVERIFY(!m_link->isCheckTimerActive());
+}
+
+QTEST_MAIN(TestLinkRequests)
+#include "tst_linkrequests.moc"
