@@ -33,6 +33,7 @@ private slots:
     void wrongLengths();
     void unknownCodeSendsStopWhenValidated();
     void staleInputAbove64BytesIsDropped();
+    void partialPacketDoesNotOutliveTheConnection();
     void legacyTextRepliesAndBlocks_data();
     void legacyTextRepliesAndBlocks();
 
@@ -211,6 +212,17 @@ void TestLinkReceive::staleInputAbove64BytesIsDropped()
     m_board->send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));
+}
+
+void TestLinkReceive::partialPacketDoesNotOutliveTheConnection()
+{
+    m_board->send(registerReply(0x03, 0x11).left(7));
+    QTest::qWait(50);
+    m_link->close();
+    m_board->drain();
+    // The next board's serial reply must not be glued to the old fragment.
+    m_link->checkIfActive();   // the presence check reopens a port the link closed itself
+    QVERIFY(m_board->validate(*m_link));
 }
 
 void TestLinkReceive::legacyTextRepliesAndBlocks_data()

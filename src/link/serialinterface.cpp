@@ -102,7 +102,9 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     m_portLocation = systemLocation;
     m_connected = true;
     m_awaitingTextReply = true;
+    // Leftovers of the last connection would corrupt this board's first replies.
     m_stopRequested = false;
+    m_receiveBuffer.clear();
     serialWrite(textCommand(TextVersion));
     return true;
 }
