@@ -2,10 +2,18 @@
 
 #include "app/deviceinfo.h"
 #include "app/userprompt.h"
+#include "firmware/firmwarewindow.h"
+#include "firmware/updaterwindow.h"
+#include "registers/csvio.h"
+#include "registers/genwindow.h"
+#include "registers/regwindow.h"
+#include "stream/streamwindow.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,10 +31,17 @@
 namespace {
 enum Section { RegisterSection = 0, ConfigurationSection = 1, StreamingSection = 2 };
 constexpr int DefaultCapacitance = 100;
+constexpr int StatusMs = 2000;
+constexpr int FileStatusMs = 3000;
+const char *const SettingsKind = "Register Configuration File";
+const char *const FileFilter = "Comma Separated File (*.csv);;All files(*.*)";
+const char *const CsvFilter = "Comma Separated File (*.csv)";
+const char *const BuiltInFirmware = ":/res/firmware/VX200 Firmware 0x300.txt";
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    createViews();
     createActions();
     createMenus();
     createToolBars();
@@ -34,8 +49,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createSections();
     createControlStrip();
     setWindowTitle(windowTitleText());
-    m_currentFile.clear();
-    setWindowFilePath(QStringLiteral("error empty file"));
+    setCurrentFile(QString());
     resize(750, 600);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -47,6 +61,53 @@ MainWindow::~MainWindow() = default;
 QString MainWindow::windowTitleText()
 {
     return QStringLiteral("VX200 EVM GUI 1.0.4.1");
+}
+
+// The register table and the configuration panel make the same requests.
+template <class View>
+void MainWindow::connectViewRequests(View *view)
+{
+    connect(view, &View::readAll, this, &MainWindow::devReadAll);
+    connect(view, &View::writeDefaults, this, &MainWindow::devWriteDefaults);
+    connect(view, &View::read, this, &MainWindow::devRead);
+    connect(view, &View::write, this, &MainWindow::devWrite);
+    connect(view, &View::writeRead, this, &MainWindow::devWriteRead);
+    connect(view, &View::saveSettings, this, &MainWindow::saveSettings);
+}
+
+void MainWindow::createViews()
+{
+    m_csv = new CsvIo(this);
+    m_regWindow = new RegWindow(this);
+    m_genWindow = new GenWindow;
+    qDebug() << "streamwindow";
+    m_streamWindow = new StreamWindow;
+    qDebug() << "fwwindow";
+    m_firmwareWindow = new FirmwareWindow(this);
+    m_updaterWindow = new UpdaterWindow(this);
+
+    connectViewRequests(m_regWindow);
+    connectViewRequests(m_genWindow);
+    StreamWindow *s = m_streamWindow;
+    connect(s, &StreamWindow::timerInterval, this, &MainWindow::devTimerInterval);
+    connect(s, &StreamWindow::startStreaming, this, &MainWindow::devStartStreaming);
+    connect(s, &StreamWindow::stopStreaming, this, &MainWindow::devStopStreaming);
+    connect(s, &StreamWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
+    connect(s, &StreamWindow::testLogFile, this, &MainWindow::logFile);
+    connect(s, &StreamWindow::startChecking, this, &MainWindow::devStartChecking);
+    connect(s, &StreamWindow::stopChecking, this, &MainWindow::devStopChecking);
+    connect(s, &StreamWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
+    connect(s, &StreamWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
+    connect(s, &StreamWindow::readSerialNumber, this, &MainWindow::devReadSerialNumber);
+    connect(s, &StreamWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
+    connect(s, &StreamWindow::saveCurrentToDefaults, this, &MainWindow::devSaveSettings);
+    connect(s, &StreamWindow::addDemoWindowAction, this, &MainWindow::addDemoWindowAction);
+    connect(s, &StreamWindow::demoWindowVisible, this, &MainWindow::updateDemoWindowIcon);
+    FirmwareWindow *f = m_firmwareWindow;
+    connect(f, &FirmwareWindow::stopStreaming, this, &MainWindow::devStopStreaming);
+    connect(f, &FirmwareWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
+    connect(f, &FirmwareWindow::startChecking, this, &MainWindow::devStartChecking);
+    connect(f, &FirmwareWindow::stopChecking, this, &MainWindow::devStopChecking);
 }
 
 QAction *MainWindow::makeAction(const QString &text, const QString &icon, const QString &tip)
@@ -133,15 +194,16 @@ void MainWindow::createToolBars()
     fixed(tr("Device"), {m_connectionAct});
     fixed(tr("File"), {m_openAct, m_saveAct});
     fixed(tr("Section"), {m_regViewAct, m_genViewAct, m_streamViewAct});
-    fixed(tr("Windows"), {})->setObjectName(QStringLiteral("windowsToolBar"));
+    m_windowsToolBar = fixed(tr("Windows"), {});
 }
 
 void MainWindow::createSections()
 {
     m_central = new QWidget(this);
     m_sections = new QStackedWidget(m_central);
-    for (int i = 0; i < 3; ++i)
-        m_sections->addWidget(new QWidget(m_sections));
+    m_sections->addWidget(m_regWindow);
+    m_sections->addWidget(m_genWindow);
+    m_sections->addWidget(m_streamWindow);
     setCentralWidget(m_central);
     setStreamView();
 }
@@ -184,13 +246,20 @@ void MainWindow::createControlStrip()
 void MainWindow::setSourceModel(QStandardItemModel *model)
 {
     m_model = model;
-    if (m_model)
-        m_model->sort(1, Qt::AscendingOrder);
+    if (!m_model)
+        return;
+    m_model->sort(1, Qt::AscendingOrder);
+    m_regWindow->setSourceModel(m_model);
+    m_genWindow->setSourceModel(m_model);
+    m_streamWindow->setSourceModel(m_model);
 }
 
 void MainWindow::setDeviceInfo(DeviceInfo *info)
 {
     m_info = info;
+    m_streamWindow->setDeviceInfo(info);
+    m_firmwareWindow->setDeviceInfo(info);
+    m_updaterWindow->setDeviceInfo(info);
     connect(m_info, &DeviceInfo::settingsSaved, this, &MainWindow::settingsSaved);
 }
 
@@ -201,16 +270,19 @@ void MainWindow::devUpdateSourceModel()
     const int type = m_info ? m_info->deviceType() : 0;
     m_clockLabel->setVisible(type != 3);
     m_clockBox->setVisible(type != 3);
+    m_streamWindow->setPlotRange(0, 0, type == 1 ? 32768 : 128);
     setSourceModel(m_model);
 }
 
 void MainWindow::devConnected(const QString &port)
 {
+    if (m_updaterWindow->isVisible())
+        return;
     const QString tip = tr("Device %1 connected").arg(port);
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
     m_connectionAct->setStatusTip(tip);
-    statusBar()->showMessage(tip, 2000);
+    statusBar()->showMessage(tip, StatusMs);
     setWindowTitle(windowTitleText() + QStringLiteral(" : ") + port);
     emit devReadAll();
     emit devReadDefaults();
@@ -218,6 +290,8 @@ void MainWindow::devConnected(const QString &port)
     emit devVXCLK(-1);
     m_connectionAct->setEnabled(true);
     m_central->setEnabled(true);
+    m_regWindow->setEnabled(true);
+    m_genWindow->setEnabled(true);
     m_startStreamingAfterDefaults = true;
 }
 
@@ -225,36 +299,51 @@ void MainWindow::devDisconnected(const QString &port)
 {
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_central->setEnabled(false);
+    emit m_streamWindow->stopStreaming();
+    m_streamWindow->setStreamingStopped();
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
-    statusBar()->showMessage(tip, 2000);
+    statusBar()->showMessage(tip, StatusMs);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
 }
 
-void MainWindow::devSetAllData(const QVector<double> &, const QVector<double> &) {}
+void MainWindow::devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
+{
+    m_streamWindow->setAllData(vectora, vectorb);
+}
 
 void MainWindow::devSetTimerInterval(int) {}
 
+void MainWindow::setStreamingControlsEnabled(bool enabled)
+{
+    m_clockBox->setEnabled(enabled);
+    m_ledBox->setEnabled(enabled);
+    m_genWindow->setEnabled(enabled);
+    m_regWindow->setEnabled(enabled);
+    m_openAct->setEnabled(enabled);
+}
+
 void MainWindow::devSetStreamingStarted()
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_clockBox), static_cast<QWidget *>(m_ledBox)})
-        w->setEnabled(false);
-    m_openAct->setEnabled(false);
+    setStreamingControlsEnabled(false);
     m_genViewAct->setStatusTip(tr("Stop Streaming to Set Configuration"));
     m_regViewAct->setStatusTip(tr("Stop Streaming to Set Registers"));
+    m_streamWindow->setStreamingStarted();
 }
 
 void MainWindow::devSetStreamingStopped()
 {
-    for (QWidget *w : {static_cast<QWidget *>(m_clockBox), static_cast<QWidget *>(m_ledBox)})
-        w->setEnabled(true);
-    m_openAct->setEnabled(true);
+    setStreamingControlsEnabled(true);
     m_genViewAct->setStatusTip(tr("Configuration Section"));
     m_regViewAct->setStatusTip(tr("Register Settings Section"));
+    m_streamWindow->setStreamingStopped();
 }
 
-void MainWindow::devSetCapPicoFarad(int) {}
+void MainWindow::devSetCapPicoFarad(int pf)
+{
+    m_streamWindow->setCapacitance(pf / 1e12);
+}
 
 void MainWindow::devSetLED(int state)
 {
@@ -264,6 +353,7 @@ void MainWindow::devSetLED(int state)
 
 void MainWindow::devSetVXCLK(int state)
 {
+    m_streamWindow->setPlotVisible(1, state > 0);
     const QSignalBlocker block(m_clockBox);
     m_clockBox->setCurrentIndex(state > 0 ? state - 1 : state);
 }
@@ -275,10 +365,13 @@ void MainWindow::VXCLKComboChanged(int index)
 
 void MainWindow::settingsSaved()
 {
+    if (!m_startStreamingAfterDefaults)
+        return;
+    m_streamWindow->toggleStreaming();
     m_startStreamingAfterDefaults = false;
 }
 
-// ---------------------------------------------------------------- sections and boxes
+// ---------------------------------------------------------------- sections
 
 void MainWindow::showSection(int index)
 {
@@ -303,6 +396,128 @@ void MainWindow::setStreamView()
     showSection(StreamingSection);
 }
 
+// ---------------------------------------------------------------- register settings files
+
+void MainWindow::setCurrentFile(const QString &fileName)
+{
+    m_currentFile = fileName;
+    setWindowFilePath(fileName.isEmpty() ? QStringLiteral("error empty file") : fileName);
+}
+
+void MainWindow::open()
+{
+    const QString fileName = UserPrompt::openFileName(this, tr("Open Register Settings"), QDir::currentPath(),
+                                                      tr(FileFilter), tr(CsvFilter));
+    if (fileName.isEmpty())
+        return;
+    if (!m_csv->readSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
+        UserPrompt::warning(this, tr("Application"),
+                            tr("Cannot read file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
+        return;
+    }
+    setCurrentFile(fileName);
+    statusBar()->showMessage(tr("%1 loaded").arg(QFileInfo(fileName).fileName()), FileStatusMs);
+    QTimer::singleShot(10, m_regWindow, &RegWindow::writeReadAll);
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    m_regWindow->setInfoLabel(path);
+    m_genWindow->setInfoLabel(path);
+}
+
+bool MainWindow::save()
+{
+    return m_currentFile.isEmpty() ? saveAs() : writeFile(m_currentFile);
+}
+
+bool MainWindow::saveAs()
+{
+    const QString fileName = UserPrompt::saveFileName(this, tr("Save Register Settings"), QDir::currentPath(),
+                                                      tr(FileFilter), tr(CsvFilter));
+    return !fileName.isEmpty() && writeFile(fileName);
+}
+
+bool MainWindow::writeFile(const QString &fileName)
+{
+    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
+        UserPrompt::warning(this, tr("Application"),
+                            tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
+        return false;
+    }
+    setCurrentFile(fileName);
+    statusBar()->showMessage(tr("%1 saved").arg(QFileInfo(fileName).fileName()), FileStatusMs);
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    m_regWindow->setInfoLabel(path);
+    m_genWindow->setInfoLabel(path);
+    return true;
+}
+
+void MainWindow::saveSettings()
+{
+    UserPrompt::warning(this, tr("Limited Write-Cycles"),
+                        tr("The microcontroller has limited write-cycles. Please save defaults sparingly."));
+    emit devSaveSettings();
+}
+
+// ---------------------------------------------------------------- firmware prompts
+
+void MainWindow::showNewFirmwareMessage()
+{
+    UserPrompt::warning(this, tr("Newer Firmware Detected"),
+                        tr("Firmware version is newer than highest supported!  Device not loaded."));
+}
+
+void MainWindow::setUpdaterRelays(bool on)
+{
+    UpdaterWindow *u = m_updaterWindow;
+    if (!on) {
+        disconnect(u, nullptr, this, nullptr);
+        return;
+    }
+    connect(u, &UpdaterWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
+    connect(u, &UpdaterWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
+    connect(u, &UpdaterWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
+    connect(u, &UpdaterWindow::startChecking, this, &MainWindow::devStartChecking);
+    connect(u, &UpdaterWindow::stopChecking, this, &MainWindow::devStopChecking);
+    connect(u, &UpdaterWindow::updaterFinished, this, &MainWindow::updaterFinished);
+    connect(u, &UpdaterWindow::saveSettings, this, &MainWindow::devSaveSettings);
+    connect(u, &UpdaterWindow::readAll, this, &MainWindow::devReadAll);
+}
+
+void MainWindow::launchUpdaterWindow()
+{
+    m_central->setEnabled(false);
+    if (!UserPrompt::question(this, tr("Firmware Update"),
+                              tr("The current software does not support the outdated firmware on the connected EVM. "
+                                 "Would you like to update the firmware?")))
+        return;
+    UserPrompt::warning(this, tr("Precaution"),
+                        tr("Please do not touch or place a conductive target within 15mm of the EVM sensor coil."));
+    setUpdaterRelays(true);
+    m_updaterWindow->show();
+    const bool prepared = m_updaterWindow->setUpdaterFile(QLatin1String(BuiltInFirmware));
+    qDebug() << "updater file result: " << prepared;
+    if (!prepared) {
+        setUpdaterRelays(false);
+        return;
+    }
+    emit devStartLegacyBootstraploader();
+    m_updaterWindow->updateStart();
+}
+
+void MainWindow::updaterFinished()
+{
+    m_updaterWindow->deleteUpdaterFile();
+    setUpdaterRelays(false);
+    m_updaterWindow->hide();
+    UserPrompt::about(this, tr("Complete"), tr("Update Complete!  Please reconnect device."));
+}
+
+void MainWindow::showFirmwareWindow()
+{
+    m_firmwareWindow->show();
+}
+
+// ---------------------------------------------------------------- other entries
+
 void MainWindow::connectionDialog()
 {
     emit devInfo();
@@ -315,31 +530,47 @@ void MainWindow::about()
                          "<br/>Copyright Corvale. All rights reserved."));
 }
 
-void MainWindow::showNewFirmwareMessage()
-{
-    UserPrompt::warning(this, tr("Newer Firmware Detected"),
-                        tr("Firmware version is newer than highest supported!  Device not loaded."));
-}
-
-void MainWindow::saveSettings()
-{
-    UserPrompt::warning(this, tr("Limited Write-Cycles"),
-                        tr("The microcontroller has limited write-cycles. Please save defaults sparingly."));
-    emit devSaveSettings();
-}
-
 void MainWindow::toggleTestWindow()
 {
     m_testWindowShown = !m_testWindowShown;
+    m_streamWindow->showTestWindow(m_testWindowShown);
 }
 
-void MainWindow::addDemoWindowAction() {}
-void MainWindow::launchUpdaterWindow() {}
-void MainWindow::open() {}
-bool MainWindow::save() { return false; }
-bool MainWindow::saveAs() { return false; }
-void MainWindow::showDemoWindow(bool) {}
-void MainWindow::updateDemoWindowIcon(bool) {}
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F10) {
+        toggleTestWindow();
+    } else if (event->key() == Qt::Key_F11) {
+        emit devStopStreaming();
+        QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+    } else if (event->key() == Qt::Key_Asterisk && (event->modifiers() & Qt::ControlModifier)) {
+        UserPrompt::about(this, tr("Authors"),
+                          tr("VX200 EVM GUI was written by the Corvale evaluation software team."));
+    } else {
+        QMainWindow::keyPressEvent(event);
+    }
+}
+
+void MainWindow::showDemoWindow(bool visible)
+{
+    m_demoAct->setEnabled(false);
+    m_streamWindow->showDemoWindow(visible);
+}
+
+void MainWindow::updateDemoWindowIcon(bool visible)
+{
+    const QSignalBlocker block(m_demoAct);
+    m_demoAct->setChecked(visible);
+    m_demoAct->setIcon(QIcon(visible ? QStringLiteral(":/res/images/demowinoff.png")
+                                     : QStringLiteral(":/res/images/demowinon.png")));
+    m_demoAct->setStatusTip(visible ? tr("Close Demo Window") : tr("Open Demo Window"));
+    m_demoAct->setEnabled(true);
+}
+
+void MainWindow::addDemoWindowAction()
+{
+    if (!m_windowsToolBar->actions().contains(m_demoAct))
+        m_windowsToolBar->addAction(m_demoAct);
+}
+
 void MainWindow::logFile(const QString &) {}
-void MainWindow::showFirmwareWindow() {}
-void MainWindow::updaterFinished() {}

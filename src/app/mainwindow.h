@@ -4,13 +4,21 @@
 #include <QModelIndex>
 #include <QVector>
 
+class CsvIo;
 class DeviceInfo;
+class FirmwareWindow;
+class GenWindow;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QSpinBox;
 class QStackedWidget;
+class QToolBar;
 class QStandardItemModel;
+class RegWindow;
+class StreamWindow;
+class UpdaterWindow;
 
 class MainWindow : public QMainWindow
 {
@@ -23,6 +31,16 @@ public:
     void setDeviceInfo(DeviceInfo *info);
 
     static QString windowTitleText();
+
+    RegWindow *regWindow() const { return m_regWindow; }
+    GenWindow *genWindow() const { return m_genWindow; }
+    StreamWindow *streamWindow() const { return m_streamWindow; }
+    UpdaterWindow *updaterWindow() const { return m_updaterWindow; }
+    FirmwareWindow *firmwareWindow() const { return m_firmwareWindow; }
+    QString currentFile() const { return m_currentFile; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 signals:
     void devInfo();
@@ -82,6 +100,13 @@ public slots:
     void settingsSaved();
 
 private:
+    void createViews();
+    template <class View>
+    void connectViewRequests(View *view);
+    void setStreamingControlsEnabled(bool enabled);
+    void setUpdaterRelays(bool on);
+    bool writeFile(const QString &fileName);
+    void setCurrentFile(const QString &fileName);
     void createActions();
     void createMenus();
     void createToolBars();
@@ -94,6 +119,12 @@ private:
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
     QWidget *m_central = nullptr;
+    RegWindow *m_regWindow = nullptr;
+    StreamWindow *m_streamWindow = nullptr;
+    GenWindow *m_genWindow = nullptr;
+    FirmwareWindow *m_firmwareWindow = nullptr;
+    UpdaterWindow *m_updaterWindow = nullptr;
+    CsvIo *m_csv = nullptr;
     QStackedWidget *m_sections = nullptr;
     QSpinBox *m_capacitorBox = nullptr;
     QLabel *m_clockLabel = nullptr;
@@ -110,6 +141,7 @@ private:
     QAction *m_connectionAct = nullptr;
     QAction *m_demoAct = nullptr;
     QAction *m_firmwareAct = nullptr;
+    QToolBar *m_windowsToolBar = nullptr;
     bool m_testWindowShown = false;
     bool m_startStreamingAfterDefaults = false;
 };

@@ -1,0 +1,91 @@
+#pragma once
+// Configuration panel generated from the register model: one small group box per
+// widget of every entry, refreshed from the model and turned into byte writes.
+#include <QJsonObject>
+#include <QList>
+#include <QModelIndex>
+#include <QMultiMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+class GenItem;
+class QAbstractItemModel;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QSignalMapper;
+class QStandardItem;
+class QStandardItemModel;
+
+class GenWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GenWindow(QWidget *parent = nullptr);
+
+    // Rebuilds the panel from scratch for model (a QStandardItemModel; anything else leaves it empty).
+    void setSourceModel(QAbstractItemModel *model);
+
+signals:
+    void read(const QModelIndex &sourceIndex);
+    void write(const QModelIndex &sourceIndex, int value);
+    void writeRead(const QModelIndex &sourceIndex, int value);
+    void readAll();
+    void writeDefaults();
+    void saveSettings();
+
+public slots:
+    void setInfoLabel(const QString &label);
+    void sourceModelItemChanged(QStandardItem *itemptr);
+    void processWidget(QWidget *item);
+
+private:
+    using Builder = void (GenWindow::*)(int, const QJsonObject &, const QJsonObject &);
+
+    QWidget *createHeader();
+    QWidget *createPanelArea();
+    void addButton(QGridLayout *grid, const QString &text, int column, void (GenWindow::*signal)());
+    void clearPanel();
+
+    void buildRow(int row);
+    static Builder builderOf(const QString &kind);
+    void buildLabel(int row, const QJsonObject &entry, const QJsonObject &widget);
+    void buildComboBox(int row, const QJsonObject &entry, const QJsonObject &widget);
+    void buildSpinBox(int row, const QJsonObject &entry, const QJsonObject &widget);
+    GenItem *addControl(QWidget *control, int row, const QString &kind, const QJsonObject &entry);
+    QString groupTitle(const QJsonObject &entry) const;
+    void placeGroupBox(QGroupBox *box);
+
+    void refresh(GenItem *item);
+
+    bool userCode(GenItem *item, int *code);
+    void writeBytes(const QJsonObject &entry, int code);
+    void writeBit(const QJsonObject &entry, int code);
+
+    int registerValue(const QJsonObject &entry) const;
+    QList<int> dependencyRows(const QJsonObject &entry) const;
+    QList<int> byteRowsOf(const QJsonObject &entry) const;
+    int assembled(const QJsonObject &entry) const;
+    int bitField(const QJsonObject &entry) const;
+
+    QString cellText(int row, int column) const;
+    QJsonObject entryAt(int row) const;
+    int valueAt(int row) const;
+    QModelIndex valueIndex(int row) const;
+
+    static constexpr int rowsPerColumn = 8;
+
+    QPointer<QStandardItemModel> m_model;
+    QLabel *m_infoLabel;
+    QWidget *m_panel;
+    QGridLayout *m_panelGrid;
+    QSignalMapper *m_mapper;
+    QList<QGroupBox *> m_groupBoxes;
+    int m_nextRow = 0;
+    int m_nextColumn = 0;
+    QMultiMap<QString, GenItem *> m_dependencies;
+    // Spin boxes whose value the user changed since they were last refreshed.
+    QSet<GenItem *> m_edited;
+};

@@ -1,0 +1,282 @@
+// The main window on the virtual board: connection states, board controls, settings files, prompts.
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "appsession.h"
+#include "registers/registermodel.h"
+#include "firmware/updaterwindow.h"
+#include "stream/streamwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void connectingStartsStreamingAfterTheDefaultsReply();
+    void clockAndLedFollowTheBoardWithoutEchoing();
+    void deviceTypeSetsClockControlsAndPlotRange_data();
+    void deviceTypeSetsClockControlsAndPlotRange();
+    void outdatedFirmwareDeclinedLeavesTheWindowDisabled();
+    void newerFirmwareIsRefusedWithAWarning();
+    void saveWithoutAFileAsksForOne();
+    void unwritableFileIsReported();
+    void settingsFileRoundTripThroughTheBoard();
+    void savingDefaultsWarnsFirst();
+    void keyboardEntries();
+
+private:
+    static QComboBox *comboWith(const MainWindow &window, const QString &item);
+    static void stopStreaming(AppSession &session);
+
+    QList<UserPrompt::Box> m_boxes;
+    QList<UserPrompt::FileDialog> m_dialogs;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
+    QString m_fileAnswer;
+};
+
+void TestMainWindow::initTestCase()
+{
+    initAppResources();
+}
+
+void TestMainWindow::init()
+{
+    m_boxes.clear();
+    m_dialogs.clear();
+    m_answer = QMessageBox::No;
+    m_fileAnswer.clear();
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return box.kind == UserPrompt::Kind::Question ? m_answer : QMessageBox::Ok;
+    });
+    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
+        m_dialogs << dialog;
+        return m_fileAnswer;
+    });
+}
+
+void TestMainWindow::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+    UserPrompt::setFileHandler({});
+}
+
+QComboBox *TestMainWindow::comboWith(const MainWindow &window, const QString &item)
+{
+    for (QComboBox *box : window.findChildren<QComboBox *>()) {
+        if (box->findText(item) >= 0)
+            return box;
+    }
+    return nullptr;
+}
+
+void TestMainWindow::stopStreaming(AppSession &session)
+{
+    QTRY_VERIFY(session.link.isStreaming());
+    session.window.streamWindow()->toggleStreaming();
+    QTRY_VERIFY(!session.link.isStreaming());
+}
+
+void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    QCOMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
+    QTRY_VERIFY(session.link.isStreaming());
+    QVERIFY(session.window.streamWindow()->isStreaming());
+    QVERIFY(!session.action(QStringLiteral("&Open..."))->isEnabled());
+    QVERIFY(!comboWith(session.window, QStringLiteral("Green"))->isEnabled());
+    QCOMPARE(session.action(QStringLiteral("&Configuration"))->statusTip(),
+             QStringLiteral("Stop Streaming to Set Configuration"));
+    // The board's registers and stored defaults reached the model.
+    QTRY_VERIFY(!session.value(0x01).isEmpty());
+    QVERIFY(!session.model.item(session.valueIndex(0x01).row(), RegisterModel::DefaultColumn)->text().isEmpty());
+
+    stopStreaming(session);
+    QVERIFY(session.action(QStringLiteral("&Open..."))->isEnabled());
+    QCOMPARE(session.action(QStringLiteral("&Register Settings"))->statusTip(),
+             QStringLiteral("Register Settings Section"));
+}
+
+void TestMainWindow::clockAndLedFollowTheBoardWithoutEchoing()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    stopStreaming(session);
+    QComboBox *clock = comboWith(session.window, QStringLiteral("750kHz"));
+    QComboBox *led = comboWith(session.window, QStringLiteral("Both"));
+    QSignalSpy clockRequests(&session.window, &MainWindow::devVXCLK);
+    QSignalSpy ledRequests(&session.window, &MainWindow::devLED);
+
+    session.link.setVXCLK(3);
+    session.link.setLED(2);
+    QTRY_COMPARE(clock->currentText(), QStringLiteral("3MHz"));
+    QTRY_COMPARE(led->currentText(), QStringLiteral("Red"));
+    QCOMPARE(clockRequests.count() + ledRequests.count(), 0);
+    QVERIFY(session.window.streamWindow()->isPlotVisible(1));
+
+    session.link.setVXCLK(0);
+    QTRY_COMPARE(clock->currentText(), QStringLiteral("Off"));
+    QVERIFY(!session.window.streamWindow()->isPlotVisible(1));
+
+    clock->setCurrentIndex(clock->findText(QStringLiteral("750kHz")));
+    QCOMPARE(clockRequests.count(), 1);
+    QCOMPARE(clockRequests.at(0).at(0).toInt(), 5);
+    QTRY_COMPARE(session.board.clockState(), 5);
+    led->setCurrentIndex(3);
+    QTRY_COMPARE(session.board.ledState(), 3);
+}
+
+void TestMainWindow::deviceTypeSetsClockControlsAndPlotRange_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("clockShown");
+    QTest::addColumn<double>("range");
+    QTest::newRow("VX200") << 1 << true << 32768.0;
+    QTest::newRow("VX240") << 2 << true << 128.0;
+    QTest::newRow("VX250") << 3 << false << 128.0;
+}
+
+void TestMainWindow::deviceTypeSetsClockControlsAndPlotRange()
+{
+    QFETCH(int, type);
+    QFETCH(bool, clockShown);
+    QFETCH(double, range);
+    BoardConfig config;
+    config.deviceType = type;
+    AppSession session(config);
+    QVERIFY(session.connect());
+    QCOMPARE(comboWith(session.window, QStringLiteral("6MHz"))->isVisible(), clockShown);
+    QCOMPARE(session.window.streamWindow()->plotRange(0), qMakePair(0.0, range));
+    // Rows are ordered by address for every view.
+    QCOMPARE(session.model.item(0, RegisterModel::AddressColumn)->text(), QStringLiteral("0x00"));
+}
+
+void TestMainWindow::outdatedFirmwareDeclinedLeavesTheWindowDisabled()
+{
+    BoardConfig config;
+    config.firmwareVersion = 0x0250;
+    AppSession session(config);
+    session.board.start();
+    session.link.open();
+    QTRY_COMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware Update"));
+    QCOMPARE(m_boxes.at(0).informativeText,
+             QStringLiteral("The current software does not support the outdated firmware on the connected EVM. "
+                            "Would you like to update the firmware?"));
+    QVERIFY(!session.window.centralWidget()->isEnabled());
+    QVERIFY(!session.window.updaterWindow()->isVisible());
+    QTest::qWait(300);
+    QCOMPARE(m_boxes.size(), 1);
+}
+
+void TestMainWindow::newerFirmwareIsRefusedWithAWarning()
+{
+    BoardConfig config;
+    config.firmwareVersion = 0x0301;
+    AppSession session(config);
+    session.board.start();
+    session.link.open();
+    QTRY_COMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Newer Firmware Detected"));
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware version is newer than highest supported!  Device not loaded."));
+}
+
+void TestMainWindow::saveWithoutAFileAsksForOne()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
+    QVERIFY(session.window.save());
+    QCOMPARE(m_dialogs.size(), 1);
+    QVERIFY(m_dialogs.at(0).save);
+    QCOMPARE(m_dialogs.at(0).caption, QStringLiteral("Save Register Settings"));
+    QCOMPARE(m_dialogs.at(0).filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
+    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    QVERIFY(session.window.save());
+    QCOMPARE(m_dialogs.size(), 1);
+
+    m_fileAnswer.clear();   // a cancelled dialog
+    QVERIFY(!session.window.saveAs());
+}
+
+void TestMainWindow::unwritableFileIsReported()
+{
+    AppSession session;
+    m_fileAnswer = QStringLiteral("/nonexistent-folder/settings.csv");
+    QVERIFY(!session.window.saveAs());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
+    QVERIFY(m_boxes.at(0).text.startsWith(QStringLiteral("Cannot write file /nonexistent-folder/settings.csv:\n")));
+    QVERIFY(session.window.currentFile().isEmpty());
+
+    m_fileAnswer = QStringLiteral("/nonexistent-folder/missing.csv");
+    session.window.open();
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(m_boxes.at(1).text.startsWith(QStringLiteral("Cannot read file /nonexistent-folder/missing.csv:\n")));
+}
+
+void TestMainWindow::settingsFileRoundTripThroughTheBoard()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    stopStreaming(session);
+    session.link.writeRead(session.valueIndex(0x01), 0x13);
+    QTRY_COMPARE(session.value(0x01), QStringLiteral("0x13"));
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QVERIFY(session.window.saveAs());
+
+    session.link.writeRead(session.valueIndex(0x01), 0x05);
+    QTRY_COMPARE(session.value(0x01), QStringLiteral("0x05"));
+
+    session.window.open();
+    QCOMPARE(m_boxes.size(), 0);
+    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    // The loaded values are written to the board and read back from it.
+    QSignalSpy updated(&session.link, &SerialInterface::updated);
+    QTRY_VERIFY(updated.count() > 0);
+    QTRY_COMPARE(session.valueIndex(0x01).data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
+}
+
+void TestMainWindow::savingDefaultsWarnsFirst()
+{
+    AppSession session;
+    QSignalSpy save(&session.window, &MainWindow::devSaveSettings);
+    session.window.saveSettings();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Limited Write-Cycles"));
+    QCOMPARE(m_boxes.at(0).text,
+             QStringLiteral("The microcontroller has limited write-cycles. Please save defaults sparingly."));
+    QCOMPARE(save.count(), 1);
+}
+
+void TestMainWindow::keyboardEntries()
+{
+    AppSession session;
+    QSignalSpy stop(&session.window, &MainWindow::devStopStreaming);
+    QSignalSpy bootloader(&session.window, &MainWindow::devStartBootstraploader);
+    QTest::keyClick(&session.window, Qt::Key_F11);
+    QCOMPARE(stop.count(), 1);
+    QCOMPARE(bootloader.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 1000);
+
+    QTest::keyClick(&session.window, Qt::Key_Asterisk, Qt::ControlModifier);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Authors"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
