@@ -171,7 +171,8 @@ void TstValueFormat::styleSheetFromStyleMap_data()
                                                                  {"keyWidth", 2}}}});
     QTest::newRow("unshifted code") << shiftedStyle << 0x12 << true << "a";
     QJsonObject numberStyle = shiftedStyle;
-    numberStyle.insert("style", QJsonObject{{"type", "map"}, {"arg", QJsonObject{{"map", QJsonObject{{"0x1", 7}}}}}});
+    numberStyle.insert("style",
+                       QJsonObject{{"type", "map"}, {"arg", QJsonObject{{"map", QJsonObject{{"0x1", 7}}}}}});
     QTest::newRow("non-string value clears") << numberStyle << 1 << true << "";
     QJsonObject otherStyle = shiftedStyle;
     otherStyle.insert("style", QJsonObject{{"type", "linear"}});

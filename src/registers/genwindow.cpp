@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSignalBlocker>
 #include <QSignalMapper>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -95,6 +94,12 @@ GenWindow::GenWindow(QWidget *parent)
     layout->addWidget(group);
 }
 
+// Controls left alive while the base class tears down could report a last edit to a half-destroyed panel.
+GenWindow::~GenWindow()
+{
+    clearPanel();
+}
+
 QWidget *GenWindow::createHeader()
 {
     auto *frame = new QFrame;
@@ -146,7 +151,6 @@ void GenWindow::clearPanel()
     qDeleteAll(m_groupBoxes);
     m_groupBoxes.clear();
     m_dependencies.clear();
-    m_edited.clear();
     m_nextRow = 0;
     m_nextColumn = 0;
 }
@@ -221,9 +225,6 @@ void GenWindow::buildSpinBox(int row, const QJsonObject &entry, const QJsonObjec
     spin->setEnabled(isWritable(entry));
     GenItem *item = addControl(spin, row, QStringLiteral("spinbox"), entry);
     refresh(item);
-    // Refreshes block the spin box's signals, so only the user's changes get here.
-    connect(spin, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            [this, item] { m_edited.insert(item); });
     connect(spin, &QDoubleSpinBox::editingFinished, m_mapper, QOverload<>::of(&QSignalMapper::map));
     m_mapper->setMapping(spin, item);
 }
@@ -289,9 +290,7 @@ void GenWindow::refresh(GenItem *item)
         if (index >= 0)
             combo->setCurrentIndex(index);
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
-        const QSignalBlocker blocker(spin);
         spin->setValue(ValueFormat::text(code, widget).toDouble());
-        m_edited.remove(item);
     }
 }
 
@@ -309,7 +308,7 @@ void GenWindow::processWidget(QWidget *item)
         writeBit(entry, code);
 }
 
-// The code the user picked or entered; false for a spin box the user has not changed since its refresh.
+// The code the user picked or entered.
 bool GenWindow::userCode(GenItem *item, int *code)
 {
     if (auto *combo = qobject_cast<QComboBox *>(item->parentWidget())) {
@@ -317,7 +316,7 @@ bool GenWindow::userCode(GenItem *item, int *code)
         return true;
     }
     auto *spin = qobject_cast<QDoubleSpinBox *>(item->parentWidget());
-    if (!spin || !m_edited.remove(item))
+    if (!spin)
         return false;
     *code = static_cast<int>(spin->value());
     return true;

@@ -6,7 +6,6 @@
 #include <QModelIndex>
 #include <QMultiMap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -24,6 +23,7 @@ class GenWindow : public QWidget
     Q_OBJECT
 public:
     explicit GenWindow(QWidget *parent = nullptr);
+    ~GenWindow() override;
 
     // Rebuilds the panel from scratch for model (a QStandardItemModel; anything else leaves it empty).
     void setSourceModel(QAbstractItemModel *model);
@@ -86,6 +86,4 @@ private:
     int m_nextRow = 0;
     int m_nextColumn = 0;
     QMultiMap<QString, GenItem *> m_dependencies;
-    // Spin boxes whose value the user changed since they were last refreshed.
-    QSet<GenItem *> m_edited;
 };
