@@ -33,7 +33,7 @@ QByteArray factorySerial()
 
 BoardEngine::BoardEngine(const BoardConfig &config)
     : m_config(config), m_signal(config.seed), m_rng(config.seed + 1),
-      m_storedDefaults(QByteArray::fromHex("1f3f8a0700800000ff")), m_storedSerial(factorySerial()), m_pump(this)
+      m_storedDefaults(QByteArray::fromHex("133a8a070000400020")), m_storedSerial(factorySerial()), m_pump(this)
 {
     m_clockSinceStart.start();
     m_pump.setTimerType(Qt::PreciseTimer);
