@@ -15,7 +15,7 @@ using namespace LinkPacket;
 namespace {
 constexpr int MaxSamplesPerPump = 2000;
 constexpr int BootloaderSeconds = 3;
-constexpr int WriteTimeoutMs = 200;
+constexpr int WriteTimeoutMs = 2000;   // back-pressure like a USB endpoint, without tearing packets
 
 bool isHexDigit(char c)
 {

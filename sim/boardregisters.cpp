@@ -40,6 +40,7 @@ bool BoardRegisters::load(int deviceType)
         m_writable.insert(address, types.value(QLatin1String("w")).toString() == QLatin1String("Write Byte"));
     }
     m_values[StatusRegister] = 0x20;   // oscillator running, data ready, wake-up idle
+    m_values[0x0A] = 0x04;             // the interrupt pin signals Data Ready, which streaming needs
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "appsession.h"
 #include "registers/registermodel.h"
 #include "firmware/updaterwindow.h"
+#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>
@@ -157,7 +158,9 @@ void TestMainWindow::deviceTypeSetsClockControlsAndPlotRange()
     AppSession session(config);
     QVERIFY(session.connect());
     QCOMPARE(comboWith(session.window, QStringLiteral("6MHz"))->isVisible(), clockShown);
-    QCOMPARE(session.window.streamWindow()->plotRange(0), qMakePair(0.0, range));
+    const QwtInterval y = session.window.streamWindow()->proximityPlot()->axisInterval(QwtPlot::yLeft);
+    QCOMPARE(y.minValue(), 0.0);
+    QCOMPARE(y.maxValue(), range);
     // Rows are ordered by address for every view.
     QCOMPARE(session.model.item(0, RegisterModel::AddressColumn)->text(), QStringLiteral("0x00"));
 }

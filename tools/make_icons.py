@@ -100,6 +100,20 @@ def icon_window(color):
     return draw
 
 
+def icon_check(color):
+    """A tick: a short stroke down to the right, then a long one up."""
+    def draw(img):
+        for t in range(40):
+            f = t / 39
+            if f < 0.35:
+                x, y = 5 + f / 0.35 * 8, 16 + f / 0.35 * 8
+            else:
+                g = (f - 0.35) / 0.65
+                x, y = 13 + g * 14, 24 - g * 17
+            disc(img, x, y, 2.4, color)
+    return draw
+
+
 def icon_app(img):
     ring(img, 16, 16, 14, 3, BLUE)
     ring(img, 16, 16, 9, 3, BLUE)
@@ -118,6 +132,8 @@ ICONS = {
     "demowinon.png": icon_window(GREEN),
     "demowinoff.png": icon_window(GREY),
     "app.png": icon_app,
+    "checked.png": icon_check(GREEN),
+    "checked-blue.png": icon_check(BLUE),
 }
 
 if __name__ == "__main__":

@@ -81,7 +81,7 @@ void MainWindow::createViews()
     m_regWindow = new RegWindow(this);
     m_genWindow = new GenWindow;
     qDebug() << "streamwindow";
-    m_streamWindow = new StreamWindow;
+    m_streamWindow = new StreamWindow(this);
     qDebug() << "fwwindow";
     m_firmwareWindow = new FirmwareWindow(this);
     m_updaterWindow = new UpdaterWindow(this);

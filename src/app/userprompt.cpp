@@ -76,18 +76,20 @@ QString UserPrompt::askFile(QWidget *parent, const FileDialog &dialog)
         return fileHandler()(dialog);
     QString selected = dialog.selectedFilter;
     if (dialog.save)
-        return QFileDialog::getSaveFileName(parent, dialog.caption, dialog.directory, dialog.filter, &selected);
+        return QFileDialog::getSaveFileName(parent, dialog.caption, dialog.directory, dialog.filter, &selected,
+                                            dialog.confirmOverwrite ? QFileDialog::Options()
+                                                                    : QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getOpenFileName(parent, dialog.caption, dialog.directory, dialog.filter, &selected);
 }
 
 QString UserPrompt::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                  const QString &filter, const QString &selectedFilter)
 {
-    return askFile(parent, {false, caption, directory, filter, selectedFilter});
+    return askFile(parent, {false, caption, directory, filter, selectedFilter, false});
 }
 
 QString UserPrompt::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                 const QString &filter, const QString &selectedFilter)
+                                 const QString &filter, const QString &selectedFilter, bool confirmOverwrite)
 {
-    return askFile(parent, {true, caption, directory, filter, selectedFilter});
+    return askFile(parent, {true, caption, directory, filter, selectedFilter, confirmOverwrite});
 }

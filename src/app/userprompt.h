@@ -27,6 +27,7 @@ public:
         QString directory;
         QString filter;
         QString selectedFilter;
+        bool confirmOverwrite;
     };
 
     using BoxHandler = std::function<QMessageBox::StandardButton(const Box &)>;
@@ -40,8 +41,9 @@ public:
 
     static QString openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                 const QString &filter, const QString &selectedFilter);
+    // confirmOverwrite false for files that are appended to rather than replaced.
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                const QString &filter, const QString &selectedFilter);
+                                const QString &filter, const QString &selectedFilter, bool confirmOverwrite = true);
 
     // Empty handlers restore the real dialogs.
     static void setBoxHandler(BoxHandler handler);

@@ -1,0 +1,143 @@
+// Measures the sample buffer's append cost and a chart's redraw cost, and prints
+// times and ratios from this one run.
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTextStream>
+#include <QtMath>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const int kCapacity = 60000;
+const int kBatch = 512;
+const int kFrameBatch = 400;
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// A noisy signal around a slow sine, the worst case for a plain curve.
+class Signal
+{
+public:
+    QVector<double> next(int count)
+    {
+        QVector<double> batch(count);
+        for (double &value : batch) {
+            m_seed = m_seed * 1103515245u + 12345u;
+            const double noise = double((m_seed >> 8) % 20001) / 20000.0 - 0.5;
+            value = 128 + 60 * qSin(m_index++ * 0.0005) + 80 * noise;
+        }
+        return batch;
+    }
+
+private:
+    quint32 m_seed = 7;
+    qint64 m_index = 0;
+};
+
+// Median time of one call in microseconds.
+double medianMicros(int runs, const std::function<void()> &prepare, const std::function<void()> &measured)
+{
+    QVector<double> times;
+    QElapsedTimer timer;
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        timer.start();
+        measured();
+        times << timer.nsecsElapsed() / 1000.0;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+void benchAppend()
+{
+    Signal signal;
+    const QVector<double> batch = signal.next(kBatch);
+
+    CircularBuffer ring;
+    ring.setCapacity(kCapacity);
+    while (int(ring.size()) < kCapacity)
+        ring.append(kBatch, signal.next(kBatch));
+    const double ringTime = medianMicros(2001, [] {}, [&] { ring.append(kBatch, batch); });
+
+    // The same rule on a plain vector: trim the tail, insert each value at the front.
+    QVector<double> vector(kCapacity);
+    const double perValueTime = medianMicros(21, [] {}, [&] {
+        vector.resize(kCapacity - kBatch);
+        for (double value : batch)
+            vector.prepend(value);
+    });
+    // Its best case: one block inserted at the front.
+    const double blockTime = medianMicros(201, [] {}, [&] {
+        vector.resize(kCapacity - kBatch);
+        vector.insert(0, kBatch, 0.0);
+        std::reverse_copy(batch.cbegin(), batch.cend(), vector.begin());
+    });
+
+    out() << "append " << kBatch << " samples into a full " << kCapacity << "-sample buffer (median):\n";
+    out() << QString::asprintf("  ring buffer                      %10.2f us\n", ringTime);
+    out() << QString::asprintf("  vector, front insert per value   %10.2f us   ratio to ring %8.0f\n",
+                               perValueTime, perValueTime / ringTime);
+    out() << QString::asprintf("  vector, front insert as a block  %10.2f us   ratio to ring %8.1f\n",
+                               blockTime, blockTime / ringTime);
+}
+
+double replotMillis(RealTimePlot &plot, Signal &signal, bool reduction)
+{
+    plot.setReduction(reduction);
+    const int frames = 61;
+    for (int warmUp = 0; warmUp < 5; ++warmUp)
+        plot.replot();
+    return medianMicros(frames, [&] { plot.setPlotData(kFrameBatch, signal.next(kFrameBatch)); },
+                        [&] { plot.replot(); })
+        / 1000.0;
+}
+
+void benchReplot()
+{
+    out() << "replot of an 800 x 600 chart, noisy signal, " << kFrameBatch
+          << " new samples a frame (median):\n";
+    double reducedAtFirstDepth = 0;
+    for (const int depth : {5000, 20000, 60000}) {
+        RealTimePlot plot;
+        plot.resize(800, 600);
+        plot.show();
+        QApplication::processEvents();
+        plot.setDepth(depth);
+        Signal signal;
+        while (int(plot.buffer()->size()) < depth)
+            plot.setPlotData(kBatch, signal.next(kBatch));
+        const double full = replotMillis(plot, signal, false);
+        const double reduced = replotMillis(plot, signal, true);
+        if (reducedAtFirstDepth == 0)
+            reducedAtFirstDepth = reduced;
+        out() << QString::asprintf("  depth %5d: full %7.2f ms, reduced %6.2f ms, full/reduced %5.1f,"
+                                   " reduced vs depth 5000 %4.2f\n",
+                                   depth, full, reduced, full / reduced, reduced / reducedAtFirstDepth);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The chart's own debug lines would drown the results.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    benchAppend();
+    benchReplot();
+    out().flush();
+    return 0;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The sample store a chart's curve draws from: sample i is the i-th newest value,
+// placed at x = (capacity - i) * step. Kept as a ring, so an append costs the batch
+// and never the capacity.
+#include <QPointF>
+#include <QRectF>
+#include <QVector>
+
+#include <qwt_series_data.h>
+
+class CircularBuffer : public QwtSeriesData<QPointF>
+{
+public:
+    CircularBuffer();
+
+    size_t size() const override { return size_t(m_size); }
+    QPointF sample(size_t i) const override;
+    QRectF boundingRect() const override;
+
+    // Values stay until the next append trims them; the counter restarts.
+    void setCapacity(int capacity);
+    int capacity() const { return m_capacity; }
+    int counter() const { return m_counter; }
+    // The chart's y range, the seeds of the running extremes.
+    void setRange(double low, double high);
+
+    void append(double interval, const QVector<double> &batch);
+    void clear();
+
+    bool isEmpty() const { return m_size == 0; }
+    // The i-th newest value, 0 <= i < size(); no bounds check, for drawing loops.
+    double value(int i) const
+    {
+        const int index = m_head - 1 - i;
+        return m_ring[index < 0 ? index + m_ring.size() : index];
+    }
+    double xOf(int i) const { return (m_capacity - i) * m_step; }
+
+    double average() const;
+    // The newest value; 0 while the buffer is empty.
+    double point() const;
+    double runningMin() const { return m_runningMin; }
+    double runningMax() const { return m_runningMax; }
+    double step() const { return m_step; }
+    double lastInterval() const { return m_lastInterval; }
+    // A copy, newest first. Appends that arrive while locked are dropped.
+    QVector<double> values();
+    void setLocked(bool locked) { m_locked = locked; }
+    bool isLocked() const { return m_locked; }
+
+private:
+    void advanceCounter(int count);
+    void keepNewest(int count);
+    void relayout(int length);
+    void write(const double *values, int count);
+
+    QVector<double> m_ring; // oldest to newest, wrapping at m_head
+    int m_head = 0;         // where the next value goes
+    int m_size = 0;
+    int m_capacity = 10240;
+    int m_counter = 0;
+    double m_rangeLow = 0;
+    double m_rangeHigh = 255;
+    double m_runningMin = 255;
+    double m_runningMax = 0;
+    double m_step = 0;
+    double m_lastInterval = 0;
+    bool m_locked = false;
+};

@@ -1,0 +1,94 @@
+#include "stream/datalogger.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace {
+const QString StampFormat = QStringLiteral("dd:MM:yy:hh:mm:ss:zzz");
+
+QString joined(const QStringList &fields)
+{
+    return fields.join(QLatin1Char(',')) + QLatin1Char(',');
+}
+} // namespace
+
+bool DataLogger::open(const QString &fileName)
+{
+    close();
+    m_file.setFileName(fileName);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    m_stream.setDevice(&m_file);
+    return true;
+}
+
+void DataLogger::close()
+{
+    if (!m_file.isOpen())
+        return;
+    m_stream.flush();
+    m_stream.setDevice(nullptr);
+    m_file.close();
+}
+
+bool DataLogger::isHealthy() const
+{
+    return m_stream.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError;
+}
+
+QString DataLogger::errorString() const
+{
+    return m_file.errorString();
+}
+
+void DataLogger::restartClock(double periodMs)
+{
+    m_clock = QDateTime::currentDateTime();
+    m_periodUs = std::llround(periodMs * 1000);
+    m_fractionUs = 0;
+}
+
+void DataLogger::advance(int samples)
+{
+    const qint64 total = m_fractionUs + m_periodUs * samples;
+    m_clock = m_clock.addMSecs(total / 1000);
+    m_fractionUs = total % 1000;
+}
+
+QString DataLogger::stamp() const
+{
+    return m_clock.toString(StampFormat) + QStringLiteral(".%1").arg(m_fractionUs, 3, 10, QLatin1Char('0'));
+}
+
+void DataLogger::writeRow(const QStringList &fields)
+{
+    m_stream << joined(fields) << '\n';
+}
+
+void DataLogger::flush()
+{
+    m_stream.flush();
+    m_file.flush();
+}
+
+bool DataLogger::appendRow(const QString &fileName, const QStringList &fields, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        *error = file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream << joined(fields) << '\n';
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.flush()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString DataLogger::nowStamp()
+{
+    return QDateTime::currentDateTime().toString(StampFormat) + QStringLiteral(".000");
+}

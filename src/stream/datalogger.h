@@ -1,0 +1,40 @@
+#pragma once
+// The streaming data log: an append-only CSV file and the clock that stamps its rows.
+// The clock advances by the sampling period per sample, so a batch's rows are evenly spaced.
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QTextStream>
+
+class DataLogger
+{
+public:
+    // Opens the file for appending; false with errorString() when it cannot be opened.
+    bool open(const QString &fileName);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+    // False once a row could not be written (full disk, vanished folder).
+    bool isHealthy() const;
+    QString errorString() const;
+
+    // Restarts the clock at now with a period in milliseconds (steps of 1 us).
+    void restartClock(double periodMs);
+    void advance(int samples);
+    // "dd:MM:yy:hh:mm:ss:zzz" and the fraction of a millisecond as ".nnn".
+    QString stamp() const;
+
+    // One row: fields joined by "," with a trailing "," and the line end.
+    void writeRow(const QStringList &fields);
+    void flush();
+
+    // Writes one row to a file opened just for it.
+    static bool appendRow(const QString &fileName, const QStringList &fields, QString *error);
+    static QString nowStamp();
+
+private:
+    QFile m_file;
+    QTextStream m_stream;
+    QDateTime m_clock;
+    qint64 m_periodUs = 0;
+    qint64 m_fractionUs = 0;
+};

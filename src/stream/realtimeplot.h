@@ -1,0 +1,105 @@
+#pragma once
+// A scrolling chart of one measured quantity: batches go into its sample buffer and
+// a 20 ms timer redraws, so the drawing rate does not follow the data rate. Carries
+// its own zooming, panning, marker lines, context menu and export of the samples.
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <qwt_interval.h>
+#include <qwt_plot.h>
+
+class CircularBuffer;
+class Magnifier;
+class QAction;
+class QwtPlotCanvas;
+class QwtPlotMarker;
+class QwtText;
+class ReducedCurve;
+class Zoomer;
+
+class RealTimePlot : public QwtPlot
+{
+    Q_OBJECT
+public:
+    explicit RealTimePlot(QWidget *parent = nullptr);
+
+    CircularBuffer *buffer() const { return m_buffer; }
+    void setUnit(const QString &unit) { m_unit = unit; }
+    QString unit() const { return m_unit; }
+    void setPrecision(int precision) { m_precision = precision; }
+    int precision() const { return m_precision; }
+    double depth() const { return m_depth; }
+    bool isAutoscale() const { return m_autoscale; }
+    bool markersVisible() const { return m_markersVisible; }
+    int markerCount() const { return m_markers.size(); }
+    // Per-pixel-column reduction of long curves; on unless switched off.
+    void setReduction(bool on);
+
+signals:
+    void plotUpdated();
+    void toggleTypeTriggered();
+    void clearDataTriggered();
+
+public slots:
+    void setSettings();
+    void setPlotData(double interval, const QVector<double> &vector);
+    void setTitleLabel(const QString &title);
+    void setAxisLabels(const QString &x_label, const QString &y_label);
+    void setYAxisRange(double min, double max);
+    void setDepth(double depth);
+    void addHLineMarker(const QString &title, double value);
+    void updateHLineMarker(const QString &title, double value);
+    QString formatYAxisData(double data) const;
+    void clearDataFromBuffer();
+    void setSymbolSize(int w, int h);
+    void showContextMenu(const QPoint &point);
+    void showHelpDialog();
+    void showZoomDialog();
+    void resetZoom();
+    void toggleAutoScaleY();
+    void toggleMarkers();
+    void saveData();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QwtPlotCanvas *newCanvas();
+    void setupAxes();
+    void createActions();
+    QAction *newAction(const QString &text, const QString &statusTip, const QString &icon = QString());
+    void createTools();
+    Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
+    void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
+    void setCurveSymbol(int w, int h);
+    QwtText styledText(const QString &text, int pointSize, int weight) const;
+
+    CircularBuffer *m_buffer; // owned by the curve
+    ReducedCurve *m_curve;
+    double m_depth = 1.0;
+    QString m_unit;
+    int m_precision = 0;
+    QList<QwtPlotMarker *> m_markers;
+    bool m_autoscale = false;
+    bool m_markersVisible = false;
+    QwtInterval m_baseX;
+    QwtInterval m_baseY;
+    QString m_savePath;
+    const QString m_helpText;
+
+    QAction *m_toggleTypeAction = nullptr;
+    QAction *m_zoomToAction = nullptr;
+    QAction *m_autoscaleAction = nullptr;
+    QAction *m_markersAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_resetAction = nullptr;
+    QAction *m_clearAction = nullptr;
+    QAction *m_helpAction = nullptr;
+    Zoomer *m_zoomer = nullptr;
+    Magnifier *m_xMagnifier = nullptr;
+    Magnifier *m_yMagnifier = nullptr;
+    int m_timerId = -1;
+};

@@ -1,0 +1,6 @@
+#include "stream/zoomer.h"
+
+Zoomer::Zoomer(QWidget *canvas)
+    : QwtPlotZoomer(canvas, true)
+{
+}

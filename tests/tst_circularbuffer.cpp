@@ -1,0 +1,287 @@
+#include "stream/circularbuffer.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+using Values = QVector<double>;
+
+Values ramp(double first, int count)
+{
+    Values values(count);
+    for (int k = 0; k < count; ++k)
+        values[k] = first + k;
+    return values;
+}
+
+// The buffer's rules written the slow, obvious way: insert at the front, trim the tail.
+class ReferenceBuffer
+{
+public:
+    void setCapacity(int capacity)
+    {
+        m_capacity = capacity;
+        m_counter = 0;
+    }
+
+    void append(double interval, const Values &batch)
+    {
+        const int count = batch.size();
+        m_counter = int((uint(m_counter) + uint(count)) % uint(m_capacity));
+        if (m_counter == 0) {
+            m_max = 0;
+            m_min = 255;
+        }
+        if (interval <= 0 || count == 0)
+            return;
+        while (m_values.size() > qMax(0, m_capacity - count))
+            m_values.removeLast();
+        m_step = interval / count;
+        for (double value : batch) {
+            m_values.prepend(value);
+            m_min = qMin(m_min, value);
+            m_max = qMax(m_max, value);
+        }
+    }
+
+    void compare(const CircularBuffer &buffer) const
+    {
+        QCOMPARE(int(buffer.size()), m_values.size());
+        QCOMPARE(buffer.counter(), m_counter);
+        QCOMPARE(buffer.runningMin(), m_min);
+        QCOMPARE(buffer.runningMax(), m_max);
+        for (int i = 0; i < m_values.size(); ++i)
+            QCOMPARE(buffer.sample(size_t(i)), QPointF((m_capacity - i) * m_step, m_values.at(i)));
+    }
+
+private:
+    Values m_values;
+    int m_capacity = 10240;
+    int m_counter = 0;
+    double m_min = 255;
+    double m_max = 0;
+    double m_step = 0;
+};
+
+} // namespace
+
+class TestCircularBuffer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void samplesAreNewestFirst();
+    void trimsOldest_data();
+    void trimsOldest();
+    void extremesRestartWhenCounterWraps();
+    void rejectedBatchAdvancesCounterOnly_data();
+    void rejectedBatchAdvancesCounterOnly();
+    void dropsBatchWhileLocked();
+    void clearKeepsCounter();
+    void averageAndPoint();
+    void setCapacityRestartsCounterAndTrimsLater();
+    void matchesFrontInsertingBuffer();
+};
+
+void TestCircularBuffer::samplesAreNewestFirst()
+{
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    buffer.append(3, {1, 2, 3});
+    QCOMPARE(buffer.step(), 1.0);
+    QCOMPARE(buffer.sample(0), QPointF(10, 3));
+    QCOMPARE(buffer.sample(2), QPointF(8, 1));
+
+    // The step comes from the last batch and moves every sample.
+    buffer.append(4, {4, 5});
+    QCOMPARE(buffer.step(), 2.0);
+    QCOMPARE(buffer.lastInterval(), 4.0);
+    QCOMPARE(buffer.sample(0), QPointF(20, 5));
+    QCOMPARE(buffer.sample(4), QPointF(12, 1));
+    QCOMPARE(buffer.boundingRect(), QRectF(0, -10, 2, 10));
+}
+
+void TestCircularBuffer::trimsOldest_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QVector<Values>>("batches");
+    QTest::addColumn<Values>("expected");
+
+    QTest::newRow("fills up") << 10 << QVector<Values>{ramp(1, 4), ramp(5, 4)}
+                              << Values{8, 7, 6, 5, 4, 3, 2, 1};
+    QTest::newRow("wraps, oldest dropped") << 10 << QVector<Values>{ramp(1, 4), ramp(5, 4), ramp(9, 4)}
+                                           << Values{12, 11, 10, 9, 8, 7, 6, 5, 4, 3};
+    QTest::newRow("batch longer than capacity kept whole") << 4 << QVector<Values>{ramp(1, 2), ramp(3, 6)}
+                                                           << Values{8, 7, 6, 5, 4, 3};
+    QTest::newRow("batch of exactly the capacity") << 4 << QVector<Values>{ramp(1, 3), ramp(4, 4)}
+                                                   << Values{7, 6, 5, 4};
+}
+
+void TestCircularBuffer::trimsOldest()
+{
+    QFETCH(int, capacity);
+    QFETCH(QVector<Values>, batches);
+    QFETCH(Values, expected);
+
+    CircularBuffer buffer;
+    buffer.setCapacity(capacity);
+    for (const Values &batch : batches)
+        buffer.append(batch.size(), batch);
+    QCOMPARE(buffer.values(), expected);
+    QCOMPARE(buffer.sample(size_t(expected.size() - 1)).x(), double(capacity - expected.size() + 1));
+}
+
+void TestCircularBuffer::extremesRestartWhenCounterWraps()
+{
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    struct Step
+    {
+        Values batch;
+        int counter;
+        double min;
+        double max;
+    };
+    // Every second batch of 5 lands the counter on 0: the extremes start again
+    // from the range seeds and see only that batch.
+    const Step steps[] = {
+        {{50, 60, 70, 80, 90}, 5, 50, 90},
+        {{120, 130, 110, 140, 150}, 0, 110, 150},
+        {{10, 20, 30, 40, 50}, 5, 10, 150},
+        {{100, 101, 102, 103, 104}, 0, 100, 104},
+    };
+    for (const Step &step : steps) {
+        buffer.append(5, step.batch);
+        QCOMPARE(buffer.counter(), step.counter);
+        QCOMPARE(buffer.runningMin(), step.min);
+        QCOMPARE(buffer.runningMax(), step.max);
+    }
+}
+
+void TestCircularBuffer::rejectedBatchAdvancesCounterOnly_data()
+{
+    QTest::addColumn<double>("interval");
+    QTest::addColumn<Values>("batch");
+    QTest::addColumn<int>("counter");
+    QTest::addColumn<bool>("restarted");
+
+    QTest::newRow("zero interval") << 0.0 << Values{1, 2, 3} << 8 << false;
+    QTest::newRow("negative interval") << -2.0 << Values{1, 2, 3} << 8 << false;
+    QTest::newRow("empty batch") << 5.0 << Values{} << 5 << false;
+    QTest::newRow("zero interval completing the capacity") << 0.0 << ramp(1, 5) << 0 << true;
+}
+
+void TestCircularBuffer::rejectedBatchAdvancesCounterOnly()
+{
+    QFETCH(double, interval);
+    QFETCH(Values, batch);
+    QFETCH(int, counter);
+    QFETCH(bool, restarted);
+
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    buffer.append(5, {50, 60, 70, 80, 90});
+    buffer.append(interval, batch);
+
+    QCOMPARE(buffer.counter(), counter);
+    QCOMPARE(buffer.values(), (Values{90, 80, 70, 60, 50}));
+    QCOMPARE(buffer.step(), 1.0);
+    QCOMPARE(buffer.lastInterval(), 5.0);
+    QCOMPARE(buffer.runningMin(), restarted ? 255.0 : 50.0);
+    QCOMPARE(buffer.runningMax(), restarted ? 0.0 : 90.0);
+}
+
+void TestCircularBuffer::dropsBatchWhileLocked()
+{
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    buffer.append(2, {1, 2});
+    buffer.setLocked(true);
+    buffer.append(3, {7, 8, 9});
+    QCOMPARE(buffer.values(), (Values{2, 1}));
+    QCOMPARE(buffer.counter(), 2);
+    QVERIFY(buffer.isLocked());
+
+    buffer.setLocked(false);
+    buffer.values();
+    QVERIFY(!buffer.isLocked());
+    buffer.append(1, {3});
+    QCOMPARE(buffer.values(), (Values{3, 2, 1}));
+}
+
+void TestCircularBuffer::clearKeepsCounter()
+{
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    buffer.setRange(-5, 5);
+    buffer.append(3, {-20, 0, 20});
+    buffer.clear();
+    QVERIFY(buffer.isEmpty());
+    QCOMPARE(buffer.counter(), 3);
+    QCOMPARE(buffer.runningMin(), 5.0);
+    QCOMPARE(buffer.runningMax(), -5.0);
+
+    buffer.append(2, {1, 2});
+    QCOMPARE(buffer.values(), (Values{2, 1}));
+}
+
+void TestCircularBuffer::averageAndPoint()
+{
+    CircularBuffer buffer;
+    QCOMPARE(buffer.average(), 0.0);
+    QCOMPARE(buffer.point(), 0.0);
+    buffer.append(3, {1, 2, 6});
+    QCOMPARE(buffer.average(), 3.0);
+    QCOMPARE(buffer.point(), 6.0);
+}
+
+void TestCircularBuffer::setCapacityRestartsCounterAndTrimsLater()
+{
+    CircularBuffer buffer;
+    buffer.setCapacity(10);
+    buffer.append(7, ramp(1, 7));
+    buffer.setCapacity(4);
+    QCOMPARE(buffer.counter(), 0);
+    QCOMPARE(int(buffer.size()), 7);
+
+    buffer.append(2, {8, 9});
+    QCOMPARE(buffer.counter(), 2);
+    QCOMPARE(buffer.values(), (Values{9, 8, 7, 6}));
+    QCOMPARE(buffer.sample(3), QPointF(1, 6));
+}
+
+void TestCircularBuffer::matchesFrontInsertingBuffer()
+{
+    // Batch sizes, intervals and capacity changes that make the ring wrap at
+    // every position, shrink and grow around its contents and take oversize batches.
+    CircularBuffer buffer;
+    ReferenceBuffer reference;
+    const int capacities[] = {10, 7, 16, 3, 25};
+    quint32 seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint(bound));
+    };
+    double value = 0;
+    for (int round = 0; round < 400; ++round) {
+        if (round % 40 == 0) {
+            const int capacity = capacities[(round / 40) % 5];
+            buffer.setCapacity(capacity);
+            reference.setCapacity(capacity);
+        }
+        Values batch(next(12));
+        for (double &v : batch)
+            v = value++ * (next(2) ? 1 : -1);
+        const double interval = next(8) == 0 ? 0 : batch.size() * (1 + next(3));
+        buffer.append(interval, batch);
+        reference.append(interval, batch);
+        reference.compare(buffer);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("diverged in round %1").arg(round)));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestCircularBuffer)
+#include "tst_circularbuffer.moc"

@@ -1,0 +1,531 @@
+#include "logcapture.h"
+#include "app/userprompt.h"
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include <qwt_plot_marker.h>
+#include <qwt_plot_renderer.h>
+#include <qwt_plot_zoomer.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+struct Entry
+{
+    QString text;
+    QString statusTip;
+    bool iconShown;
+};
+
+bool operator==(const Entry &a, const Entry &b)
+{
+    return a.text == b.text && a.statusTip == b.statusTip && a.iconShown == b.iconShown;
+}
+
+// Runs an action on the next modal widget or popup that opens, then closes it, so
+// that a blocking exec() returns.
+void whenOpened(std::function<QWidget *()> find, std::function<void(QWidget *)> handle)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, find, handle] {
+        if (QWidget *widget = find()) {
+            timer->stop();
+            timer->deleteLater();
+            handle(widget);
+        }
+    });
+    timer->start(10);
+}
+
+QList<Entry> contextMenu(RealTimePlot &plot)
+{
+    QList<Entry> entries;
+    whenOpened([] { return QApplication::activePopupWidget(); }, [&entries](QWidget *popup) {
+        for (QAction *action : popup->actions())
+            entries << Entry{action->text(), action->statusTip(),
+                             !action->icon().isNull() && action->isIconVisibleInMenu()};
+        popup->close();
+    });
+    plot.showContextMenu(QPoint(20, 20));
+    return entries;
+}
+
+QAction *action(RealTimePlot &plot, const QString &text)
+{
+    for (QAction *candidate : plot.findChildren<QAction *>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QwtInterval interval(RealTimePlot &plot, int axis)
+{
+    plot.updateAxes();
+    return plot.axisInterval(axis);
+}
+
+void wheel(RealTimePlot &plot, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF centre = plot.canvas()->rect().center();
+    QWheelEvent event(centre, plot.canvas()->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(plot.canvas(), &event);
+}
+
+// Top and bottom row of the curve's red in every image column; -1 where there is none.
+QVector<QPair<int, int>> redExtent(const QImage &image)
+{
+    QVector<QPair<int, int>> extent(image.width(), {-1, -1});
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() - c.green() < 100)
+                continue;
+            if (extent[x].first < 0)
+                extent[x].first = y;
+            extent[x].second = y;
+        }
+    }
+    return extent;
+}
+
+// The chart as the screen shows it, or rendered into an image of the chart's
+// resolution so that the renderer does not scale.
+QImage draw(RealTimePlot &plot, bool grab)
+{
+    if (grab)
+        return plot.grab().toImage();
+    QImage image(800, 600, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(qRound(plot.logicalDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(plot.logicalDpiY() / 0.0254));
+    image.fill(Qt::white);
+    QwtPlotRenderer().renderTo(&plot, image);
+    return image;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
+class TestRealTimePlot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void setDepthSetsScaleAndZoomBase();
+    void wheelReachesOneStepBeyondBase_data();
+    void wheelReachesOneStepBeyondBase();
+    void formatYAxisData_data();
+    void formatYAxisData();
+    void contextMenuListsMarkersOnlyWhenPresent();
+    void markersHiddenUntilToggled();
+    void autoscaleFollowsDataAndShowsIcon();
+    void clearDataEmptiesBufferAndSignals();
+    void saveDataAppendsNewestFirst();
+    void saveEmptyBufferCreatesEmptyFile();
+    void saveFailureWarns();
+    void zoomDialog_data();
+    void zoomDialog();
+    void timerReplotsAndSignals();
+    void ctrlShowsOpenHand();
+    void reductionKeepsColumnExtremes_data();
+    void reductionKeepsColumnExtremes();
+};
+
+void TestRealTimePlot::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+    UserPrompt::setFileHandler({});
+}
+
+void TestRealTimePlot::setDepthSetsScaleAndZoomBase()
+{
+    RealTimePlot plot;
+    plot.resize(600, 400);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    LogCapture log;
+    plot.setDepth(5000);
+
+    QCOMPARE(plot.buffer()->capacity(), 5000);
+    QCOMPARE(interval(plot, QwtPlot::xBottom), QwtInterval(1, 5000));
+    auto *zoomer = plot.canvas()->findChild<QwtPlotZoomer *>();
+    QCOMPARE(zoomer->zoomBase(), QRectF(QPointF(1, 0), QPointF(5000, 255)));
+    QVERIFY(log.contains("1,5000"));
+
+    zoomer->zoom(QRectF(100, 10, 50, 20));
+    QCOMPARE(interval(plot, QwtPlot::xBottom), QwtInterval(100, 150));
+    QTest::mouseClick(plot.canvas(), Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
+    QCOMPARE(interval(plot, QwtPlot::xBottom), QwtInterval(1, 5000));
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
+}
+
+void TestRealTimePlot::wheelReachesOneStepBeyondBase_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("axis");
+    QTest::addColumn<int>("firstDelta");
+    QTest::addColumn<QwtInterval>("afterFirst");
+    QTest::addColumn<int>("secondDelta");
+    QTest::addColumn<QwtInterval>("afterSecond");
+
+    const QwtInterval y(0, 255);
+    const QwtInterval yWide(-31.875, 286.875);
+    const QwtInterval x(1, 1000);
+    const QwtInterval xWide(-123.875, 1124.875);
+    const Qt::KeyboardModifiers ctrl(Qt::ControlModifier);
+    const Qt::KeyboardModifiers none(Qt::NoModifier);
+    QTest::newRow("y out, out") << ctrl << int(QwtPlot::yLeft) << -120 << yWide << -120 << y;
+    QTest::newRow("y out, in") << ctrl << int(QwtPlot::yLeft) << -120 << yWide << 120 << y;
+    QTest::newRow("y in, in stays free") << ctrl << int(QwtPlot::yLeft) << 120 << QwtInterval(25.5, 229.5)
+                                         << 120 << QwtInterval(45.9, 209.1);
+    QTest::newRow("x out, out") << none << int(QwtPlot::xBottom) << -120 << xWide << -120 << x;
+    QTest::newRow("x out, in") << none << int(QwtPlot::xBottom) << -120 << xWide << 120 << x;
+}
+
+void TestRealTimePlot::wheelReachesOneStepBeyondBase()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, axis);
+    QFETCH(int, firstDelta);
+    QFETCH(QwtInterval, afterFirst);
+    QFETCH(int, secondDelta);
+    QFETCH(QwtInterval, afterSecond);
+
+    RealTimePlot plot;
+    plot.setDepth(1000);
+    const int otherAxis = axis == QwtPlot::yLeft ? QwtPlot::xBottom : QwtPlot::yLeft;
+    const QwtInterval other = interval(plot, otherAxis);
+
+    wheel(plot, firstDelta, modifiers);
+    const QwtInterval first = interval(plot, axis);
+    QCOMPARE(first.minValue(), afterFirst.minValue());
+    QCOMPARE(first.maxValue(), afterFirst.maxValue());
+    wheel(plot, secondDelta, modifiers);
+    const QwtInterval second = interval(plot, axis);
+    QCOMPARE(second.minValue(), afterSecond.minValue());
+    QCOMPARE(second.maxValue(), afterSecond.maxValue());
+    QCOMPARE(interval(plot, otherAxis), other);
+}
+
+void TestRealTimePlot::formatYAxisData_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("unit") << 1.23456 << 3 << "uH" << "1.235 uH";
+    QTest::newRow("no unit keeps the blank") << 1.23456 << 0 << "" << "1 ";
+}
+
+void TestRealTimePlot::formatYAxisData()
+{
+    QFETCH(double, value);
+    QFETCH(int, precision);
+    QFETCH(QString, unit);
+    QFETCH(QString, expected);
+
+    RealTimePlot plot;
+    plot.setPrecision(precision);
+    plot.setUnit(unit);
+    QCOMPARE(plot.formatYAxisData(value), expected);
+}
+
+void TestRealTimePlot::contextMenuListsMarkersOnlyWhenPresent()
+{
+    const QList<Entry> withoutMarkers = {
+        {"&Toggle Data Type", "Toggle Data Type", false},
+        {"&Zoom to...", "Manually Input Zoom Coordinates", false},
+        {"&Autoscale", "Autoscale Y Axis", false},
+        {"&Save Plot Data...", "Save Plot Data...", true},
+        {"&Reset", "Reset Zoom", false},
+        {"&Clear Data", "Clear All Plot Data", false},
+        {"&Help", "How to Zoom and Pan", true},
+    };
+    RealTimePlot plot;
+    QCOMPARE(contextMenu(plot), withoutMarkers);
+
+    plot.addHLineMarker("Threshold", 100);
+    QList<Entry> withMarkers = withoutMarkers;
+    withMarkers.insert(3, {"Toggle &Markers", "Toggle Marker Lines", false});
+    QCOMPARE(contextMenu(plot), withMarkers);
+
+    plot.toggleMarkers();
+    withMarkers[3].iconShown = true;
+    QCOMPARE(contextMenu(plot), withMarkers);
+}
+
+void TestRealTimePlot::markersHiddenUntilToggled()
+{
+    RealTimePlot plot;
+    plot.addHLineMarker("High", 200);
+    plot.addHLineMarker("Low", 50);
+    const QwtPlotItemList markers = plot.itemList(QwtPlotItem::Rtti_PlotMarker);
+    QCOMPARE(markers.size(), 2);
+    QCOMPARE(plot.markerCount(), 2);
+    QVERIFY(!markers[0]->isVisible() && !markers[1]->isVisible());
+
+    plot.toggleMarkers();
+    QVERIFY(plot.markersVisible());
+    QVERIFY(markers[0]->isVisible() && markers[1]->isVisible());
+    plot.addHLineMarker("Later", 10);
+    QVERIFY(plot.itemList(QwtPlotItem::Rtti_PlotMarker).last()->isVisible());
+
+    plot.updateHLineMarker("Low", 75);
+    plot.updateHLineMarker("Missing", 1);
+    QCOMPARE(static_cast<QwtPlotMarker *>(markers[1])->yValue(), 75.0);
+    QCOMPARE(static_cast<QwtPlotMarker *>(markers[0])->yValue(), 200.0);
+
+    plot.toggleMarkers();
+    QVERIFY(!markers[0]->isVisible());
+}
+
+void TestRealTimePlot::autoscaleFollowsDataAndShowsIcon()
+{
+    RealTimePlot plot;
+    QAction *autoscale = action(plot, "&Autoscale");
+    plot.setPlotData(3, {40, 300, 20});
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
+
+    autoscale->trigger();
+    QVERIFY(plot.isAutoscale());
+    QVERIFY(autoscale->isIconVisibleInMenu());
+    plot.setPlotData(1, {-10});
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(-10, 300));
+
+    plot.resetZoom();
+    QVERIFY(!plot.isAutoscale());
+    QVERIFY(!autoscale->isIconVisibleInMenu());
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
+}
+
+void TestRealTimePlot::clearDataEmptiesBufferAndSignals()
+{
+    RealTimePlot plot;
+    plot.setPlotData(2, {1, 2});
+    QSignalSpy cleared(&plot, &RealTimePlot::clearDataTriggered);
+    QSignalSpy updated(&plot, &RealTimePlot::plotUpdated);
+    action(plot, "&Clear Data")->trigger();
+    QVERIFY(plot.buffer()->isEmpty());
+    QCOMPARE(cleared.count(), 1);
+    QCOMPARE(updated.count(), 1);
+}
+
+void TestRealTimePlot::saveDataAppendsNewestFirst()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("plot.csv");
+    QList<UserPrompt::FileDialog> asked;
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
+        asked << dialog;
+        return fileName;
+    });
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &box) {
+        qWarning() << "unexpected box" << box.text;
+        return QMessageBox::Ok;
+    });
+
+    RealTimePlot plot;
+    plot.setPlotData(3, {1.5, 2.25, 1234567});
+    plot.saveData();
+    plot.saveData();
+
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray block = "0,1.23457e+06\n1,2.25\n2,1.5\n";
+    QCOMPARE(file.readAll(), block + block);
+    QCOMPARE(asked.size(), 2);
+    QVERIFY(asked[0].save);
+    QCOMPARE(asked[0].caption, QString("Save Plot Data.  Choosing an existing file will APPEND to the file."));
+    QCOMPARE(asked[0].directory, QDir::currentPath());
+    QCOMPARE(asked[0].filter, QString("Comma Separated File (*.csv);;All files(*.*)"));
+    QCOMPARE(asked[0].selectedFilter, QString("Comma Separated File (*.csv)"));
+    QCOMPARE(asked[1].directory, fileName);
+    QVERIFY(!plot.buffer()->isLocked());
+}
+
+void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("empty.csv");
+    int boxes = 0;
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
+        ++boxes;
+        return QMessageBox::Ok;
+    });
+
+    RealTimePlot plot;
+    plot.saveData();
+    QVERIFY(QFile::exists(fileName));
+    QCOMPARE(QFileInfo(fileName).size(), 0);
+    QCOMPARE(boxes, 0);
+
+    // Cancelling the dialog writes nothing either.
+    UserPrompt::setFileHandler([](const UserPrompt::FileDialog &) { return QString(); });
+    plot.setPlotData(1, {5});
+    plot.saveData();
+    QCOMPARE(QFileInfo(fileName).size(), 0);
+    QCOMPARE(boxes, 0);
+}
+
+void TestRealTimePlot::saveFailureWarns()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("missing/plot.csv");
+    QList<UserPrompt::Box> boxes;
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
+
+    RealTimePlot plot;
+    plot.setPlotData(1, {5});
+    plot.saveData();
+
+    QFile probe(fileName);
+    QVERIFY(!probe.open(QIODevice::Append | QIODevice::Text));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
+    QCOMPARE(boxes[0].title, QString("Application"));
+    QCOMPARE(boxes[0].text, QString("Cannot append to file %1:\n%2.").arg(fileName, probe.errorString()));
+}
+
+void TestRealTimePlot::zoomDialog_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("Ok") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void TestRealTimePlot::zoomDialog()
+{
+    QFETCH(bool, accept);
+
+    RealTimePlot plot;
+    plot.setDepth(1000);
+    plot.setAxisLabels("Samples", "uH");
+    plot.toggleAutoScaleY();
+
+    QMap<QString, QPair<double, double>> ranges;
+    QMap<QString, double> values;
+    QStringList labels;
+    whenOpened([] { return QApplication::activeModalWidget(); }, [&](QWidget *dialog) {
+        for (QDoubleSpinBox *box : dialog->findChildren<QDoubleSpinBox *>()) {
+            ranges[box->objectName()] = {box->minimum(), box->maximum()};
+            values[box->objectName()] = box->value();
+        }
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            labels << label->text();
+        dialog->findChild<QDoubleSpinBox *>("xMin")->setValue(100);
+        dialog->findChild<QDoubleSpinBox *>("xMax")->setValue(200);
+        dialog->findChild<QDoubleSpinBox *>("yMin")->setValue(-5);
+        dialog->findChild<QDoubleSpinBox *>("yMax")->setValue(300000);
+        const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+        dialog->findChild<QDialogButtonBox *>()->button(button)->click();
+    });
+    plot.showZoomDialog();
+
+    QCOMPARE(ranges["xMin"], qMakePair(1.0, 1000.0));
+    QCOMPARE(ranges["xMax"], qMakePair(1.0, 1000.0));
+    QCOMPARE(ranges["yMin"], qMakePair(0.0, 510000.0));
+    QCOMPARE(ranges["yMax"], qMakePair(0.0, 510000.0));
+    QCOMPARE(values["xMax"], 1000.0);
+    QCOMPARE(values["yMax"], 255.0);
+    labels.sort();
+    QCOMPARE(labels, QStringList({"Samples Max", "Samples Min", "uH Max", "uH Min"}));
+
+    // y cannot go below its base low end.
+    const QwtInterval expectedX = accept ? QwtInterval(100, 200) : QwtInterval(1, 1000);
+    const QwtInterval expectedY = accept ? QwtInterval(0, 300000) : QwtInterval(0, 255);
+    QCOMPARE(interval(plot, QwtPlot::xBottom), expectedX);
+    QCOMPARE(interval(plot, QwtPlot::yLeft), expectedY);
+    QCOMPARE(plot.isAutoscale(), !accept);
+}
+
+void TestRealTimePlot::timerReplotsAndSignals()
+{
+    RealTimePlot plot;
+    QSignalSpy updated(&plot, &RealTimePlot::plotUpdated);
+    plot.setPlotData(2, {1, 2});
+    QCOMPARE(updated.count(), 0);
+    QVERIFY(updated.wait(1000));
+}
+
+void TestRealTimePlot::ctrlShowsOpenHand()
+{
+    RealTimePlot plot;
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QTest::keyPress(plot.canvas(), Qt::Key_Control);
+    QCOMPARE(plot.canvas()->cursor().shape(), Qt::OpenHandCursor);
+    QTest::keyRelease(plot.canvas(), Qt::Key_Control);
+    QCOMPARE(plot.canvas()->cursor().shape(), Qt::CrossCursor);
+}
+
+void TestRealTimePlot::reductionKeepsColumnExtremes_data()
+{
+    QTest::addColumn<bool>("grab");
+    QTest::newRow("widget") << true;
+    QTest::newRow("rendered image") << false;
+}
+
+void TestRealTimePlot::reductionKeepsColumnExtremes()
+{
+    QFETCH(bool, grab);
+
+    // Many samples per pixel column: a noisy band with one upward and one downward spike.
+    RealTimePlot plot;
+    plot.resize(800, 600);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    plot.setDepth(20000);
+    QVector<double> signal(20000);
+    quint32 seed = 1;
+    for (double &v : signal) {
+        seed = seed * 1103515245u + 12345u;
+        v = 100 + double((seed >> 16) % 41) - 20;
+    }
+    signal[7000] = 250;
+    signal[12345] = 5;
+    plot.setPlotData(signal.size(), signal);
+
+    plot.setReduction(false);
+    const QImage full = draw(plot, grab);
+    plot.setReduction(true);
+    const QImage reduced = draw(plot, grab);
+    QVERIFY(full != reduced);
+
+    // Every column shows the same top and bottom, and the top reaches the spike far above the band.
+    const auto extent = redExtent(full);
+    QCOMPARE(redExtent(reduced), extent);
+    QVector<int> tops;
+    for (const auto &column : extent) {
+        if (column.first >= 0)
+            tops << column.first;
+    }
+    std::sort(tops.begin(), tops.end());
+    QVERIFY(tops.at(tops.size() / 2) - tops.first() > 100);
+}
+
+QTEST_MAIN(TestRealTimePlot)
+#include "tst_realtimeplot.moc"

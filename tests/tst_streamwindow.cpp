@@ -1,0 +1,383 @@
+// The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
+#include "app/appresources.h"
+#include "app/deviceinfo.h"
+#include "app/userprompt.h"
+#include "registers/jsonio.h"
+#include "registers/registermodel.h"
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
+#include "stream/streamwindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <qwt_slider.h>
+
+class TestStreamWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void proximityConversionByDeviceType_data();
+    void proximityConversionByDeviceType();
+    void inductanceFromTheResponseTime();
+    void rateCoupling();
+    void sliderScaleFollowsThePeriod();
+    void thresholdsMoveTheMarkers();
+    void interruptPinMustBeDataReady();
+    void statisticsToggleTogether();
+    void toggleDataTypeFlipsTheSecondColumn();
+    void startStopHandshake();
+    void continuousStampsAndLayouts_data();
+    void continuousStampsAndLayouts();
+    void singleRowAppendsToAnExistingFile();
+    void noFileSelectedStartsNothing();
+    void continuousLimitBelowOneTenthMillisecond();
+    void unwritableLogIsReportedNotClaimed();
+
+private:
+    void setRegister(const QString &key, int value);
+    QPushButton *button(const QString &text) const;
+    QStringList logLines() const;
+
+    QMainWindow *m_host = nullptr;
+    StreamWindow *m_window = nullptr;
+    QStandardItemModel m_model;
+    DeviceInfo m_info;
+    QList<UserPrompt::Box> m_boxes;
+    QString m_fileAnswer;
+    QTemporaryDir m_dir;
+};
+
+void TestStreamWindow::initTestCase()
+{
+    initAppResources();
+    QVERIFY(JsonIo().load(QStringLiteral("Register Object File"), QStringLiteral(":/res/configs/default_VX200.js"),
+                          &m_model));
+    m_model.sort(1);
+}
+
+void TestStreamWindow::init()
+{
+    m_boxes.clear();
+    m_fileAnswer.clear();
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return QMessageBox::Ok;
+    });
+    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &) { return m_fileAnswer; });
+    m_host = new QMainWindow;
+    m_window = new StreamWindow(m_host);
+    m_host->setCentralWidget(m_window);
+    m_info.setDeviceType(1);
+    m_window->setDeviceInfo(&m_info);
+    m_window->setSourceModel(&m_model);
+    m_window->setCapacitance(100e-12);
+    m_window->setStreamingStopped();
+}
+
+void TestStreamWindow::cleanup()
+{
+    delete m_host;
+    UserPrompt::setBoxHandler({});
+    UserPrompt::setFileHandler({});
+}
+
+void TestStreamWindow::setRegister(const QString &key, int value)
+{
+    QStandardItem *item = m_model.item(RegisterModel::rowOfKey(&m_model, key), RegisterModel::ValueColumn);
+    const QString text = RegisterModel::hexText(value, 2);
+    item->setData(text, RegisterModel::DataRole);
+    item->setData(text, Qt::DisplayRole);
+}
+
+QPushButton *TestStreamWindow::button(const QString &text) const
+{
+    for (QPushButton *b : m_window->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+QStringList TestStreamWindow::logLines() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("log.csv")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestStreamWindow::proximityConversionByDeviceType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("plotted");
+    QTest::newRow("VX200 16 bits") << 1 << 4660.0;
+    QTest::newRow("VX240 upper byte") << 2 << 18.0;
+}
+
+void TestStreamWindow::proximityConversionByDeviceType()
+{
+    QFETCH(int, type);
+    QFETCH(double, plotted);
+    m_info.setDeviceType(type);
+    m_window->setAllData({0x1234}, {4096});
+    QCOMPARE(m_window->proximityPlot()->buffer()->point(), plotted);
+}
+
+void TestStreamWindow::inductanceFromTheResponseTime()
+{
+    QSignalSpy cycles(m_window, &StreamWindow::responseCycles);
+    setRegister(QStringLiteral("VX_CONFIG"), 0x07);
+    QCOMPARE(cycles.last().at(0).toInt(), 6144);
+    const double c = 3000;
+    m_window->setAllData({100}, {c});
+    const double root = 1 / (2 * 3.1415 * (6000000 / c) * 2048);
+    QCOMPARE(m_window->inductancePlot()->buffer()->point(), root * root / 1e-10 * 1e6);
+    QCOMPARE(m_window->frequencyPlot()->buffer()->point(), c);
+
+    // A hidden second column costs nothing.
+    m_window->setPlotVisible(1, false);
+    m_window->setAllData({100}, {c + 1});
+    QCOMPARE(m_window->frequencyPlot()->buffer()->point(), c);
+    setRegister(QStringLiteral("VX_CONFIG"), 0x00);
+    QCOMPARE(cycles.last().at(0).toInt(), 0);
+}
+
+void TestStreamWindow::rateCoupling()
+{
+    auto *interval = m_window->findChildren<QDoubleSpinBox *>().at(0);
+    auto *frequency = m_window->findChildren<QDoubleSpinBox *>().at(1);
+    QCOMPARE(frequency->suffix(), QStringLiteral("Hz"));
+    QSignalSpy ticks(m_window, &StreamWindow::timerInterval);
+    frequency->setValue(333);
+    QCOMPARE(ticks.last().at(0).toInt(), 300);
+    QCOMPARE(interval->value(), 3.0);
+    QCOMPARE(frequency->value(), 333.3333);
+    m_window->intervalSpinBoxChange(0.057);
+    QCOMPARE(ticks.last().at(0).toInt(), 5);
+    interval->setValue(0.29);
+    QCOMPARE(ticks.last().at(0).toInt(), 29);
+}
+
+void TestStreamWindow::sliderScaleFollowsThePeriod()
+{
+    auto *slider = m_window->findChild<QwtSlider *>();
+    QCOMPARE(m_window->proximityPlot()->depth(), 5000.0);
+    m_window->intervalSpinBoxChange(0.5);
+    QCOMPARE(slider->minimum(), 550.0);
+    QCOMPARE(slider->maximum(), 10000.0);
+    QCOMPARE(slider->totalSteps(), 9450u);
+    m_window->intervalSpinBoxChange(1.0);
+    QCOMPARE(slider->maximum(), 60000.0);
+    QCOMPARE(slider->totalSteps(), 59450u);
+    slider->setValue(60000);
+    QCOMPARE(m_window->frequencyPlot()->depth(), 60000.0);
+}
+
+void TestStreamWindow::thresholdsMoveTheMarkers()
+{
+    QSignalSpy high(m_window, &StreamWindow::comparatorThresholdHigh);
+    QSignalSpy low(m_window, &StreamWindow::comparatorThresholdLow);
+    setRegister(QStringLiteral("COMPARATOR_THRESHOLD_HIGH_MSB"), 0x12);
+    setRegister(QStringLiteral("COMPARATOR_THRESHOLD_HIGH_LSB"), 0x34);
+    setRegister(QStringLiteral("COMPARATOR_THRESHOLD_LOW_LSB"), 0x20);
+    QCOMPARE(high.last().at(0).toDouble(), double(0x1234));
+    QCOMPARE(low.last().at(0).toDouble(), double(0x0020));
+}
+
+void TestStreamWindow::interruptPinMustBeDataReady()
+{
+    QPushButton *startStop = button(QStringLiteral("Start"));
+    m_window->setStreamingStarted();
+    QSignalSpy stop(m_window, &StreamWindow::stopStreaming);
+    setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x02);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Streaming Disabled"));
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
+    QCOMPARE(stop.count(), 1);
+    QVERIFY(!startStop->isEnabled());
+    setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x01);
+    QCOMPARE(m_boxes.size(), 1);
+    setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x04);
+    QVERIFY(startStop->isEnabled());
+}
+
+void TestStreamWindow::statisticsToggleTogether()
+{
+    const auto stacks = m_window->findChildren<QStackedWidget *>();
+    QList<QStackedWidget *> statistics;
+    for (QStackedWidget *stack : stacks) {
+        if (stack->contextMenuPolicy() == Qt::CustomContextMenu)
+            statistics << stack;
+    }
+    QCOMPARE(statistics.size(), 2);
+    emit statistics.at(1)->customContextMenuRequested(QPoint());
+    QCOMPARE(statistics.at(0)->currentIndex(), 1);
+    QCOMPARE(statistics.at(1)->currentIndex(), 1);
+    for (int i = 0; i < 3; ++i)
+        m_window->toggleStackedDisplay();
+    QCOMPARE(statistics.at(0)->currentIndex(), 0);
+
+    QSignalSpy average(m_window, QOverload<const QString &>::of(&StreamWindow::avgRpData));
+    m_window->setAllData({10, 20}, {1000, 1000});
+    m_window->sampled();
+    QCOMPARE(average.last().at(0).toString(), QStringLiteral("15.0 "));
+}
+
+void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
+{
+    QSignalSpy avgL(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    emit m_window->proximityPlot()->toggleTypeTriggered();
+    QVERIFY(avgL.count() >= 1);
+    QVERIFY(!avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+    emit m_window->frequencyPlot()->toggleTypeTriggered();
+    QVERIFY(avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+}
+
+void TestStreamWindow::startStopHandshake()
+{
+    QPushButton *startStop = button(QStringLiteral("Start"));
+    QSignalSpy start(m_window, &StreamWindow::startStreaming);
+    QSignalSpy ticks(m_window, &StreamWindow::timerInterval);
+    m_window->toggleStreaming();
+    QCOMPARE(start.count(), 1);
+    QCOMPARE(ticks.last().at(0).toInt(), 100);
+    QVERIFY(!startStop->isEnabled());
+    // No answer within a second: the button comes back as it was.
+    QTRY_VERIFY_WITH_TIMEOUT(startStop->isEnabled(), 1500);
+    m_window->setStreamingStarted();
+    QCOMPARE(startStop->text(), QStringLiteral("Stop"));
+    QSignalSpy stop(m_window, &StreamWindow::stopStreaming);
+    m_window->toggleStreaming();
+    QCOMPARE(stop.count(), 1);
+}
+
+void TestStreamWindow::continuousStampsAndLayouts_data()
+{
+    QTest::addColumn<bool>("secondColumn");
+    QTest::addColumn<int>("fields");
+    QTest::newRow("proximity only") << false << 5;
+    QTest::newRow("with second column") << true << 8;
+}
+
+void TestStreamWindow::continuousStampsAndLayouts()
+{
+    QFETCH(bool, secondColumn);
+    QFETCH(int, fields);
+    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile::remove(m_fileAnswer);
+    m_window->setPlotVisible(1, secondColumn);
+    setRegister(QStringLiteral("VX_CONFIG"), 0x00);
+    setRegister(QStringLiteral("VX_CONFIG"), 0x07);
+    m_window->findChildren<QDoubleSpinBox *>().at(0)->setValue(0.25);
+    m_window->setStreamingStarted();
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(m_window->isLogging());
+    m_window->setAllData({1, 2, 3, 4, 5}, {3000, 3000, 3000, 3000, 3000});
+    m_window->setStreamingStopped();
+    QVERIFY(!m_window->isLogging());
+
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 5);
+    const QStringList suffixes{".000", ".250", ".500", ".750", ".000"};
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList parts = lines.at(i).split(QLatin1Char(','));
+        QCOMPARE(parts.size(), fields);
+        QCOMPARE(parts.last(), QString());
+        QVERIFY2(parts.at(0).endsWith(suffixes.at(i)), qPrintable(parts.at(0)));
+        QCOMPARE(parts.at(1), QString::number(i + 1));
+        QCOMPARE(parts.at(2), QString());
+    }
+    const auto millis = [](const QString &line) { return line.section(QLatin1Char(':'), 6, 6).left(3).toInt(); };
+    QCOMPARE((millis(lines.at(4)) - millis(lines.at(0)) + 1000) % 1000, 1);
+    if (secondColumn) {
+        const QStringList parts = lines.at(0).split(QLatin1Char(','));
+        QCOMPARE(parts.at(4), QStringLiteral("uH"));
+        QCOMPARE(parts.at(3).section(QLatin1Char('.'), 1).size(), 3);
+        QCOMPARE(parts.at(5), QStringLiteral("1"));
+        QCOMPARE(parts.at(6), QStringLiteral("3000"));
+    }
+}
+
+void TestStreamWindow::singleRowAppendsToAnExistingFile()
+{
+    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile file(m_fileAnswer);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("earlier\n");
+    file.close();
+    m_window->setPlotVisible(1, false);
+    m_window->findChild<QComboBox *>()->setCurrentIndex(1);
+    m_window->setAllData({7}, {3000});
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("earlier"));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral(".000,7,,7,")));
+    QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Data points logged"));
+}
+
+void TestStreamWindow::noFileSelectedStartsNothing()
+{
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
+    QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("No file selected, logging not started"));
+    QVERIFY(m_window->findChild<QComboBox *>()->isEnabled());
+}
+
+void TestStreamWindow::continuousLimitBelowOneTenthMillisecond()
+{
+    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    auto *interval = m_window->findChildren<QDoubleSpinBox *>().at(0);
+    interval->setValue(0.05);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Continuous Logging Limit"));
+    QVERIFY(!m_window->isLogging());
+
+    interval->setValue(1.0);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(m_window->isLogging());
+    interval->setValue(0.05);
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(!m_window->isLogging());
+    QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Continuous logging stopped"));
+}
+
+void TestStreamWindow::unwritableLogIsReportedNotClaimed()
+{
+    m_fileAnswer = QStringLiteral("/nonexistent-folder/log.csv");
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(!m_window->isLogging());
+    QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot open log file")));
+    m_window->findChild<QComboBox *>()->setCurrentIndex(1);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot write log file")));
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        // A full disk is noticed at the first batch, and logging ends.
+        m_fileAnswer = QStringLiteral("/dev/full");
+        m_window->logSelectFile();
+        m_window->findChild<QComboBox *>()->setCurrentIndex(0);
+        button(QStringLiteral("Log Data"))->setChecked(true);
+        m_window->setAllData(QVector<double>(512, 1.0), QVector<double>(512, 3000.0));
+        QVERIFY(!m_window->isLogging());
+        QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot write log file")));
+    }
+}
+
+QTEST_MAIN(TestStreamWindow)
+#include "tst_streamwindow.moc"
