@@ -95,6 +95,7 @@ void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()
     QCOMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
     QTRY_VERIFY(session.link.isStreaming());
     QVERIFY(session.window.streamWindow()->isStreaming());
+    QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);
     QVERIFY(!session.action(QStringLiteral("&Open..."))->isEnabled());
     QVERIFY(!comboWith(session.window, QStringLiteral("Green"))->isEnabled());
     QCOMPARE(session.action(QStringLiteral("&Configuration"))->statusTip(),

@@ -42,6 +42,8 @@ int main(int argc, char *argv[])
     window.show();
     link.open();
     wait(2500);
+    link.setVXCLK(2);   // the clock output on shows the inductance chart too
+    wait(4000);
 
     window.setStreamView();
     wait(200);

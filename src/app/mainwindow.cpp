@@ -241,6 +241,8 @@ void MainWindow::createControlStrip()
     grid->addWidget(ledLabel, 0, 6);
     grid->addWidget(m_ledBox, 0, 7);
     grid->addWidget(m_sections, 1, 0, 1, 8);
+    // The streaming view needs the capacitor before the user ever touches the box.
+    devSetCapPicoFarad(m_capacitorBox->value());
 }
 
 void MainWindow::setSourceModel(QStandardItemModel *model)

@@ -1,0 +1,103 @@
+// Continuous logging end to end: the virtual board streams, the program logs every sample.
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "appsession.h"
+#include "boardsession.h"
+#include "stream/streamwindow.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestStreamLogging : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void everySampleIsLoggedAndUnplugClosesTheFile();
+};
+
+namespace {
+// Microseconds since midnight of a "dd:MM:yy:hh:mm:ss:zzz.fff" stamp.
+qint64 stampMicros(const QString &stamp)
+{
+    const QStringList parts = stamp.split(QLatin1Char(':'));
+    const QStringList millis = parts.value(6).split(QLatin1Char('.'));
+    return ((parts.value(3).toLongLong() * 60 + parts.value(4).toLongLong()) * 60 + parts.value(5).toLongLong())
+               * 1000000
+           + millis.value(0).toLongLong() * 1000 + millis.value(1).toLongLong();
+}
+} // namespace
+
+void TestStreamLogging::initTestCase()
+{
+    initAppResources();
+}
+
+void TestStreamLogging::cleanup()
+{
+    UserPrompt::setFileHandler({});
+}
+
+void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
+{
+    QTemporaryDir dir;
+    const QString logName = dir.filePath(QStringLiteral("stream.csv"));
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return logName; });
+    BoardConfig config;
+    config.recordSamples = true;
+    AppSession session(config);
+    QVERIFY(session.connect());
+    StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(stream->isStreaming());
+    stream->toggleStreaming();
+    QTRY_VERIFY(!stream->isStreaming());
+
+    SampleCollector samples(session.link);
+    // 0.1 ms is the fastest period continuous logging takes: 10,000 samples per second.
+    stream->findChildren<QDoubleSpinBox *>().at(0)->setValue(0.1);
+    stream->logSelectFile();
+    QPushButton *logData = nullptr;
+    for (QPushButton *b : stream->findChildren<QPushButton *>())
+        logData = b->text() == QStringLiteral("Log Data") ? b : logData;
+    logData->setChecked(true);
+    QVERIFY(stream->isLogging());
+    QTest::qWait(200);
+    const int sentBefore = session.board.recordedSamples().size();
+    stream->toggleStreaming();
+    QTRY_VERIFY(stream->isStreaming());
+    QTest::qWait(3000);
+
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    session.board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 2000);
+    QVERIFY(!stream->isLogging());
+
+    QFile file(logName);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.last().isEmpty());   // the last row is complete
+    const int rows = lines.size() - 1;
+    QVERIFY2(rows > 25000, qPrintable(QString::number(rows)));
+    QCOMPARE(rows, samples.proximity.size());
+    QVector<double> sent;
+    for (const BoardSample &s : session.board.recordedSamples().mid(sentBefore))
+        sent.append(s.proximity);
+    qint64 previous = -1;
+    for (int i = 0; i < rows; ++i) {
+        const QList<QByteArray> fields = lines.at(i).split(',');
+        QCOMPARE(fields.size(), 5);
+        QCOMPARE(fields.at(1).toDouble(), sent.at(i));
+        const qint64 now = stampMicros(QString::fromLatin1(fields.at(0)));
+        if (previous >= 0)
+            QCOMPARE((now - previous + 86400000000LL) % 86400000000LL, 100LL);
+        previous = now;
+    }
+}
+
+QTEST_MAIN(TestStreamLogging)
+#include "tst_streamlogging.moc"
