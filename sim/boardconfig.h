@@ -1,11 +1,24 @@
 #pragma once
 // How the virtual board behaves: what it is, and which faults it shows on demand.
 
+// Faults of the board's bootstrap loader, one per step of a flashing run.
+struct LoaderFaults
+{
+    bool unplugged = false;          // the loader never shows up on USB
+    bool refusePassword = false;     // the loader in ROM refuses every password (mass-erasing each time)
+    bool ramRefusePassword = false;  // the loader loaded into RAM refuses every password
+    bool wrongVersion = false;       // the RAM loader reports a version one below its image's
+    bool eraseFails = false;         // every segment erase fails
+    bool corruptData = false;        // downloads into flash arrive with one bit flipped
+    bool badResetVector = false;     // rewriting a programmed reset vector clears it to 0x0000
+};
+
 struct BoardConfig
 {
     int deviceType = 1;              // 1 VX200, 2 VX240, 3 VX250; anything else is refused by the program
-    int firmwareVersion = 0x0300;
+    int firmwareVersion = 0x0300;    // of the image the board's flash holds at start
     bool failCalibration = false;
+    LoaderFaults loader;
 
     // Fractions of 0 to 1 of the packets the board sends.
     double crcErrorRate = 0;         // CRC byte corrupted

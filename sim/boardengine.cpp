@@ -13,8 +13,9 @@
 using namespace LinkPacket;
 
 namespace {
-constexpr int MaxSamplesPerPump = 2000;
-constexpr int BootloaderSeconds = 3;
+// A late pump catches up a little at a time, so commands in between are answered promptly.
+constexpr int MaxPacketsPerPump = 16;
+constexpr int MaxBlocksPerPump = 2;
 constexpr int WriteTimeoutMs = 2000;   // back-pressure like a USB endpoint, without tearing packets
 
 bool isHexDigit(char c)
@@ -32,9 +33,15 @@ QByteArray factorySerial()
 } // namespace
 
 BoardEngine::BoardEngine(const BoardConfig &config)
-    : m_config(config), m_signal(config.seed), m_rng(config.seed + 1),
-      m_storedDefaults(QByteArray::fromHex("133a8a070000400020")), m_storedSerial(factorySerial()), m_pump(this)
+    : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed),
+      m_rng(config.seed + 1), m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
+      m_storedSerial(factorySerial()), m_pump(this)
 {
+    installFactoryImage(config.firmwareVersion);
+    // The flasher resets the board from its own thread; the application starts on the board's.
+    m_loader->setRestartHandler([this](int version) {
+        QMetaObject::invokeMethod(this, [this, version] { startApplication(version); }, Qt::QueuedConnection);
+    });
     m_clockSinceStart.start();
     m_pump.setTimerType(Qt::PreciseTimer);
     m_pump.setInterval(1);
@@ -58,15 +65,57 @@ QVector<BoardSample> BoardEngine::recordedSamples() const
     return m_recorded;
 }
 
+QByteArray BoardEngine::memory(quint32 address, int length) const
+{
+    return m_loader->memory(address, length);
+}
+
+// Another firmware version in the configuration means a board flashed with it at the factory.
 void BoardEngine::setConfig(const BoardConfig &config)
 {
+    if (config.firmwareVersion != m_config.firmwareVersion)
+        installFactoryImage(config.firmwareVersion);
+    m_loader->setFaults(config.loader);
     m_config = config;
 }
 
-// ---------------------------------------------------------------- plug and unplug
+void BoardEngine::installFactoryImage(int version)
+{
+    m_loader->installImage(version, Settings::bootloaderPassword());
+}
+
+// ---------------------------------------------------------------- power, loader and serial port
 
 void BoardEngine::plug()
 {
+    if (m_pty.isOpen() || m_inLoader)
+        return;
+    const int version = m_loader->applicationVersion();
+    if (version < 0)
+        enterBootloader();
+    else
+        startApplication(version);
+}
+
+void BoardEngine::unplug()
+{
+    closeSerial();
+    m_loader->detach();
+    m_inLoader = false;
+}
+
+void BoardEngine::enterBootloader()
+{
+    closeSerial();
+    m_inLoader = true;
+    emit bootloaderEntered();
+    m_loader->attach();
+}
+
+void BoardEngine::startApplication(int version)
+{
+    m_inLoader = false;
+    m_config.firmwareVersion = version;
     if (m_pty.isOpen() || !m_pty.open())
         return;
     m_registers.load(m_config.deviceType >= 1 && m_config.deviceType <= 3 ? m_config.deviceType : 1);
@@ -90,7 +139,7 @@ void BoardEngine::plug()
     emit plugged(m_pty.slavePath());
 }
 
-void BoardEngine::unplug()
+void BoardEngine::closeSerial()
 {
     if (!m_pty.isOpen())
         return;
@@ -104,14 +153,6 @@ void BoardEngine::unplug()
         m_path.clear();
     }
     emit unplugged();
-}
-
-void BoardEngine::enterBootloader()
-{
-    unplug();
-    emit bootloaderEntered();
-    // Until the loader is served, the board resets into its firmware after a while.
-    QTimer::singleShot(BootloaderSeconds * 1000, this, &BoardEngine::plug);
 }
 
 // ---------------------------------------------------------------- input
@@ -356,7 +397,7 @@ void BoardEngine::pump()
     const double start = m_clockSinceStart.elapsed() / 1000.0 - elapsed;
     const int batch = m_stream == Stream::Legacy ? LegacySamples : 1;
     qint64 due = static_cast<qint64>(std::floor(elapsed / m_samplePeriod / batch)) * batch;
-    due = qMin(due, m_samplesSent + MaxSamplesPerPump);
+    due = qMin(due, m_samplesSent + static_cast<qint64>(batch) * (batch == 1 ? MaxPacketsPerPump : MaxBlocksPerPump));
     while (m_stream != Stream::Off && m_samplesSent + batch <= due) {
         QByteArray block(batch == 1 ? 5 : LegacyBlockSize, '\0');
         for (int i = 0; i < batch; ++i) {

@@ -5,12 +5,14 @@
 #include "boardregisters.h"
 #include "boardsignal.h"
 #include "pseudoterminal.h"
+#include "virtualbootloader.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
 #include <QTimer>
 #include <QVector>
+#include <memory>
 #include <random>
 
 class QSocketNotifier;
@@ -27,11 +29,16 @@ public:
     QVector<BoardSample> recordedSamples() const;
     int ledState() const { return m_led; }
     int clockState() const { return m_clock; }
+    QByteArray memory(quint32 address, int length) const;
 
 public slots:
+    // Powers the board on: into its application when the flash holds a sound image,
+    // otherwise into its bootstrap loader.
     void plug();
     void unplug();
     void setConfig(const BoardConfig &config);
+    // The serial port vanishes and the bootstrap loader appears on USB.
+    void enterBootloader();
 
 signals:
     void plugged(const QString &path);
@@ -57,10 +64,14 @@ private:
     // A measurement that leaves the board as a streamed sample.
     BoardSample nextSample(double seconds);
     QByteArray serialReply() const;
-    void enterBootloader();
+    void startApplication(int version);
+    void closeSerial();
+    void installFactoryImage(int version);
     bool chance(double rate);
 
     BoardConfig m_config;
+    const std::shared_ptr<VirtualBootloader> m_loader;
+    bool m_inLoader = false;
     PseudoTerminal m_pty;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_input;

@@ -20,6 +20,28 @@ const RateOption rateOptions[] = {
     {"garbage", &BoardConfig::garbageRate, "Fraction of packets preceded by a burst of garbage bytes."},
 };
 
+struct FaultOption
+{
+    const char *name;
+    bool LoaderFaults::*field;
+    const char *help;
+};
+
+const FaultOption loaderFaultOptions[] = {
+    {"bsl-unplugged", &LoaderFaults::unplugged, "The bootstrap loader never shows up on USB."},
+    {"bsl-refuse-password", &LoaderFaults::refusePassword,
+     "The loader refuses every password, the default one too, and mass-erases the flash each time."},
+    {"bsl-ram-refuse-password", &LoaderFaults::ramRefusePassword,
+     "The loader loaded into RAM refuses every password."},
+    {"bsl-wrong-version", &LoaderFaults::wrongVersion, "The RAM loader reports a version one below its image's."},
+    {"bsl-erase-fails", &LoaderFaults::eraseFails, "Every flash segment erase fails."},
+    {"bsl-corrupt-data", &LoaderFaults::corruptData,
+     "Each download into flash arrives with one bit flipped, so its CRC differs."},
+    {"bsl-bad-reset-vector", &LoaderFaults::badResetVector,
+     "Writing the reset vector over a programmed one clears it to 0x0000: its check fails and a reset "
+     "stays in the loader."},
+};
+
 bool readNumber(const QString &text, int base, int *value)
 {
     bool ok = false;
@@ -42,6 +64,8 @@ void add(QCommandLineParser &parser)
         parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
                           QStringLiteral("0")});
     parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
+    for (const FaultOption &option : loaderFaultOptions)
+        parser.addOption({QLatin1String(option.name), QLatin1String(option.help)});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
                       QStringLiteral("N"), QStringLiteral("1")});
 }
@@ -70,6 +94,8 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
         config->*option.field = rate;
     }
     config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
+    for (const FaultOption &option : loaderFaultOptions)
+        config->loader.*option.field = parser.isSet(QLatin1String(option.name));
     int seed = 1;
     if (!readNumber(parser.value(QStringLiteral("seed")), 10, &seed)) {
         *error = QStringLiteral("--seed needs a whole number");

@@ -56,6 +56,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     printPath(board);
+    QObject::connect(&board, &VirtualBoard::bootloaderEntered, [] {
+        QTextStream(stdout) << "in the bootstrap loader (served only inside vx200-evm-gui --simulate); "
+                               "type unplug and plug to restart" << Qt::endl;
+    });
 
     if (::pipe(g_signalPipe) == 0) {
         std::signal(SIGINT, onSignal);

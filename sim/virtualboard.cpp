@@ -47,6 +47,16 @@ void VirtualBoard::replug()
     runOnBoard(&BoardEngine::plug);
 }
 
+void VirtualBoard::enterBootloader()
+{
+    runOnBoard(&BoardEngine::enterBootloader);
+}
+
+QByteArray VirtualBoard::memory(quint32 address, int length) const
+{
+    return m_engine->memory(address, length);
+}
+
 void VirtualBoard::setConfig(const BoardConfig &config)
 {
     QMetaObject::invokeMethod(m_engine, [this, config] { m_engine->setConfig(config); },

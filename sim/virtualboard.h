@@ -22,8 +22,13 @@ public:
     QString devicePath() const;
 
     void unplug();
+    // Powers the board on again: into its application, or into its loader when the flash holds no sound image.
     void replug();
     void setConfig(const BoardConfig &config);
+    // As if the link had asked: the serial port vanishes and the bootstrap loader appears.
+    void enterBootloader();
+    // The MCU's memory (RAM 0x2400-0x43FF, flash 0x4400-0xFFFF), as the loader sees it.
+    QByteArray memory(quint32 address, int length) const;
 
     QVector<BoardSample> recordedSamples() const;
     int ledState() const;

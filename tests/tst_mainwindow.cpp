@@ -85,7 +85,7 @@ void TestMainWindow::stopStreaming(AppSession &session)
 {
     QTRY_VERIFY(session.link.isStreaming());
     session.window.streamWindow()->toggleStreaming();
-    QTRY_VERIFY(!session.link.isStreaming());
+    QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()

@@ -240,7 +240,8 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder()
     QTRY_COMPARE(started.count(), 1);
     QTest::qWait(millis);
     session.link.stopStreaming();
-    QTRY_COMPARE(stopped.count(), 1);
+    // A loaded machine may need a while to drain what is buffered before the stop's reply.
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 15000);
     QVERIFY(!session.link.isStreaming());
     QTest::qWait(100);
 

@@ -56,7 +56,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     devDisconnected(QString());
 }
 
-MainWindow::~MainWindow() = default;
+// The firmware windows are top-level windows without a parent.
+MainWindow::~MainWindow()
+{
+    delete m_firmwareWindow;
+    delete m_updaterWindow;
+}
 
 QString MainWindow::windowTitleText()
 {

@@ -1,12 +1,21 @@
 #include "firmware/firmwarewindow.h"
 
-FirmwareWindow::FirmwareWindow(QMainWindow *mainWindow) : QMainWindow(nullptr), m_mainWindow(mainWindow)
+#include "app/userprompt.h"
+#include "firmware/firmwaretab.h"
+
+FirmwareWindow::FirmwareWindow(QMainWindow *mainWindow) : FirmwareHostWindow(mainWindow)
 {
-    setWindowTitle(tr("Firmware Update"));
-    setContextMenuPolicy(Qt::NoContextMenu);
+    FirmwareTab *t = tab();
+    t->setSimpleView();
+    connect(t, &FirmwareTab::stopStreaming, this, &FirmwareWindow::stopStreaming);
+    connect(t, &FirmwareTab::startBootstraploader, this, &FirmwareWindow::startBootstraploader);
+    connect(t, &FirmwareTab::startChecking, this, &FirmwareWindow::startChecking);
+    connect(t, &FirmwareTab::stopChecking, this, &FirmwareWindow::stopChecking);
 }
 
-void FirmwareWindow::setDeviceInfo(DeviceInfo *info)
+void FirmwareWindow::aboutToPoll()
 {
-    m_info = info;
+    UserPrompt::warning(mainWindow(), tr("WARNING"),
+                        tr("WARNING:  After flashing non-official firmware, this GUI will no longer function!  "
+                           "Please see the User Guide for details."));
 }

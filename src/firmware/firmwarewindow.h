@@ -1,16 +1,12 @@
 #pragma once
 // The window from which a user flashes a firmware file of their choice.
-#include <QMainWindow>
+#include "firmware/firmwarehostwindow.h"
 
-class DeviceInfo;
-
-class FirmwareWindow : public QMainWindow
+class FirmwareWindow : public FirmwareHostWindow
 {
     Q_OBJECT
 public:
     explicit FirmwareWindow(QMainWindow *mainWindow);
-
-    void setDeviceInfo(DeviceInfo *info);
 
 signals:
     void stopStreaming();
@@ -18,7 +14,6 @@ signals:
     void startChecking();
     void stopChecking();
 
-private:
-    QMainWindow *m_mainWindow;
-    DeviceInfo *m_info = nullptr;
+protected:
+    void aboutToPoll() override;
 };

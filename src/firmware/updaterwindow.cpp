@@ -1,44 +1,44 @@
 #include "firmware/updaterwindow.h"
 
-#include <QFile>
+#include "firmware/firmwaretab.h"
 
-UpdaterWindow::UpdaterWindow(QMainWindow *mainWindow) : QMainWindow(nullptr), m_mainWindow(mainWindow)
+UpdaterWindow::UpdaterWindow(QMainWindow *mainWindow) : FirmwareHostWindow(mainWindow)
 {
-    setWindowTitle(tr("Firmware Update"));
-    setContextMenuPolicy(Qt::NoContextMenu);
-}
-
-void UpdaterWindow::setDeviceInfo(DeviceInfo *info)
-{
-    m_info = info;
+    FirmwareTab *t = tab();
+    t->setUpdaterView();
+    connect(t, &FirmwareTab::stopStreaming, this, &UpdaterWindow::stopStreaming);
+    connect(t, &FirmwareTab::startBootstraploader, this, &UpdaterWindow::startBootstraploader);
+    connect(t, &FirmwareTab::calibrateDevice, this, &UpdaterWindow::calibrateDevice);
+    connect(t, &FirmwareTab::writeSerialNumber, this, &UpdaterWindow::writeSerialNumber);
+    connect(t, &FirmwareTab::writeNewSerialNumber, this, &UpdaterWindow::writeNewSerialNumber);
+    connect(t, &FirmwareTab::saveCurrentToDefaults, this, &UpdaterWindow::saveSettings);
+    connect(t, &FirmwareTab::readAll, this, &UpdaterWindow::readAll);
+    connect(t, &FirmwareTab::startChecking, this, &UpdaterWindow::startChecking);
+    connect(t, &FirmwareTab::stopChecking, this, &UpdaterWindow::stopChecking);
+    connect(t, &FirmwareTab::updaterFinished, this, &UpdaterWindow::updaterFinished);
 }
 
 bool UpdaterWindow::setUpdaterFile(const QString &fname)
 {
-    if (fname.isEmpty())
-        return false;
-    if (!fname.startsWith(QLatin1Char(':'))) {
-        m_fileName = fname;
-        return true;
-    }
-    QFile resource(fname);
-    if (!resource.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QFile copy(QStringLiteral("Firmware.txt"));
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    const QByteArray text = resource.readAll();
-    if (copy.write(text) != text.size() || !copy.flush())
-        return false;
-    m_fileName = copy.fileName();
-    return true;
+    return tab()->setUpdaterFile(fname);
+}
+
+void UpdaterWindow::updateStart()
+{
+    tab()->updateStart();
 }
 
 void UpdaterWindow::deleteUpdaterFile()
 {
-    QFile::remove(m_fileName);
+    tab()->deleteUpdaterFile();
 }
 
-void UpdaterWindow::updateStart() {}
-void UpdaterWindow::connected() {}
-void UpdaterWindow::disconnected() {}
+void UpdaterWindow::connected()
+{
+    tab()->connected();
+}
+
+void UpdaterWindow::disconnected()
+{
+    tab()->disconnected();
+}

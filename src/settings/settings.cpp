@@ -39,6 +39,15 @@ QByteArray Settings::serialScrambleKey()
     return key.size() >= 16 ? key : builtIn;
 }
 
+QByteArray Settings::bootloaderPassword()
+{
+    static const QByteArray builtIn = QByteArray::fromHex("FFFFFFFFFFFF3044FFFF4044FFFFFFFFFFFFFFFFFFFFFFFFFFFF5044FFFF1044");
+    const QByteArray hex = value(QStringLiteral("bootloader/password"), QString()).toString().toLatin1();
+    const QByteArray password = QByteArray::fromHex(hex);
+    // fromHex skips what is not hex, so only an exact round trip counts as well formed.
+    return password.size() == 32 && password.toHex() == hex.toLower() ? password : builtIn;
+}
+
 QString Settings::filePath()
 {
     return store().fileName();

@@ -16,6 +16,9 @@ public:
     static quint16 bootloaderProductId();
     // 30 printable bytes; the first 16 scramble a serial-number record on the wire.
     static QByteArray serialScrambleKey();
+    // 32 bytes for the interrupt-vector area 0xFFE0-0xFFFF; stored as 64 hex digits.
+    // The default is that area of the built-in firmware image, so it unlocks without a mass erase.
+    static QByteArray bootloaderPassword();
 
     static QString filePath();
     static QVariant value(const QString &key, const QVariant &defaultValue);
