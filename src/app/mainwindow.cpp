@@ -580,4 +580,31 @@ void MainWindow::addDemoWindowAction()
         m_windowsToolBar->addAction(m_demoAct);
 }
 
-void MainWindow::logFile(const QString &) {}
+void MainWindow::logFile(const QString &name)
+{
+    m_streamWindow->setSampleDepth(1024);
+    const QString fileName = QStringLiteral("logfile_") + name + QStringLiteral(".csv");
+    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
+        UserPrompt::warning(this, tr("Application"),
+                            tr("Cannot write file %1:\n%2.").arg(fileName, m_csv->errorString()));
+        return;
+    }
+    const StreamWindow *s = m_streamWindow;
+    QStringList statistics;
+    for (double value : {s->getMinRpData(), s->getMaxRpData(), s->getAvgRpData(), s->getMinLData(),
+                         s->getMaxLData(), s->getAvgLData()})
+        statistics << QString::asprintf("%g", value);
+    const QList<QStringList> lines{
+        {QStringLiteral("MinRp"), QStringLiteral("MaxRp"), QStringLiteral("AvgRp"), QStringLiteral("MinL"),
+         QStringLiteral("MaxL"), QStringLiteral("AvgL")},
+        statistics,
+        {QStringLiteral("-----"), m_info->versionText(), m_info->serial(), QString::number(m_info->deviceType()),
+         m_info->deviceName()}};
+    for (const QStringList &line : lines) {
+        if (!m_csv->appendLine(fileName, line)) {
+            UserPrompt::warning(this, tr("Application"),
+                                tr("Cannot append file %1:\n%2.").arg(fileName, m_csv->errorString()));
+            return;
+        }
+    }
+}

@@ -1,0 +1,89 @@
+// The production test log: register table, statistics and identity of each board, one file per test window.
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "appsession.h"
+#include "stream/streamwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTestLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void twoBoardsInOneFile();
+    void unwritableFolderIsReported();
+
+private:
+    QString m_previousDir;
+};
+
+void TestTestLog::initTestCase()
+{
+    initAppResources();
+    m_previousDir = QDir::currentPath();
+}
+
+void TestTestLog::cleanup()
+{
+    QDir::setCurrent(m_previousDir);
+    UserPrompt::setBoxHandler({});
+}
+
+void TestTestLog::twoBoardsInOneFile()
+{
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    AppSession session;
+    QVERIFY(session.connect());
+    StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(stream->isStreaming());
+    stream->toggleStreaming();
+    QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
+    stream->clearAllPlotData();
+    stream->setAllData({0.000123456789, 1234567}, {3000, 3000});
+    stream->setAllData({12.5}, {3000});
+
+    session.window.logFile(QStringLiteral("151226120000"));
+    session.window.logFile(QStringLiteral("151226120000"));
+    QFile file(dir.filePath(QStringLiteral("logfile_151226120000.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString header = QStringLiteral("Corvale,VX200 EVM GUI,1.0.4.1,Register Configuration File,VX200,0x0300");
+    QCOMPARE(lines.count(header), 2);
+    QCOMPARE(lines.first(), header);
+    QCOMPARE(lines.at(1), QStringLiteral("Address,Value,Default,Type,Register Name"));
+    const int names = lines.indexOf(QStringLiteral("MinRp,MaxRp,AvgRp,MinL,MaxL,AvgL"));
+    QVERIFY(names > 2);
+    const QStringList statistics = lines.at(names + 1).split(QLatin1Char(','));
+    QCOMPARE(statistics.at(0), QStringLiteral("0.000123457"));
+    QCOMPARE(statistics.at(1), QStringLiteral("1.23457e+06"));
+    QCOMPARE(statistics.at(2), QString::asprintf("%g", (0.000123456789 + 1234567 + 12.5) / 3));
+    QCOMPARE(lines.at(names + 2),
+             QStringLiteral("-----,0x0300,%1,1,").arg(session.info.serial()));
+    QCOMPARE(lines.at(names + 3), header);
+}
+
+void TestTestLog::unwritableFolderIsReported()
+{
+    QList<UserPrompt::Box> boxes;
+    UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    AppSession session;
+    // The stamp names a folder that does not exist, so the file cannot be created.
+    session.window.logFile(QStringLiteral("missing/010101000000"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("Application"));
+    QVERIFY(boxes.at(0).text.startsWith(QStringLiteral("Cannot write file logfile_missing/010101000000.csv:\n")));
+}
+
+QTEST_MAIN(TestTestLog)
+#include "tst_testlog.moc"
