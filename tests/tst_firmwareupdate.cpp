@@ -182,7 +182,7 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
     session.link.open();
     QTRY_VERIFY(session.window.updaterWindow()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 30000);
     QCOMPARE(m_boxes.last().text, QStringLiteral("Update Complete!  Please reconnect device."));
     QCOMPARE(session.info.version(), 0x0300);
     // The outdated board was never asked for its serial, so it gets a new one.

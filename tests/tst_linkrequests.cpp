@@ -287,6 +287,14 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
     QCOMPARE(closed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 1000);
     QVERIFY(!m_link->isCheckTimerActive());
+
+    // Checking resumed by the update tools before the close fired keeps running.
+    connectBoard();
+    m_link->startBootstraploader();
+    m_link->stopChecking();
+    m_link->startChecking();
+    QTest::qWait(700);
+    QVERIFY(m_link->isCheckTimerActive());
 }
 
 QTEST_MAIN(TestLinkRequests)

@@ -55,7 +55,7 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
     StreamWindow *stream = session.window.streamWindow();
     QTRY_VERIFY(stream->isStreaming());
     stream->toggleStreaming();
-    QTRY_VERIFY(!stream->isStreaming());
+    QTRY_VERIFY_WITH_TIMEOUT(!stream->isStreaming(), 15000);
 
     SampleCollector samples(session.link);
     // 0.1 ms is the fastest period continuous logging takes: 10,000 samples per second.

@@ -51,6 +51,9 @@ SerialInterface::SerialInterface(QObject *parent)
     connect(&m_port, &QSerialPort::readyRead, this, &SerialInterface::readHandler);
     connect(&m_checkTimer, &QTimer::timeout, this, &SerialInterface::checkIfActive);
     connect(&m_pollTimer, &QTimer::timeout, this, &SerialInterface::readAllData);
+    m_bootloaderClose.setSingleShot(true);
+    m_bootloaderClose.setInterval(500);
+    connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::close);
     m_checkTimer.start(CheckInterval);
 }
 
@@ -154,6 +157,9 @@ void SerialInterface::checkIfActive()
 
 void SerialInterface::startChecking()
 {
+    // Once the update tools look for the board again, a close still pending from the
+    // bootstrap-loader entry would stop them; the presence check closes a vanished port itself.
+    m_bootloaderClose.stop();
     if (!m_checkTimer.isActive())
         m_checkTimer.start(CheckInterval);
 }
@@ -823,7 +829,7 @@ void SerialInterface::startBootstraploader()
 {
     if (m_connected)
         sendPacket(StartBootloader);
-    QTimer::singleShot(500, this, &SerialInterface::close);
+    m_bootloaderClose.start();
 }
 
 void SerialInterface::legacyStartBootstraploader()
@@ -831,5 +837,5 @@ void SerialInterface::legacyStartBootstraploader()
     qDebug() << "legacy start BSL";
     if (m_connected)
         serialWrite(textCommand(TextBootloader));
-    QTimer::singleShot(500, this, &SerialInterface::close);
+    m_bootloaderClose.start();
 }

@@ -133,6 +133,7 @@ private:
     int m_firmwareVersion = 0;
     QTimer m_checkTimer;
     QTimer m_pollTimer;
+    QTimer m_bootloaderClose;
     DeviceInfo *m_info = nullptr;
     QStandardItemModel *m_model = nullptr;
     QStandardItem *m_powerItem = nullptr;
