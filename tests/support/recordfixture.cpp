@@ -1,0 +1,51 @@
+#include "recordfixture.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QMetaMethod>
+
+RecordFixture::RecordFixture()
+    : answer(dir.filePath(QStringLiteral("records.csv")))
+{
+    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
+        dialogs << dialog;
+        return answer;
+    });
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
+}
+
+RecordFixture::~RecordFixture()
+{
+    UserPrompt::setFileHandler({});
+    UserPrompt::setBoxHandler({});
+}
+
+QStringList RecordFixture::rows() const
+{
+    QFile file(answer);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString RecordFixture::status(const QWidget &tab)
+{
+    const QList<QLabel *> labels = tab.findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    return labels.size() == 1 ? labels.first()->text() : QStringLiteral("<no single status label>");
+}
+
+QStringList RecordFixture::slotSignatures(const QMetaObject &meta)
+{
+    QStringList names;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Slot)
+            names << QString::fromLatin1(meta.method(i).methodSignature());
+    }
+    return names;
+}
