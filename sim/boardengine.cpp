@@ -37,7 +37,7 @@ BoardEngine::BoardEngine(const BoardConfig &config)
       m_rng(config.seed + 1), m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
       m_storedSerial(factorySerial()), m_pump(this)
 {
-    installFactoryImage(config.firmwareVersion);
+    installFactoryImage(config);
     // The flasher resets the board from its own thread; the application starts on the board's.
     m_loader->setRestartHandler([this](int version) {
         QMetaObject::invokeMethod(this, [this, version] { startApplication(version); }, Qt::QueuedConnection);
@@ -73,15 +73,15 @@ QByteArray BoardEngine::memory(quint32 address, int length) const
 // Another firmware version in the configuration means a board flashed with it at the factory.
 void BoardEngine::setConfig(const BoardConfig &config)
 {
-    if (config.firmwareVersion != m_config.firmwareVersion)
-        installFactoryImage(config.firmwareVersion);
+    if (config.firmwareVersion != m_config.firmwareVersion || config.blankFlash != m_config.blankFlash)
+        installFactoryImage(config);
     m_loader->setFaults(config.loader);
     m_config = config;
 }
 
-void BoardEngine::installFactoryImage(int version)
+void BoardEngine::installFactoryImage(const BoardConfig &config)
 {
-    m_loader->installImage(version, Settings::bootloaderPassword());
+    m_loader->installImage(config.blankFlash ? -1 : config.firmwareVersion, Settings::bootloaderPassword());
 }
 
 // ---------------------------------------------------------------- power, loader and serial port

@@ -66,7 +66,7 @@ private:
     QByteArray serialReply() const;
     void startApplication(int version);
     void closeSerial();
-    void installFactoryImage(int version);
+    void installFactoryImage(const BoardConfig &config);
     bool chance(double rate);
 
     BoardConfig m_config;

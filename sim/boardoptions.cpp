@@ -60,6 +60,9 @@ void add(QCommandLineParser &parser)
                       QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
                                      "0x0250 is offered an update, 0x0301 is refused)."),
                       QStringLiteral("VERSION"), QStringLiteral("0x0300")});
+    parser.addOption({QStringLiteral("blank"),
+                      QStringLiteral("A new board with nothing in its flash: it starts in its bootstrap loader, "
+                                     "ready to be flashed.")});
     for (const RateOption &option : rateOptions)
         parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
                           QStringLiteral("0")});
@@ -94,6 +97,7 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
         config->*option.field = rate;
     }
     config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
+    config->blankFlash = parser.isSet(QStringLiteral("blank"));
     for (const FaultOption &option : loaderFaultOptions)
         config->loader.*option.field = parser.isSet(QLatin1String(option.name));
     int seed = 1;

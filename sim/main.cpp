@@ -50,6 +50,11 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    if (config.blankFlash) {
+        QTextStream(stderr) << "a blank board waits in its bootstrap loader, which only vx200-evm-gui --simulate serves"
+                            << Qt::endl;
+        return 2;
+    }
     VirtualBoard board(config);
     if (!board.start()) {
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;

@@ -37,6 +37,8 @@ void VirtualBootloader::installImage(int version, const QByteArray &vectors)
 {
     QMutexLocker lock(&m_mutex);
     erase(FlashStart, MemoryEnd - FlashStart);
+    if (version < 0)
+        return;
     const char header[] = {static_cast<char>(ImageMagic & 0xFF), static_cast<char>(ImageMagic >> 8),
                            static_cast<char>(version & 0xFF), static_cast<char>(version >> 8)};
     m_memory.replace(FlashStart, sizeof header, header, sizeof header);

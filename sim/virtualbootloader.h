@@ -29,6 +29,7 @@ public:
     // Called, on the thread that asked for it, when a reset starts the application.
     void setRestartHandler(std::function<void(int version)> handler);
     // A factory image of the version: its header, and the vectors (the password) at 0xFFE0.
+    // A negative version leaves the flash erased, vectors included.
     void installImage(int version, const QByteArray &vectors);
     // The version of the image a reset starts, or -1 when the board would stay in its loader.
     int applicationVersion() const;

@@ -35,6 +35,8 @@ QMessageBox::StandardButton UserPrompt::show(QWidget *parent, const Box &box)
         return QMessageBox::warning(parent, box.title, box.text);
     case Kind::Critical:
         return QMessageBox::critical(parent, box.title, box.text);
+    case Kind::Information:
+        return QMessageBox::information(parent, box.title, box.text);
     case Kind::About:
         QMessageBox::about(parent, box.title, box.text);
         return QMessageBox::Ok;
@@ -58,6 +60,11 @@ void UserPrompt::warning(QWidget *parent, const QString &title, const QString &t
 void UserPrompt::critical(QWidget *parent, const QString &title, const QString &text)
 {
     show(parent, {Kind::Critical, title, text, QString()});
+}
+
+void UserPrompt::information(QWidget *parent, const QString &title, const QString &text)
+{
+    show(parent, {Kind::Information, title, text, QString()});
 }
 
 void UserPrompt::about(QWidget *parent, const QString &title, const QString &text)

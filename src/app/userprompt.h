@@ -10,7 +10,7 @@ class QWidget;
 class UserPrompt
 {
 public:
-    enum class Kind { Warning, Critical, About, Question };
+    enum class Kind { Warning, Critical, Information, About, Question };
 
     struct Box
     {
@@ -35,6 +35,7 @@ public:
 
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void critical(QWidget *parent, const QString &title, const QString &text);
+    static void information(QWidget *parent, const QString &title, const QString &text);
     static void about(QWidget *parent, const QString &title, const QString &text);
     // Yes/No question with No as the default; true on Yes.
     static bool question(QWidget *parent, const QString &text, const QString &informativeText);

@@ -3,7 +3,10 @@
 #include "app/deviceinfo.h"
 #include "app/userprompt.h"
 #include "demo/demowindow.h"
+#include "production/logindialog.h"
+#include "production/testwindow.h"
 #include "registers/registermodel.h"
+#include "settings/accounts.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 
@@ -29,6 +32,7 @@ constexpr int StatusMs = 1000;
 constexpr int ColumnWidth = 250;
 constexpr double SensorClock = 6000000;
 constexpr double Pi = 3.1415;
+constexpr int DotsPeriodMs = 500;
 
 // Watched registers, in the order of m_watched.
 enum Watched { VxConfig, HighMsb, HighLsb, LowMsb, LowLsb, IntPinConfig };
@@ -39,6 +43,12 @@ const char *const WatchedKeys[] = {"VX_CONFIG", "COMPARATOR_THRESHOLD_HIGH_MSB",
 int ticksOf(double ms)
 {
     return static_cast<int>(std::trunc(ms * 100 + 1e-9));
+}
+
+StreamWindow::LoginRunner &loginRunner()
+{
+    static StreamWindow::LoginRunner runner;
+    return runner;
 }
 
 QFrame *bareFrame(QWidget *parent)
@@ -81,6 +91,11 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow) : QWidget(nullptr), m_mainWi
     setPlotVisible(0, true);
     setPlotVisible(1, true);
     m_depthSlider->setValue(5000 * m_blockSize);
+}
+
+StreamWindow::~StreamWindow()
+{
+    delete m_testWindow;
 }
 
 // ---------------------------------------------------------------- layout
@@ -428,6 +443,14 @@ void StreamWindow::clearAllPlotData()
         chart->clearDataFromBuffer();
 }
 
+void StreamWindow::startDotsTimer()
+{
+    // Parented only so that it goes with this window, which lives as long as the program.
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, &StreamWindow::toggleDots);
+    timer->start(DotsPeriodMs);
+}
+
 void StreamWindow::toggleDots()
 {
     for (RealTimePlot *chart : {m_proximityPlot, m_inductancePlot, m_frequencyPlot})
@@ -537,6 +560,8 @@ void StreamWindow::setStreamingStarted()
     m_startStop->setText(tr("Stop"));
     m_startStop->setStatusTip(tr("Stop Streaming"));
     m_startStop->setEnabled(true);
+    if (m_testWindow && m_testWindow->isVisible())
+        m_testWindow->connected();
 }
 
 void StreamWindow::setStreamingStopped()
@@ -549,6 +574,8 @@ void StreamWindow::setStreamingStopped()
     m_startStop->setStatusTip(tr("Start Streaming"));
     m_startStop->setEnabled(true);
     m_logButton->setChecked(false);
+    if (m_testWindow && m_testWindow->isVisible())
+        m_testWindow->disconnected();
 }
 
 void StreamWindow::toggleTimeout()
@@ -558,7 +585,103 @@ void StreamWindow::toggleTimeout()
         m_startStop->setEnabled(true);
 }
 
-void StreamWindow::showTestWindow(bool) {}
+// ---------------------------------------------------------------- login and test window
+
+void StreamWindow::setLoginRunner(LoginRunner runner)
+{
+    loginRunner() = std::move(runner);
+}
+
+void StreamWindow::runLogin()
+{
+    LoginDialog dialog(this);
+    dialog.setUsername(Accounts::userName(Accounts::Demo));
+    connect(&dialog, &LoginDialog::acceptLogin, this, &StreamWindow::acceptUserLogin);
+    if (loginRunner())
+        loginRunner()(dialog);
+    else
+        dialog.exec();
+}
+
+void StreamWindow::acceptUserLogin(QString &user, QString &password)
+{
+    switch (Accounts::login(user, password)) {
+    case Accounts::Production:
+        openTestWindow(true);
+        break;
+    case Accounts::Engineering:
+        openTestWindow(false);
+        break;
+    case Accounts::Demo:
+        emit addDemoWindowAction();
+        break;
+    case Accounts::Pulse:
+        startDotsTimer();
+        break;
+    case Accounts::None:
+        break;
+    }
+}
+
+void StreamWindow::openTestWindow(bool manufacturer)
+{
+    // The login only opens while there is no test window; a direct call must not make a second.
+    if (!m_testWindow) {
+        m_testWindow = new TestWindow(m_mainWindow);
+        m_testWindow->setDeviceInfo(m_info);
+    }
+    if (manufacturer)
+        m_testWindow->manufacturerMode();
+    showTestWindow(true);
+    if (manufacturer && m_mainWindow)
+        m_mainWindow->hide();
+}
+
+void StreamWindow::connectTestWindow()
+{
+    using S = StreamWindow;
+    using T = TestWindow;
+    using Text = QOverload<const QString &>;
+    using Number = QOverload<double>;
+    T *t = m_testWindow;
+    m_testConnections = {
+        connect(this, Text::of(&S::avgRpData), t, Text::of(&T::setAvgRpData)),
+        connect(this, Text::of(&S::avgLData), t, Text::of(&T::setAvgLData)),
+        connect(this, Number::of(&S::avgLData), t, Number::of(&T::setAvgLData)),
+        connect(this, Number::of(&S::avgRpData), t, Number::of(&T::setAvgRpData)),
+        connect(this, &S::minLData, t, &T::setMinLData),
+        connect(this, &S::minRpData, t, &T::setMinRpData),
+        connect(this, &S::maxLData, t, &T::setMaxLData),
+        connect(this, &S::maxRpData, t, &T::setMaxRpData),
+        connect(this, &S::demoWindowVisible, t, &T::updateDemoWindowIcon),
+        connect(t, &T::stopStreaming, this, &S::stopStreaming),
+        connect(t, &T::startBootstraploader, this, &S::startBootstraploader),
+        connect(t, &T::startChecking, this, &S::startChecking),
+        connect(t, &T::stopChecking, this, &S::stopChecking),
+        connect(t, &T::writeSerialNumber, this, &S::writeSerialNumber),
+        connect(t, &T::writeNewSerialNumber, this, &S::writeNewSerialNumber),
+        connect(t, &T::readSerialNumber, this, &S::readSerialNumber),
+        connect(t, &T::calibrateDevice, this, &S::calibrateDevice),
+        connect(t, &T::saveCurrentToDefaults, this, &S::saveCurrentToDefaults),
+        connect(t, &T::logFile, this, &S::testLogFile),
+        connect(t, &T::showDemoWindow, this, &S::showDemoWindow),
+    };
+}
+
+void StreamWindow::showTestWindow(bool visible)
+{
+    if (!m_testWindow) {
+        runLogin();
+    } else if (visible && m_testWindow->isHidden()) {
+        connectTestWindow();
+        m_testWindow->show();
+    } else if (!visible && !m_testWindow->isHidden()) {
+        m_testWindow->hide();
+        for (const QMetaObject::Connection &connection : qAsConst(m_testConnections))
+            disconnect(connection);
+        m_testConnections.clear();
+    }
+}
 
 // ---------------------------------------------------------------- demo window
 

@@ -6,9 +6,11 @@
 #include <QModelIndex>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class DemoWindow;
 class DeviceInfo;
+class LoginDialog;
 class QAbstractItemModel;
 class QComboBox;
 class QDoubleSpinBox;
@@ -21,12 +23,14 @@ class QStandardItemModel;
 class QGridLayout;
 class QwtSlider;
 class RealTimePlot;
+class TestWindow;
 
 class StreamWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit StreamWindow(QMainWindow *mainWindow);
+    ~StreamWindow() override;
 
     void setSourceModel(QAbstractItemModel *model);
     void setDeviceInfo(DeviceInfo *info);
@@ -39,6 +43,7 @@ public:
     RealTimePlot *inductancePlot() const { return m_inductancePlot; }
     RealTimePlot *frequencyPlot() const { return m_frequencyPlot; }
     DemoWindow *demoWindow() const { return m_demoWindow; }
+    TestWindow *testWindow() const { return m_testWindow; }
     bool isLogging() const { return m_continuous; }
     QString logFileName() const { return m_logFileName; }
 
@@ -46,6 +51,10 @@ public:
     static double inductance(double count, int responseCycles, double capacitance);
     // Response cycles of the VX_CONFIG response-time code.
     static int responseCyclesOf(int code);
+
+    // Runs the modal login dialog; tests replace it so that nothing blocks. Empty restores exec().
+    using LoginRunner = std::function<void(LoginDialog &)>;
+    static void setLoginRunner(LoginRunner runner);
 
 signals:
     void startStreaming();
@@ -102,6 +111,7 @@ public slots:
     void sourceModelItemChanged(QStandardItem *itemptr);
     void setSampleText(double num);
     void toggleStackedDisplay();
+    void acceptUserLogin(QString &user, QString &password);
     void toggleDots();
     void adjustSlider(double ms);
     void logSelectFile();
@@ -135,9 +145,17 @@ private:
     void updateThreshold(int msb, int lsb, const QString &marker, bool high);
     void applyInterruptPinRule();
     void connectDemoWindow(bool on);
+    void runLogin();
+    void openTestWindow(bool manufacturer);
+    void connectTestWindow();
+    void startDotsTimer();
 
     QMainWindow *m_mainWindow;
     DemoWindow *m_demoWindow = nullptr;
+    // Top-level without a parent, so this window deletes it.
+    TestWindow *m_testWindow = nullptr;
+    // Undone when the test window is hidden.
+    QVector<QMetaObject::Connection> m_testConnections;
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
     QStandardItem *m_watched[6] = {};

@@ -1,0 +1,227 @@
+#include "settings/accounts.h"
+
+#include "settings/settings.h"
+
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTextStream>
+#include <QtEndian>
+#include <cstdio>
+
+#if defined(Q_OS_UNIX)
+#include <termios.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
+namespace {
+const QString Scheme = QStringLiteral("pbkdf2-sha256");
+constexpr int SaltBytes = 16;
+constexpr int HashBytes = 32;
+// Bounds a record read from the settings file, so a damaged file cannot stall a login.
+constexpr int MaxIterations = 10000000;
+
+struct Default
+{
+    const char *key;
+    const char *user;
+    const char *passwordRecord;
+};
+
+// Indexed by Accounts::Account. The demo and pulse accounts unlock display effects only, and their
+// short passwords fall to a search at any round count, so their defaults take fewer rounds: that
+// keeps the check that no default password is written anywhere in the source tree quick.
+const Default Defaults[] = {
+    {"production", "assembly",
+     "pbkdf2-sha256:100000:597e1dfd2f092960fd163a6783cf7dff:"
+     "814b38690a4c5cff77ea1b45c9684d2328e6837701f4e9759e6bb59765dc2556"},
+    {"engineering", "bench",
+     "pbkdf2-sha256:100000:e452c2dc5991200e9ce42d5bc1ce7386:"
+     "a44c4d9b5fa9f3721dd91c16dad215cd708e8909b4c39b84dc18775780e1332b"},
+    {"demo", "guest",
+     "pbkdf2-sha256:10000:c789412b8cc0b4bb30f73d4bd74e7df4:"
+     "9eee129144c6ca434fdb3f733f1de2343875389a5137e552a5eff11eaab6a816"},
+    {"pulse", "blinking",
+     "pbkdf2-sha256:10000:65b711f28385df18facde08a77c2a6b8:"
+     "69a7e0a7f05493ef0b444cb4d634241694d7fb82c32f4af92b3e113bddc6c352"},
+};
+
+// Returns whether echo was on before, so the caller restores only what it changed.
+bool setTerminalEcho(bool on)
+{
+#if defined(Q_OS_UNIX)
+    termios mode;
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &mode) != 0)
+        return false;
+    const bool wasOn = mode.c_lflag & ECHO;
+    mode.c_lflag = on ? (mode.c_lflag | ECHO) : (mode.c_lflag & ~tcflag_t(ECHO));
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode);
+    return wasOn;
+#elif defined(Q_OS_WIN)
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!GetConsoleMode(input, &mode))
+        return false;
+    const bool wasOn = mode & ENABLE_ECHO_INPUT;
+    SetConsoleMode(input, on ? (mode | ENABLE_ECHO_INPUT) : (mode & ~DWORD(ENABLE_ECHO_INPUT)));
+    return wasOn;
+#else
+    Q_UNUSED(on)
+    return false;
+#endif
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return bytes;
+}
+
+QString readPassword(QTextStream &in, QTextStream &messages, const QString &prompt)
+{
+    messages << prompt << Qt::flush;
+    const QString line = in.readLine();
+    // The Enter key was not echoed either.
+    messages << Qt::endl;
+    return line;
+}
+} // namespace
+
+QString Accounts::key(Account account, const char *field)
+{
+    return QStringLiteral("accounts/%1/%2").arg(QLatin1String(Defaults[account].key), QLatin1String(field));
+}
+
+QString Accounts::userName(Account account)
+{
+    if (account == None)
+        return QString();
+    return Settings::value(key(account, "user"), QString::fromLatin1(Defaults[account].user)).toString();
+}
+
+QString Accounts::passwordRecord(Account account)
+{
+    return Settings::value(key(account, "password"), QString::fromLatin1(Defaults[account].passwordRecord)).toString();
+}
+
+Accounts::Account Accounts::accountOf(const QString &user)
+{
+    for (Account account : {Production, Engineering, Demo, Pulse}) {
+        if (userName(account) == user)
+            return account;
+    }
+    return None;
+}
+
+Accounts::Account Accounts::login(const QString &user, const QString &password)
+{
+    for (Account account : {Production, Engineering, Demo, Pulse}) {
+        if (userName(account) == user && verify(password, passwordRecord(account)))
+            return account;
+    }
+    return None;
+}
+
+bool Accounts::setPassword(const QString &user, const QString &password, int iterations)
+{
+    const Account account = accountOf(user);
+    if (account == None)
+        return false;
+    Settings::setValue(key(account, "password"), hashRecord(password, iterations));
+    return true;
+}
+
+bool Accounts::setPasswordFrom(const QString &user, QTextStream &in, QTextStream &messages)
+{
+    if (accountOf(user) == None) {
+        messages << QStringLiteral("No account has the user name \"%1\".").arg(user) << Qt::endl;
+        return false;
+    }
+    const QString password = readPassword(in, messages, QStringLiteral("New password for %1: ").arg(user));
+    const QString repeated = readPassword(in, messages, QStringLiteral("Repeat the password: "));
+    if (password.isEmpty() || password != repeated) {
+        messages << QStringLiteral("The passwords are empty or differ; nothing was changed.") << Qt::endl;
+        return false;
+    }
+    setPassword(user, password);
+    messages << QStringLiteral("The password of %1 is stored as a salted hash in %2.").arg(user, Settings::filePath())
+             << Qt::endl;
+    return true;
+}
+
+bool Accounts::setPasswordFromTerminal(const QString &user)
+{
+    QTextStream in(stdin);
+    QTextStream messages(stderr);
+    const bool echoWasOn = setTerminalEcho(false);
+    const bool saved = setPasswordFrom(user, in, messages);
+    if (echoWasOn)
+        setTerminalEcho(true);
+    return saved;
+}
+
+QString Accounts::hashRecord(const QString &password, int iterations)
+{
+    const QByteArray salt = randomBytes(SaltBytes);
+    const QByteArray hash = pbkdf2(password.toUtf8(), salt, iterations, HashBytes);
+    return QStringList{Scheme, QString::number(iterations), QString::fromLatin1(salt.toHex()),
+                       QString::fromLatin1(hash.toHex())}
+        .join(QLatin1Char(':'));
+}
+
+bool Accounts::verify(const QString &password, const QString &record)
+{
+    const QStringList parts = record.split(QLatin1Char(':'));
+    if (parts.size() != 4 || parts.at(0) != Scheme)
+        return false;
+    bool ok = false;
+    const int iterations = parts.at(1).toInt(&ok);
+    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
+    if (!ok || iterations < 1 || iterations > MaxIterations || salt.isEmpty() || expected.size() != HashBytes)
+        return false;
+    return constantTimeEquals(pbkdf2(password.toUtf8(), salt, iterations, HashBytes), expected);
+}
+
+QByteArray Accounts::pbkdf2Block(const QByteArray &password, const QByteArray &salt, int iterations, quint32 index)
+{
+    // reset() keeps the key, so the padded key is not rebuilt on every round.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    QByteArray indexBytes(4, Qt::Uninitialized);
+    qToBigEndian(index, indexBytes.data());
+    mac.addData(salt);
+    mac.addData(indexBytes);
+    QByteArray u = mac.result();
+    QByteArray block = u;
+    char *out = block.data();
+    for (int round = 1; round < iterations; ++round) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        const char *in = u.constData();
+        for (int i = 0; i < HashBytes; ++i)
+            out[i] = char(out[i] ^ in[i]);
+    }
+    return block;
+}
+
+QByteArray Accounts::pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    QByteArray key;
+    for (quint32 index = 1; key.size() < length; ++index)
+        key += pbkdf2Block(password, salt, iterations, index);
+    return key.left(length);
+}
+
+bool Accounts::constantTimeEquals(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (int i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}

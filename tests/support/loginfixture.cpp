@@ -1,0 +1,34 @@
+#include "loginfixture.h"
+
+#include "settings/settings.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+LoginFixture::LoginFixture()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    clearSettings();
+}
+
+QString LoginFixture::password(Accounts::Account account)
+{
+    static const QString passwords[] = {QStringLiteral("assemblytest"), QStringLiteral("benchy#TESTING"),
+                                        QStringLiteral("guests"), QStringLiteral("blinkytest")};
+    return passwords[account];
+}
+
+bool LoginFixture::useTestPasswords()
+{
+    bool all = true;
+    for (Accounts::Account account : {Accounts::Production, Accounts::Engineering, Accounts::Demo, Accounts::Pulse})
+        all = Accounts::setPassword(Accounts::userName(account), password(account), Rounds) && all;
+    return all;
+}
+
+void LoginFixture::clearSettings()
+{
+    QFile::remove(Settings::filePath());
+}

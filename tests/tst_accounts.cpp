@@ -1,0 +1,408 @@
+// Login accounts: the password hash and its records, exact logins, setting a password, and
+// that no default password lies in the clear anywhere in the source tree.
+#include "loginfixture.h"
+#include "settings/accounts.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+#include <algorithm>
+#include <future>
+#include <thread>
+#include <vector>
+
+Q_DECLARE_METATYPE(Accounts::Account)
+
+namespace {
+constexpr int TestIterations = LoginFixture::Rounds;
+
+const QString LowerWord = QStringLiteral("[a-z]+");
+// Lower-case letters, one symbol, upper-case letters.
+const QString MixedWord = QStringLiteral("[a-z]+[^A-Za-z0-9\\s][A-Z]+");
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Text files below dir, leaving out version control, build trees and binaries.
+void collectTextFiles(const QDir &dir, QStringList *files)
+{
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.fileName().startsWith(QLatin1String(".git"))
+            && !entry.fileName().startsWith(QLatin1String("build")))
+            collectTextFiles(QDir(entry.filePath()), files);
+        else if (entry.isFile())
+            *files << entry.filePath();
+    }
+}
+
+// Every word of the tree's text files that matches the pattern and has the length, with a file it is in.
+QHash<QString, QString> wordsOfForm(const QString &root, const QString &pattern, int length)
+{
+    QStringList files;
+    collectTextFiles(QDir(root), &files);
+    const QRegularExpression word(pattern);
+    QHash<QString, QString> words;
+    for (const QString &path : qAsConst(files)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (bytes.contains('\0'))
+            continue;
+        QRegularExpressionMatchIterator it = word.globalMatch(QString::fromUtf8(bytes));
+        while (it.hasNext()) {
+            const QString found = it.next().captured();
+            if (found.size() == length && !words.contains(found))
+                words.insert(found, path);
+        }
+    }
+    return words;
+}
+
+// The candidates the record accepts, on all cores: each check is deliberately slow.
+QStringList acceptedBy(const QString &record, const QStringList &candidates)
+{
+    const int workers = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<QStringList>> jobs;
+    for (int worker = 0; worker < workers; ++worker) {
+        jobs.push_back(std::async(std::launch::async, [&record, &candidates, worker, workers] {
+            QStringList accepted;
+            for (int i = worker; i < candidates.size(); i += workers) {
+                if (Accounts::verify(candidates.at(i), record))
+                    accepted << candidates.at(i);
+            }
+            return accepted;
+        }));
+    }
+    QStringList accepted;
+    for (auto &job : jobs)
+        accepted += job.get();
+    return accepted;
+}
+
+} // namespace
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+
+    void pbkdf2KnownVectors_data();
+    void pbkdf2KnownVectors();
+    void hashRecordRoundTrip();
+    void malformedRecordsRefused_data();
+    void malformedRecordsRefused();
+    void constantTimeEquals_data();
+    void constantTimeEquals();
+    void defaultsAreSlowSaltedHashes();
+    void loginIsExact_data();
+    void loginIsExact();
+    void userNamesAreSettings();
+    void settingsFileHoldsOnlyTheHash();
+    void setPasswordFromTheTerminalDialogue_data();
+    void setPasswordFromTheTerminalDialogue();
+    void setPasswordCommand_data();
+    void setPasswordCommand();
+    void scannerFindsAPlantedPassword();
+    void sourceTreeHoldsNoDefaultPassword_data();
+    void sourceTreeHoldsNoDefaultPassword();
+
+private:
+    LoginFixture m_logins;
+};
+
+void TestAccounts::init()
+{
+    LoginFixture::clearSettings();
+}
+
+void TestAccounts::pbkdf2KnownVectors_data()
+{
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QByteArray>("hex");
+
+    QTest::newRow("one round, one block") << QByteArray("password") << QByteArray("salt") << 1
+                                          << QByteArray("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    QTest::newRow("two rounds") << QByteArray("password") << QByteArray("salt") << 2
+                                << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    QTest::newRow("two blocks") << QByteArray("passwd") << QByteArray("salt") << 1
+                                << QByteArray("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                                              "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    QTest::newRow("80000 rounds, two blocks")
+        << QByteArray("Password") << QByteArray("NaCl") << 80000
+        << QByteArray("4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                      "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+}
+
+void TestAccounts::pbkdf2KnownVectors()
+{
+    QFETCH(QByteArray, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(QByteArray, hex);
+    QCOMPARE(Accounts::pbkdf2(password, salt, iterations, hex.size() / 2).toHex(), hex);
+}
+
+void TestAccounts::hashRecordRoundTrip()
+{
+    const QString password = QStringLiteral("correct horse");
+    const QString record = Accounts::hashRecord(password, TestIterations);
+    QVERIFY(QRegularExpression(QStringLiteral("^pbkdf2-sha256:1000:[0-9a-f]{32}:[0-9a-f]{64}$"))
+                .match(record)
+                .hasMatch());
+    QVERIFY(!record.contains(password));
+    QVERIFY(Accounts::verify(password, record));
+    QVERIFY(!Accounts::verify(QStringLiteral("correct horsE"), record));
+    QVERIFY(!Accounts::verify(QString(), record));
+    // A fresh salt each time: equal passwords give unequal records.
+    QVERIFY(Accounts::hashRecord(password, TestIterations) != record);
+}
+
+void TestAccounts::malformedRecordsRefused_data()
+{
+    QTest::addColumn<QString>("record");
+    const QString valid = Accounts::hashRecord(QStringLiteral("secret"), TestIterations);
+    const QStringList parts = valid.split(QLatin1Char(':'));
+    const auto with = [&parts](int index, const QString &value) {
+        QStringList changed = parts;
+        changed[index] = value;
+        return changed.join(QLatin1Char(':'));
+    };
+    QTest::newRow("empty") << QString();
+    QTest::newRow("other scheme") << with(0, QStringLiteral("pbkdf2-sha1"));
+    QTest::newRow("zero iterations") << with(1, QStringLiteral("0"));
+    QTest::newRow("absurd iterations") << with(1, QStringLiteral("2000000000"));
+    QTest::newRow("no salt") << with(2, QString());
+    QTest::newRow("short hash") << with(3, parts.at(3).left(62));
+    QTest::newRow("last hash byte changed") << with(3, parts.at(3).left(62) + (parts.at(3).endsWith(QLatin1String("00"))
+                                                                                   ? QStringLiteral("01")
+                                                                                   : QStringLiteral("00")));
+    QTest::newRow("extra field") << valid + QStringLiteral(":00");
+}
+
+void TestAccounts::malformedRecordsRefused()
+{
+    QFETCH(QString, record);
+    QVERIFY(!Accounts::verify(QStringLiteral("secret"), record));
+}
+
+void TestAccounts::constantTimeEquals_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same") << QByteArray("\x01\x02\x03", 3) << QByteArray("\x01\x02\x03", 3) << true;
+    QTest::newRow("both empty") << QByteArray() << QByteArray() << true;
+    QTest::newRow("first byte") << QByteArray("\x00\x02\x03", 3) << QByteArray("\x01\x02\x03", 3) << false;
+    QTest::newRow("last byte, one bit") << QByteArray("\x01\x02\x03", 3) << QByteArray("\x01\x02\x83", 3) << false;
+    QTest::newRow("prefix") << QByteArray("\x01\x02", 2) << QByteArray("\x01\x02\x03", 3) << false;
+}
+
+void TestAccounts::constantTimeEquals()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QFETCH(bool, equal);
+    QCOMPARE(Accounts::constantTimeEquals(a, b), equal);
+    QCOMPARE(Accounts::constantTimeEquals(b, a), equal);
+}
+
+void TestAccounts::defaultsAreSlowSaltedHashes()
+{
+    const QRegularExpression form(QStringLiteral("^pbkdf2-sha256:(\\d+):([0-9a-f]{32}):[0-9a-f]{64}$"));
+    const int userLengths[] = {8, 5, 5, 8};
+    // The display-only accounts take fewer rounds.
+    const int minimumRounds[] = {Accounts::DefaultIterations, Accounts::DefaultIterations, 10000, 10000};
+    QStringList salts;
+    for (Accounts::Account account : {Accounts::Production, Accounts::Engineering, Accounts::Demo, Accounts::Pulse}) {
+        QVERIFY(QRegularExpression(QStringLiteral("^[a-z]{%1}$").arg(userLengths[account]))
+                    .match(Accounts::userName(account))
+                    .hasMatch());
+        const QRegularExpressionMatch match = form.match(Accounts::passwordRecord(account));
+        QVERIFY2(match.hasMatch(), qPrintable(Accounts::passwordRecord(account)));
+        QVERIFY(match.captured(1).toInt() >= minimumRounds[account]);
+        salts << match.captured(2);
+    }
+    QCOMPARE(Accounts::userName(Accounts::None), QString());
+    std::sort(salts.begin(), salts.end());
+    QVERIFY2(std::adjacent_find(salts.begin(), salts.end()) == salts.end(), "every account has its own salt");
+}
+
+void TestAccounts::loginIsExact_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<Accounts::Account>("account");
+
+    for (Accounts::Account account : {Accounts::Production, Accounts::Engineering, Accounts::Demo, Accounts::Pulse}) {
+        const QString user = Accounts::userName(account);
+        const QString password = LoginFixture::password(account);
+        QTest::addRow("%s", qPrintable(user)) << user << password << account;
+        QTest::addRow("%s in capitals", qPrintable(user)) << user.toUpper() << password << Accounts::None;
+        QTest::addRow("%s with a capital", qPrintable(user))
+            << user.left(1).toUpper() + user.mid(1) << password << Accounts::None;
+        QTest::addRow("%s, password in capitals", qPrintable(user)) << user << password.toUpper() << Accounts::None;
+        QTest::addRow("%s, trailing space", qPrintable(user)) << user + QLatin1Char(' ') << password << Accounts::None;
+    }
+    QTest::newRow("another account's password")
+        << Accounts::userName(Accounts::Demo) << LoginFixture::password(Accounts::Pulse) << Accounts::None;
+    QTest::newRow("empty") << QString() << QString() << Accounts::None;
+}
+
+void TestAccounts::loginIsExact()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(Accounts::Account, account);
+    QVERIFY(LoginFixture::useTestPasswords());
+    QCOMPARE(Accounts::login(user, password), account);
+}
+
+void TestAccounts::userNamesAreSettings()
+{
+    QVERIFY(LoginFixture::useTestPasswords());
+    Settings::setValue(QStringLiteral("accounts/demo/user"), QStringLiteral("viewer"));
+    QCOMPARE(Accounts::userName(Accounts::Demo), QStringLiteral("viewer"));
+    QCOMPARE(Accounts::login(QStringLiteral("viewer"), LoginFixture::password(Accounts::Demo)), Accounts::Demo);
+    QVERIFY(!Accounts::setPassword(QStringLiteral("nobody"), QStringLiteral("whatever")));
+}
+
+void TestAccounts::settingsFileHoldsOnlyTheHash()
+{
+    const QString user = Accounts::userName(Accounts::Engineering);
+    const QString password = QStringLiteral("distinctive#PASSWORD");
+    QVERIFY(Accounts::setPassword(user, password));
+    QCOMPARE(Accounts::login(user, password), Accounts::Engineering);
+    const QString stored = readAll(Settings::filePath());
+    QVERIFY(!stored.contains(password));
+    QVERIFY(stored.contains(QStringLiteral("pbkdf2-sha256:%1:").arg(Accounts::DefaultIterations)));
+}
+
+void TestAccounts::setPasswordFromTheTerminalDialogue_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("saved");
+    const QString pulse = Accounts::userName(Accounts::Pulse);
+    QTest::newRow("both entries agree") << pulse << QStringLiteral("freshpulse\nfreshpulse\n") << true;
+    QTest::newRow("entries differ") << pulse << QStringLiteral("freshpulse\nfreshpulsf\n") << false;
+    QTest::newRow("empty entries") << pulse << QStringLiteral("\n\n") << false;
+    QTest::newRow("input ends") << pulse << QStringLiteral("freshpulse\n") << false;
+    QTest::newRow("no such user") << pulse.toUpper() << QStringLiteral("freshpulse\nfreshpulse\n") << false;
+}
+
+void TestAccounts::setPasswordFromTheTerminalDialogue()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, input);
+    QFETCH(bool, saved);
+    QTextStream in(&input, QIODevice::ReadOnly);
+    QString output;
+    QTextStream messages(&output);
+    QCOMPARE(Accounts::setPasswordFrom(user, in, messages), saved);
+    messages.flush();
+    QVERIFY2(!output.contains(QStringLiteral("freshpulse")), qPrintable(output));
+    QCOMPARE(Accounts::login(Accounts::userName(Accounts::Pulse), QStringLiteral("freshpulse")),
+             saved ? Accounts::Pulse : Accounts::None);
+}
+
+void TestAccounts::setPasswordCommand_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("known user") << Accounts::userName(Accounts::Pulse) << 0;
+    QTest::newRow("unknown user") << QStringLiteral("nobody") << 1;
+}
+
+void TestAccounts::setPasswordCommand()
+{
+    QFETCH(QString, user);
+    QFETCH(int, exitCode);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_logins.settingsFolder());
+    // Needs no display.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VX_APP_BINARY), {QStringLiteral("--set-password"), user});
+    QVERIFY(program.waitForStarted());
+    program.write("commandpw\ncommandpw\n");
+    program.closeWriteChannel();
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+    QCOMPARE(program.exitCode(), exitCode);
+    QVERIFY2(!output.contains("commandpw"), output.constData());
+    QCOMPARE(Accounts::login(Accounts::userName(Accounts::Pulse), QStringLiteral("commandpw")),
+             exitCode == 0 ? Accounts::Pulse : Accounts::None);
+    QVERIFY(!readAll(Settings::filePath()).contains(QStringLiteral("commandpw")));
+}
+
+void TestAccounts::scannerFindsAPlantedPassword()
+{
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const auto write = [&tree](const QString &name, const QByteArray &text) {
+        QVERIFY(QDir(tree.path()).mkpath(QFileInfo(name).path()));
+        QFile file(tree.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(QStringLiteral("docs/notes.md"), "Log in with Xqzvwkj, then wait.\nOr with abcdefg#HIJKLMN.\n");
+    write(QStringLiteral("build-x/copy.txt"), "plantb");
+    write(QStringLiteral(".git/objects"), "plantg");
+    write(QStringLiteral("image.bin"), QByteArray("plantn\0", 7));
+
+    const QHash<QString, QString> six = wordsOfForm(tree.path(), LowerWord, 6);
+    QVERIFY(six.value(QStringLiteral("qzvwkj")).endsWith(QLatin1String("docs/notes.md")));
+    for (const char *skipped : {"plantb", "plantg", "plantn"})
+        QVERIFY2(!six.contains(QLatin1String(skipped)), skipped);
+    QCOMPARE(acceptedBy(Accounts::hashRecord(QStringLiteral("qzvwkj"), TestIterations), six.keys()),
+             QStringList{QStringLiteral("qzvwkj")});
+    QCOMPARE(wordsOfForm(tree.path(), MixedWord, 15).keys(), QStringList{QStringLiteral("abcdefg#HIJKLMN")});
+}
+
+void TestAccounts::sourceTreeHoldsNoDefaultPassword_data()
+{
+    QTest::addColumn<Accounts::Account>("account");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("length");
+    QTest::newRow("production") << Accounts::Production << LowerWord << 12;
+    QTest::newRow("engineering") << Accounts::Engineering << MixedWord << 15;
+    QTest::newRow("demo") << Accounts::Demo << LowerWord << 6;
+    QTest::newRow("pulse") << Accounts::Pulse << LowerWord << 9;
+}
+
+void TestAccounts::sourceTreeHoldsNoDefaultPassword()
+{
+    QFETCH(Accounts::Account, account);
+    QFETCH(QString, pattern);
+    QFETCH(int, length);
+    const QString root = QDir(QStringLiteral(VX_TEST_DATA "/../..")).canonicalPath();
+    QVERIFY(QFile::exists(root + QStringLiteral("/src/settings/accounts.cpp")));
+    const QHash<QString, QString> words = wordsOfForm(root, pattern, length);
+    if (pattern == LowerWord)
+        QVERIFY2(words.size() > 10, "the scan read the tree");
+    QStringList files;
+    for (const QString &found : acceptedBy(Accounts::passwordRecord(account), words.keys()))
+        files << words.value(found);
+    // Names the files only, never the password.
+    QVERIFY2(files.isEmpty(), qPrintable(QStringLiteral("default password found in ") + files.join(QStringLiteral(", "))));
+}
+
+QTEST_GUILESS_MAIN(TestAccounts)
+#include "tst_accounts.moc"

@@ -1,0 +1,447 @@
+// The login behind F10 and the test window: the dialog, what each account unlocks, manufacturer
+// mode, the disclaimer and BSL polling while shown, and the signals between the windows.
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "appsession.h"
+#include "demo/demowindow.h"
+#include "firmware/firmwaretab.h"
+#include "logcapture.h"
+#include "loginfixture.h"
+#include "production/logindialog.h"
+#include "production/testwindow.h"
+#include "settings/accounts.h"
+#include "stream/realtimeplot.h"
+#include "stream/streamwindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+#include <qwt_plot_curve.h>
+#include <qwt_symbol.h>
+
+namespace {
+const QString DemoAction = QStringLiteral("Toggle &Demo Window");
+const QString Disclaimer = QStringLiteral("Disclaimer: Test Window features are unsupported and subject to change.");
+
+template <class W = QWidget>
+W *withText(const QWidget *root, const QString &text)
+{
+    for (W *w : root->findChildren<W *>()) {
+        if (w->property("text").toString() == text)
+            return w;
+    }
+    return nullptr;
+}
+
+bool toolBarHolds(const QMainWindow &window, const QString &actionText)
+{
+    for (const QToolBar *bar : window.findChildren<QToolBar *>()) {
+        for (const QAction *action : bar->actions()) {
+            if (action->text() == actionText)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Repeating 500 ms timers of the pulse account.
+int dotsTimers(const StreamWindow *stream)
+{
+    int count = 0;
+    for (const QTimer *timer : stream->findChildren<QTimer *>())
+        count += timer->isActive() && !timer->isSingleShot() && timer->interval() == 500;
+    return count;
+}
+
+QSize symbolSize(const RealTimePlot *chart)
+{
+    const auto *curve = static_cast<const QwtPlotCurve *>(chart->itemList(QwtPlotItem::Rtti_PlotCurve).first());
+    return curve->symbol()->size();
+}
+
+QStringList checkedBoxes(const QWidget *root)
+{
+    QStringList checked;
+    for (const QCheckBox *box : root->findChildren<QCheckBox *>()) {
+        if (box->isChecked())
+            checked << box->text();
+    }
+    checked.sort();
+    return checked;
+}
+} // namespace
+
+class TestTestWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginDialogOpensOnTheDemoUser();
+    void setUsernameSelectsOrAdds();
+    void accountEffects_data();
+    void accountEffects();
+    void manufacturerModeLeavesOnlyTheFirmwareTab();
+    void disclaimerOnEachShowAndPollingOnlyWhileShown();
+    void testWindowRequestsReachTheStreamWindowWhileShown_data();
+    void testWindowRequestsReachTheStreamWindowWhileShown();
+    void averagesAndStreamingStateReachTheTestWindow();
+    void demoActionTogglesTheDemoWindow();
+    void pulseDotsAlternateAndEachLoginAddsATimer();
+
+private:
+    // The next login dialogs are answered with this pair; abort presses "Abort" instead.
+    void answerLogins(const QString &user, const QString &password, bool abort = false);
+    void logIn(AppSession &session, Accounts::Account account);
+    int disclaimers() const;
+
+    LoginFixture m_accounts;
+    QTemporaryDir m_dir;
+    QList<UserPrompt::Box> m_boxes;
+    QString m_user;
+    QString m_password;
+    bool m_abort = false;
+    int m_logins = 0;
+    // What the dialog showed when it opened.
+    QString m_offeredUser;
+    bool m_passwordFocused = false;
+};
+
+void TestTestWindow::initTestCase()
+{
+    initAppResources();
+    QVERIFY(m_dir.isValid());
+    // The test log lands in the working directory.
+    QDir::setCurrent(m_dir.path());
+    QVERIFY(LoginFixture::useTestPasswords());
+}
+
+void TestTestWindow::init()
+{
+    m_boxes.clear();
+    m_logins = 0;
+    m_offeredUser.clear();
+    m_passwordFocused = false;
+    answerLogins(QString(), QString(), true);
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return QMessageBox::Ok;
+    });
+    StreamWindow::setLoginRunner([this](LoginDialog &dialog) {
+        ++m_logins;
+        auto *userBox = dialog.findChild<QComboBox *>();
+        auto *passwordField = dialog.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+        m_offeredUser = userBox->currentText();
+        m_passwordFocused = dialog.focusWidget() == passwordField && passwordField->echoMode() == QLineEdit::Password;
+        userBox->setEditText(m_user);
+        dialog.setPassword(m_password);
+        withText<QPushButton>(&dialog, m_abort ? QStringLiteral("Abort") : QStringLiteral("Login"))->click();
+    });
+}
+
+void TestTestWindow::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+    StreamWindow::setLoginRunner({});
+}
+
+void TestTestWindow::answerLogins(const QString &user, const QString &password, bool abort)
+{
+    m_user = user;
+    m_password = password;
+    m_abort = abort;
+}
+
+void TestTestWindow::logIn(AppSession &session, Accounts::Account account)
+{
+    answerLogins(Accounts::userName(account), LoginFixture::password(account));
+    QTest::keyClick(&session.window, Qt::Key_F10);
+}
+
+int TestTestWindow::disclaimers() const
+{
+    int count = 0;
+    for (const UserPrompt::Box &box : m_boxes) {
+        count += box.kind == UserPrompt::Kind::Information && box.title == QLatin1String("Test Window Info")
+                 && box.text == Disclaimer;
+    }
+    return count;
+}
+
+void TestTestWindow::loginDialogOpensOnTheDemoUser()
+{
+    AppSession session;
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QCOMPARE(m_logins, 1);
+    QCOMPARE(m_offeredUser, Accounts::userName(Accounts::Demo));
+    QVERIFY(m_passwordFocused);
+
+    LoginDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("User Login"));
+    QVERIFY(dialog.isModal());
+    QVERIFY(dialog.findChild<QComboBox *>()->isEditable());
+    QCOMPARE(withText<QLabel>(&dialog, QStringLiteral("Username"))->buddy(), dialog.findChild<QComboBox *>());
+    QCOMPARE(withText<QLabel>(&dialog, QStringLiteral("Password"))->buddy(),
+             dialog.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly));
+    QVERIFY(withText<QPushButton>(&dialog, QStringLiteral("Login")));
+    QVERIFY(withText<QPushButton>(&dialog, QStringLiteral("Abort")));
+}
+
+void TestTestWindow::setUsernameSelectsOrAdds()
+{
+    LoginDialog dialog;
+    auto *userBox = dialog.findChild<QComboBox *>();
+    dialog.setUsernamesList({QStringLiteral("alpha"), QStringLiteral("guest"), QStringLiteral("omega")});
+    LogCapture log;
+    dialog.setUsername(QStringLiteral("guest"));
+    QCOMPARE(userBox->count(), 3);
+    QCOMPARE(userBox->currentIndex(), 1);
+    QVERIFY(!log.contains(QStringLiteral("Select username")));
+
+    dialog.setUsername(QStringLiteral("Guest"));
+    QCOMPARE(userBox->count(), 4);
+    QCOMPARE(userBox->currentText(), QStringLiteral("Guest"));
+    QCOMPARE(log.count(QStringLiteral("Select username  3")), 1);
+    QCOMPARE(dialog.focusWidget(), dialog.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TestTestWindow::accountEffects_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("abort");
+    QTest::addColumn<bool>("testWindow");
+    QTest::addColumn<bool>("manufacturer");
+    QTest::addColumn<bool>("demoAction");
+    QTest::addColumn<bool>("dots");
+
+    const QString engineer = Accounts::userName(Accounts::Engineering);
+    const QString engineerPassword = LoginFixture::password(Accounts::Engineering);
+    QTest::newRow("production") << Accounts::userName(Accounts::Production) << LoginFixture::password(Accounts::Production)
+                                << false << true << true << false << false;
+    QTest::newRow("engineering") << engineer << engineerPassword << false << true << false << false << false;
+    QTest::newRow("demo") << Accounts::userName(Accounts::Demo) << LoginFixture::password(Accounts::Demo) << false << false
+                          << false << true << false;
+    QTest::newRow("pulse") << Accounts::userName(Accounts::Pulse) << LoginFixture::password(Accounts::Pulse) << false << false
+                           << false << false << true;
+    QTest::newRow("user name in another case") << engineer.toUpper() << engineerPassword << false << false << false
+                                               << false << false;
+    QTest::newRow("another account's password") << engineer << LoginFixture::password(Accounts::Demo) << false << false << false
+                                                << false << false;
+    QTest::newRow("abort") << engineer << engineerPassword << true << false << false << false << false;
+}
+
+void TestTestWindow::accountEffects()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, abort);
+    QFETCH(bool, testWindow);
+    QFETCH(bool, manufacturer);
+    QFETCH(bool, demoAction);
+    QFETCH(bool, dots);
+
+    AppSession session;
+    StreamWindow *stream = session.window.streamWindow();
+    QSignalSpy demo(stream, &StreamWindow::addDemoWindowAction);
+    answerLogins(user, password, abort);
+    QTest::keyClick(&session.window, Qt::Key_F10);
+
+    QCOMPARE(m_logins, 1);
+    QCOMPARE(stream->testWindow() != nullptr, testWindow);
+    QCOMPARE(session.window.isVisible(), !manufacturer);
+    QCOMPARE(demo.count(), int(demoAction));
+    QCOMPARE(toolBarHolds(session.window, DemoAction), demoAction);
+    QCOMPARE(dotsTimers(stream), int(dots));
+    if (testWindow) {
+        QVERIFY(stream->testWindow()->isVisible());
+        QCOMPARE(stream->testWindow()->findChild<QTabWidget *>()->count(), manufacturer ? 1 : 3);
+    }
+
+    // Without a test window F10 asks again; with one it hides the window.
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QCOMPARE(m_logins, testWindow ? 1 : 2);
+    if (testWindow)
+        QVERIFY(stream->testWindow()->isHidden());
+}
+
+void TestTestWindow::manufacturerModeLeavesOnlyTheFirmwareTab()
+{
+    AppSession session;
+    logIn(session, Accounts::Production);
+    TestWindow *window = session.window.streamWindow()->testWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!session.window.isVisible());
+
+    const auto *tabs = window->findChild<QTabWidget *>();
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Firmware"));
+    QVERIFY(!toolBarHolds(*window, DemoAction));
+    QVERIFY(!withText<QLabel>(window, QStringLiteral("Average: "))->isVisibleTo(window));
+    QCOMPARE(checkedBoxes(window->firmwareTab()),
+             (QStringList{QStringLiteral("Calibrate and Save"), QStringLiteral("Force Write New Serial"),
+                          QStringLiteral("Log on Connect"), QStringLiteral("Only Update if Older Than 0x0300"),
+                          QStringLiteral("Update on Connect"), QStringLiteral("Write Serial Number")}));
+}
+
+void TestTestWindow::disclaimerOnEachShowAndPollingOnlyWhileShown()
+{
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    TestWindow *window = session.window.streamWindow()->testWindow();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Test Window (F10)"));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(disclaimers(), 1);
+    QVERIFY(window->firmwareTab()->isCheckingBSLHID());
+
+    for (int show = 2; show <= 3; ++show) {
+        QTest::keyClick(&session.window, Qt::Key_F10);
+        QVERIFY(window->isHidden());
+        QVERIFY(!window->firmwareTab()->isCheckingBSLHID());
+        QTest::keyClick(&session.window, Qt::Key_F10);
+        QVERIFY(window->isVisible());
+        QCOMPARE(disclaimers(), show);
+        QVERIFY(window->firmwareTab()->isCheckingBSLHID());
+    }
+    QCOMPARE(m_logins, 1);
+    QCOMPARE(m_boxes.size(), 3);
+}
+
+void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown_data()
+{
+    QTest::addColumn<QByteArray>("tabSignal");
+    QTest::addColumn<QByteArray>("streamSignal");
+    QTest::addColumn<bool>("withText");
+    const auto same = [](const char *name, bool text) {
+        QTest::newRow(name) << QByteArray(name) << QByteArray(name) << text;
+    };
+    same("stopStreaming", false);
+    same("startBootstraploader", false);
+    same("startChecking", false);
+    same("stopChecking", false);
+    same("readSerialNumber", false);
+    same("calibrateDevice", false);
+    same("saveCurrentToDefaults", false);
+    same("writeSerialNumber", true);
+    same("writeNewSerialNumber", true);
+    QTest::newRow("logFile") << QByteArray("logFile") << QByteArray("testLogFile") << true;
+}
+
+void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown()
+{
+    QFETCH(QByteArray, tabSignal);
+    QFETCH(QByteArray, streamSignal);
+    QFETCH(bool, withText);
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    StreamWindow *stream = session.window.streamWindow();
+    FirmwareTab *tab = stream->testWindow()->firmwareTab();
+    const QByteArray signature = streamSignal + (withText ? "(QString)" : "()");
+    QSignalSpy spy(stream, QByteArray(QByteArray::number(QSIGNAL_CODE) + signature).constData());
+    QVERIFY(spy.isValid());
+    const auto emitFromTab = [&] {
+        if (withText)
+            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData(), Q_ARG(QString, QStringLiteral("0x0300"))));
+        else
+            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData()));
+    };
+
+    emitFromTab();
+    QCOMPARE(spy.count(), 1);
+    if (withText)
+        QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("0x0300"));
+
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    emitFromTab();
+    QCOMPARE(spy.count(), 1);
+
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    emitFromTab();
+    QCOMPARE(spy.count(), 2);
+}
+
+void TestTestWindow::averagesAndStreamingStateReachTheTestWindow()
+{
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    StreamWindow *stream = session.window.streamWindow();
+    TestWindow *window = stream->testWindow();
+    int zeros = 0;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        zeros += label->text() == QLatin1String("0.000000") && label->font().bold() && label->font().pointSize() == 12;
+    QCOMPARE(zeros, 2);
+
+    emit stream->avgRpData(QStringLiteral("123.4"));
+    emit stream->avgLData(QStringLiteral("5.678 uH"));
+    QVERIFY(withText<QLabel>(window, QStringLiteral("123.4")));
+    QVERIFY(withText<QLabel>(window, QStringLiteral("5.678 uH")));
+
+    stream->setStreamingStarted();
+    QVERIFY(withText<QLabel>(window->firmwareTab(), QStringLiteral("Invalid Serial: None")));
+    stream->setStreamingStopped();
+    QVERIFY(withText<QLabel>(window->firmwareTab(), QStringLiteral("No Serial")));
+
+    // Hidden, the test window hears nothing.
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    emit stream->avgRpData(QStringLiteral("9.9"));
+    stream->setStreamingStarted();
+    QVERIFY(!withText<QLabel>(window, QStringLiteral("9.9")));
+    QVERIFY(withText<QLabel>(window->firmwareTab(), QStringLiteral("No Serial")));
+}
+
+void TestTestWindow::demoActionTogglesTheDemoWindow()
+{
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    StreamWindow *stream = session.window.streamWindow();
+    QAction *action = nullptr;
+    for (QAction *a : stream->testWindow()->findChildren<QAction *>()) {
+        if (a->text() == DemoAction)
+            action = a;
+    }
+    QVERIFY(action && action->isCheckable());
+    QCOMPARE(action->statusTip(), QStringLiteral("Demo Window"));
+
+    action->trigger();
+    QVERIFY(stream->demoWindow() && stream->demoWindow()->isVisible());
+    QVERIFY(action->isChecked());
+    QCOMPARE(action->statusTip(), QStringLiteral("Close Demo Window"));
+
+    action->trigger();
+    QVERIFY(stream->demoWindow()->isHidden());
+    QVERIFY(!action->isChecked());
+    QCOMPARE(action->statusTip(), QStringLiteral("Open Demo Window"));
+}
+
+void TestTestWindow::pulseDotsAlternateAndEachLoginAddsATimer()
+{
+    AppSession session;
+    StreamWindow *stream = session.window.streamWindow();
+    const QList<RealTimePlot *> charts{stream->proximityPlot(), stream->inductancePlot(), stream->frequencyPlot()};
+    logIn(session, Accounts::Pulse);
+    QCOMPARE(dotsTimers(stream), 1);
+    // The first tick draws 3 x 3, the second 3 x 6.
+    QTRY_COMPARE_WITH_TIMEOUT(symbolSize(charts.at(0)), QSize(3, 6), 2000);
+    for (const RealTimePlot *chart : charts)
+        QCOMPARE(symbolSize(chart), QSize(3, 6));
+    QTRY_COMPARE_WITH_TIMEOUT(symbolSize(charts.at(2)), QSize(3, 3), 1000);
+
+    logIn(session, Accounts::Pulse);
+    QCOMPARE(m_logins, 2);
+    QCOMPARE(dotsTimers(stream), 2);
+}
+
+QTEST_MAIN(TestTestWindow)
+#include "tst_testwindow.moc"
