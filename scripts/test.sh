@@ -16,6 +16,5 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 bash "$root/scripts/build.sh" "$dir" "${flags[@]}"
 cd "$root/$dir"
-# One test at a time: the end-to-end tests stream in real time. A test that fails is run once more
-# (a streaming stop on a heavily loaded machine can outlast a test's wait).
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2
+# One test at a time: the end-to-end tests stream in real time.
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure

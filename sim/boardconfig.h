@@ -11,6 +11,7 @@ struct LoaderFaults
     bool eraseFails = false;         // every segment erase fails
     bool corruptData = false;        // downloads into flash arrive with one bit flipped
     bool badResetVector = false;     // rewriting a programmed reset vector clears it to 0x0000
+    int vanishAfterFlashWrites = -1; // the cable is pulled after this many downloads into flash (-1 never)
 };
 
 struct BoardConfig
@@ -26,6 +27,7 @@ struct BoardConfig
     double statusErrorRate = 0;      // error bit of the status byte set
     double dropRate = 0;             // reply not sent at all
     double garbageRate = 0;          // a burst of garbage bytes sent before the reply
+    bool mute = false;               // the firmware hangs: nothing leaves the board, not even samples
 
     bool announcePort = true;        // register the port with the board's USB identity
     bool recordSamples = false;      // keep every streamed sample, for tests

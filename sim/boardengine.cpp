@@ -88,7 +88,8 @@ void BoardEngine::installFactoryImage(const BoardConfig &config)
 
 void BoardEngine::plug()
 {
-    if (m_pty.isOpen() || m_inLoader)
+    // A loader whose cable was pulled mid-run may be plugged in again.
+    if (m_pty.isOpen() || (m_inLoader && m_loader->isPresent()))
         return;
     const int version = m_loader->applicationVersion();
     if (version < 0)
@@ -335,7 +336,16 @@ void BoardEngine::replyText(const QByteArray &text)
 
 void BoardEngine::send(const QByteArray &bytes)
 {
-    m_pty.write(bytes, WriteTimeoutMs);
+    if (!m_config.mute)
+        m_pty.write(bytes, WriteTimeoutMs);
+}
+
+void BoardEngine::sendNoise(int bytes)
+{
+    QByteArray noise;
+    for (int i = 0; i < bytes; ++i)
+        noise.append(static_cast<char>(std::uniform_int_distribution<int>(0x00, 0xFF)(m_rng)));
+    m_pty.write(noise, WriteTimeoutMs);
 }
 
 bool BoardEngine::chance(double rate)

@@ -39,6 +39,8 @@ public slots:
     void setConfig(const BoardConfig &config);
     // The serial port vanishes and the bootstrap loader appears on USB.
     void enterBootloader();
+    // Line noise: random bytes of every value, outside any packet, muted or not.
+    void sendNoise(int bytes);
 
 signals:
     void plugged(const QString &path);

@@ -52,6 +52,12 @@ void VirtualBoard::enterBootloader()
     runOnBoard(&BoardEngine::enterBootloader);
 }
 
+void VirtualBoard::sendNoise(int bytes)
+{
+    QMetaObject::invokeMethod(m_engine, [this, bytes] { m_engine->sendNoise(bytes); },
+                              Qt::BlockingQueuedConnection);
+}
+
 QByteArray VirtualBoard::memory(quint32 address, int length) const
 {
     return m_engine->memory(address, length);

@@ -27,6 +27,8 @@ public:
     void setConfig(const BoardConfig &config);
     // As if the link had asked: the serial port vanishes and the bootstrap loader appears.
     void enterBootloader();
+    // A burst of line noise on the serial port: random bytes of every value, start bytes too.
+    void sendNoise(int bytes);
     // The MCU's memory (RAM 0x2400-0x43FF, flash 0x4400-0xFFFF), as the loader sees it.
     QByteArray memory(quint32 address, int length) const;
 

@@ -57,6 +57,7 @@ void VirtualBootloader::attach()
     if (m_present || m_faults.unplugged)
         return;
     m_present = true;
+    m_flashWrites = 0;
     startLoader(QByteArray());
     BslDevices::add(shared_from_this(), Settings::boardVendorId(), Settings::bootloaderProductId());
 }
@@ -64,9 +65,13 @@ void VirtualBootloader::attach()
 void VirtualBootloader::detach()
 {
     QMutexLocker lock(&m_mutex);
-    m_present = false;
-    m_open = false;
-    BslDevices::remove(this);
+    leaveUsb();
+}
+
+bool VirtualBootloader::isPresent() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_present;
 }
 
 QByteArray VirtualBootloader::memory(uint32_t address, int length) const
@@ -116,6 +121,8 @@ bool VirtualBootloader::write(uint32_t address, const QByteArray &bytes)
     }
     if (within(address, size, FlashStart, MemoryEnd)) {
         program(address, bytes);
+        if (++m_flashWrites == m_faults.vanishAfterFlashWrites)
+            leaveUsb();
         return true;
     }
     return false;
@@ -228,6 +235,13 @@ bool VirtualBootloader::requestReset(const QByteArray &bytes)
     return true;
 }
 
+void VirtualBootloader::leaveUsb()
+{
+    m_present = false;
+    m_open = false;
+    BslDevices::remove(this);
+}
+
 // The board restarts: into its application when the image is sound, otherwise into its loader.
 void VirtualBootloader::reset()
 {
@@ -235,8 +249,7 @@ void VirtualBootloader::reset()
     const int version = imageVersion();
     if (version < 0)
         return;
-    m_present = false;
-    BslDevices::remove(this);
+    leaveUsb();
     if (m_onRestart)
         m_onRestart(version);
 }

@@ -36,6 +36,7 @@ public:
     // Shows up as a USB loader device (unless faulted unplugged), or vanishes.
     void attach();
     void detach();
+    bool isPresent() const;
     QByteArray memory(uint32_t address, int length) const;
 
     bool open() override;
@@ -59,6 +60,7 @@ private:
     void program(uint32_t address, QByteArray bytes);
     bool requestReset(const QByteArray &bytes);
     void reset();
+    void leaveUsb();
 
     mutable QMutex m_mutex;
     QByteArray m_memory;
@@ -68,4 +70,5 @@ private:
     bool m_open = false;
     bool m_unlocked = false;
     QByteArray m_ramLoaderVersion;
+    int m_flashWrites = 0;   // since the loader last showed up
 };

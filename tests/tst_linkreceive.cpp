@@ -24,7 +24,7 @@ private slots:
 
     void validationLoadsTheMapAndOpens();
     void fragmentedPacketIsProcessedOnce();
-    void shortFinalFragmentWaitsForMoreInput();
+    void shortFinalFragmentIsProcessedAtOnce();
     void twoPacketsInOneReadInOrder();
     void garbageBeforeStartByteIsSkipped();
     void badCrcThenGoodPacket();
@@ -108,19 +108,16 @@ void TestLinkReceive::fragmentedPacketIsProcessedOnce()
     QCOMPARE(updated.count(), 1);
 }
 
-void TestLinkReceive::shortFinalFragmentWaitsForMoreInput()
+void TestLinkReceive::shortFinalFragmentIsProcessedAtOnce()
 {
+    // A stopped board sends nothing more, so a last fragment of a few bytes must not wait for more.
     QSignalSpy updated(m_link.get(), &SerialInterface::updated);
     const QByteArray reply = registerReply(0x03, 0x11);
     m_board->send(reply.left(7));
     QTest::qWait(50);
-    m_board->send(reply.mid(7));   // one byte: stays at the port
-    QTest::qWait(100);
-    QCOMPARE(updated.count(), 0);
-    m_board->send(registerReply(0x04, 0x12));
-    QTRY_COMPARE(updated.count(), 2);
+    m_board->send(reply.mid(7));
+    QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(valueOf(0x03), QStringLiteral("0x11"));
-    QCOMPARE(valueOf(0x04), QStringLiteral("0x12"));
 }
 
 void TestLinkReceive::twoPacketsInOneReadInOrder()

@@ -300,7 +300,8 @@ void TestLoadwell::linkEntersTheLoader()
     else
         session.link.startBootstraploader();
     QTRY_COMPARE(BSL_NumOfUSBDevices(vendorId(), productId()), 1);
-    QCOMPARE(entered.count(), 1);
+    // The board's thread posts the signal before its loader shows up; it is delivered a moment later.
+    QTRY_COMPARE(entered.count(), 1);
     QVERIFY(!PortLister::isPresent(port));
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(openLoader());

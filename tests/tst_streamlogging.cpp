@@ -70,7 +70,8 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
     const int sentBefore = session.board.recordedSamples().size();
     stream->toggleStreaming();
     QTRY_VERIFY(stream->isStreaming());
-    QTest::qWait(3000);
+    // Counted, not timed: a loaded machine drains the board more slowly.
+    QTRY_VERIFY_WITH_TIMEOUT(session.board.recordedSamples().size() - sentBefore > 30000, 60000);
 
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     session.board.unplug();

@@ -4,7 +4,11 @@
 #include "app/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "app/userprompt.h"
+#include "demo/demowindow.h"
 #include "link/serialinterface.h"
+#include "production/testwindow.h"
+#include "stream/streamwindow.h"
 #include "virtualboard.h"
 
 #include <QApplication>
@@ -19,6 +23,12 @@ void wait(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void shoot(QWidget &widget, const QDir &out, const char *name)
+{
+    wait(200);
+    widget.grab().save(out.filePath(QLatin1String(name)));
 }
 } // namespace
 
@@ -46,16 +56,28 @@ int main(int argc, char *argv[])
     wait(4000);
 
     window.setStreamView();
-    wait(200);
-    window.grab().save(out.filePath(QStringLiteral("streaming.png")));
+    shoot(window, out, "streaming.png");
+    StreamWindow *stream = window.streamWindow();
+    stream->showDemoWindow(true);
+    wait(1500);
+    shoot(*stream->demoWindow(), out, "demo.png");
+    stream->showDemoWindow(false);
+
+    // The test window's disclaimer is answered here; the window itself needs no login.
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return QMessageBox::Ok; });
+    TestWindow testWindow(&window);
+    testWindow.setDeviceInfo(&info);
+    testWindow.resize(640, 480);
+    testWindow.show();
+    shoot(testWindow, out, "testwindow.png");
+    testWindow.hide();
+
     emit window.devStopStreaming();
     wait(500);
     window.setRegView();
-    wait(200);
-    window.grab().save(out.filePath(QStringLiteral("registers.png")));
+    shoot(window, out, "registers.png");
     window.setGenView();
-    wait(200);
-    window.grab().save(out.filePath(QStringLiteral("configuration.png")));
+    shoot(window, out, "configuration.png");
     link.close();
     return 0;
 }

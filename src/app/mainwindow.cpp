@@ -584,11 +584,6 @@ void MainWindow::logFile(const QString &name)
 {
     m_streamWindow->setSampleDepth(1024);
     const QString fileName = QStringLiteral("logfile_") + name + QStringLiteral(".csv");
-    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
-        UserPrompt::warning(this, tr("Application"),
-                            tr("Cannot write file %1:\n%2.").arg(fileName, m_csv->errorString()));
-        return;
-    }
     const StreamWindow *s = m_streamWindow;
     QStringList statistics;
     for (double value : {s->getMinRpData(), s->getMaxRpData(), s->getAvgRpData(), s->getMinLData(),
@@ -600,11 +595,8 @@ void MainWindow::logFile(const QString &name)
         statistics,
         {QStringLiteral("-----"), m_info->versionText(), m_info->serial(), QString::number(m_info->deviceType()),
          m_info->deviceName()}};
-    for (const QStringList &line : lines) {
-        if (!m_csv->appendLine(fileName, line)) {
-            UserPrompt::warning(this, tr("Application"),
-                                tr("Cannot append file %1:\n%2.").arg(fileName, m_csv->errorString()));
-            return;
-        }
-    }
+    // One record in one write: a full disk must not leave a register table without its statistics.
+    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info, lines))
+        UserPrompt::warning(this, tr("Application"),
+                            tr("Cannot write file %1:\n%2.").arg(fileName, m_csv->errorString()));
 }

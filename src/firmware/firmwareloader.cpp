@@ -137,17 +137,9 @@ bool FirmwareLoader::programFirmware(const QString &path)
         if (!startBSL(massErased))
             return finish(false);
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        report(50, tr("Unsuccessful opening file. \r\n"));
+    QByteArray firmware;
+    if (!readFirmwareFile(path, &firmware))
         return finish(false);
-    }
-    // The text buffers hold less than this; a larger file is refused rather than cut.
-    const QByteArray firmware = file.read(FileBufferSize);
-    if (firmware.size() >= FileBufferSize - 1 || !file.atEnd()) {
-        report(50, tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1));
-        return finish(false);
-    }
     QByteArray resetVector = extractResetVector(firmware);
 
     if (!massErased) {
@@ -178,6 +170,22 @@ bool FirmwareLoader::programFirmware(const QString &path)
     resetDevice();
     report(100, tr("Done!"));
     return finish(true);
+}
+
+bool FirmwareLoader::readFirmwareFile(const QString &path, QByteArray *firmware)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        report(50, tr("Unsuccessful opening file. \r\n"));
+        return false;
+    }
+    // The text buffers hold less than this; a larger file is refused rather than cut.
+    *firmware = file.read(FileBufferSize);
+    if (firmware->size() >= FileBufferSize - 1 || !file.atEnd()) {
+        report(50, tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1));
+        return false;
+    }
+    return true;
 }
 
 bool FirmwareLoader::eraseSegments(const QByteArray &text)

@@ -18,6 +18,8 @@ public:
     void setWait(std::function<void(int ms)> wait);
 
     bool programFirmware(const QString &path);
+    // The whole text of a firmware file; false, with the reason reported, when it cannot be used.
+    bool readFirmwareFile(const QString &path, QByteArray *firmware);
     bool startBSL(bool &massErased);
     bool initializeBSL();
     bool eraseSegments(const QByteArray &text);

@@ -21,6 +21,7 @@ using RegisterModel::cellValue;
 namespace {
 constexpr int SupportedFirmware = 0x0300;
 constexpr int CheckInterval = 1000;
+constexpr int StalledChecks = 3;       // presence checks a validation may take before it starts again
 constexpr int PollThreshold = 50000;   // ticks from which the link polls on its own timer
 constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
 constexpr int DefaultRegisters = 9;    // registers 0x01 to 0x09 hold power-on defaults
@@ -104,9 +105,11 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     purge();
     m_portLocation = systemLocation;
     m_connected = true;
+    m_validating = true;
+    m_unansweredChecks = 0;
     m_awaitingTextReply = true;
     // Leftovers of the last connection would corrupt this board's first replies.
-    m_stopRequested = false;
+    m_stopRequested = m_stopUnanswered = false;
     m_receiveBuffer.clear();
     serialWrite(textCommand(TextVersion));
     return true;
@@ -138,7 +141,7 @@ void SerialInterface::checkIfActive()
     const bool present = m_fixedPort.isEmpty() ? PortLister::isPresent(m_portLocation)
                                                : QFileInfo::exists(m_portLocation);
     // A port we closed ourselves (bootstrap-loader entry) counts as gone, so it is opened again.
-    if (remembered && present && m_port.isOpen())
+    if (remembered && present && m_port.isOpen() && !validationStalled())
         return;
     if (m_connected) {
         m_activeStream = m_legacyStream = m_awaitingTextReply = false;
@@ -153,6 +156,16 @@ void SerialInterface::checkIfActive()
     open();
     qDebug() << "serial port not found!";
     m_checkTimer.setInterval(CheckInterval + 500 * QRandomGenerator::global()->bounded(32768) / 32767);
+}
+
+// A lost or garbled reply would leave the validation waiting for good: the board is opened again.
+bool SerialInterface::validationStalled()
+{
+    if (!m_validating || m_validated || ++m_unansweredChecks < StalledChecks)
+        return false;
+    qDebug() << "no answer from the board while validating, opening it again";
+    dropBoard();
+    return true;
 }
 
 void SerialInterface::startChecking()
@@ -256,21 +269,29 @@ void SerialInterface::purge()
 
 void SerialInterface::readHandler()
 {
-    if (m_awaitingTextReply && m_port.bytesAvailable() == TextReplySize) {
-        handleTextReply(m_port.read(TextReplySize));
+    receive(m_port);
+}
+
+void SerialInterface::receive(QIODevice &source)
+{
+    if (m_awaitingTextReply && source.bytesAvailable() == TextReplySize) {
+        handleTextReply(source.read(TextReplySize));
         return;
     }
     if (m_legacyStream && hasModel()) {
-        handleLegacyBlock();
+        handleLegacyBlock(source);
         return;
     }
-    if (m_port.bytesAvailable() > HeaderSize) {
-        m_receiveBuffer.append(m_port.readAll());
+    // A text reply comes in one piece of its own; packets may end in a fragment of a few bytes
+    // (the read buffer slices a backlog into 32 bytes), and a stopped board sends nothing after it.
+    if (source.bytesAvailable() > (m_awaitingTextReply ? HeaderSize : 0)) {
+        m_receiveBuffer.append(source.readAll());
         scanReceiveBuffer();
     }
     if (m_stopRequested) {
         sendStopPacket();
         m_stopRequested = false;
+        m_stopUnanswered = true;
     }
 }
 
@@ -347,6 +368,7 @@ void SerialInterface::dispatch(uint8_t command, const QByteArray &data)
     case StopStreaming:
     case StreamingStopped:
         qDebug() << "streaming stopped";
+        m_stopUnanswered = false;
         purge();
         emit streamingStopped();
         m_activeStream = false;
@@ -438,17 +460,17 @@ void SerialInterface::handleTextReply(const QByteArray &block)
     }
 }
 
-void SerialInterface::handleLegacyBlock()
+void SerialInterface::handleLegacyBlock(QIODevice &source)
 {
-    if (m_port.bytesAvailable() == LegacyBlockSize) {
+    if (source.bytesAvailable() == LegacyBlockSize) {
         QVector<double> proximity;
         QVector<double> frequency;
-        decodeLegacyBlock(m_port.read(LegacyBlockSize), &proximity, &frequency);
+        decodeLegacyBlock(source.read(LegacyBlockSize), &proximity, &frequency);
         emit allData(proximity, frequency);
     }
     if (m_stopRequested) {
         m_awaitingTextReply = true;
-        m_port.readAll();
+        source.readAll();
         m_port.setReadBufferSize(TextReplySize);
         serialWrite(textCommand(TextStopLegacy));
         m_stopRequested = false;
@@ -461,6 +483,8 @@ void SerialInterface::handleVersionText(int version)
 {
     qDebug().noquote() << "legacy firmware version detected: " + quotedVersion(version);
     m_firmwareVersion = version;
+    // An unsupported board waits for the user, not for replies.
+    m_validating = version == SupportedFirmware;
     if (version < SupportedFirmware)
         emit launchUpdaterWindow();
     else if (version == SupportedFirmware)
@@ -753,7 +777,10 @@ void SerialInterface::stopStreaming()
         m_activeStream = false;
         return;
     }
-    if (m_activeStream || m_legacyStream)
+    // A board that stopped without its reply getting through sends nothing a new stop could ride on.
+    if (m_activeStream && m_stopUnanswered)
+        sendStopPacket();
+    else if (m_activeStream || m_legacyStream)
         m_stopRequested = true;
 }
 

@@ -62,6 +62,8 @@ public slots:
     void serialWrite(const QString &str);
     void serialWrite(QByteArray &byteArr);
     void readHandler();
+    // Takes what the board sent from source: the port, or any device holding its bytes.
+    void receive(QIODevice &source);
     void purge();
 
     // Register access
@@ -102,11 +104,12 @@ private:
     bool checkLength(const QByteArray &data, int expected);
     void scanReceiveBuffer();
     void handleTextReply(const QByteArray &block);
-    void handleLegacyBlock();
+    void handleLegacyBlock(QIODevice &source);
     void sendPacket(uint8_t command, const QByteArray &data = QByteArray());
     void sendStopPacket();
 
     bool openPort(const QString &systemLocation, const QString &name);
+    bool validationStalled();
     bool configurePort();
     void acceptVersion(int version);
     void dropBoard();
@@ -146,8 +149,11 @@ private:
 
     bool m_connected = false;
     bool m_validated = false;
+    bool m_validating = false;      // replies of the validation are awaited
+    int m_unansweredChecks = 0;     // presence checks since the validation started
     bool m_awaitingTextReply = false;
     bool m_activeStream = false;
     bool m_legacyStream = false;
     bool m_stopRequested = false;
+    bool m_stopUnanswered = false;  // a stop went out and its reply has not come
 };

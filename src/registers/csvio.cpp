@@ -4,6 +4,7 @@
 #include "registers/registermodel.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardItemModel>
 #include <QTextStream>
 
@@ -50,8 +51,8 @@ QStringList fileLines(QFile &file)
 
 CsvIo::CsvIo(QObject *parent) : QObject(parent) {}
 
-bool CsvIo::writeSettings(const QString &descriptor, const QString &fileName,
-                          QStandardItemModel *model, DeviceInfo *deviceInfo)
+bool CsvIo::writeSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,
+                          DeviceInfo *deviceInfo, const QList<QStringList> &trailer)
 {
     m_model = model;
     const QList<int> columns = settingsColumns();
@@ -59,6 +60,8 @@ bool CsvIo::writeSettings(const QString &descriptor, const QString &fileName,
         writeHeader(out, descriptor, deviceInfo);
         writeColumnHeader(out, columns);
         writeRows(out, columns);
+        for (const QStringList &line : trailer)
+            out << line.join(kSeparator) << '\n';
     });
 }
 
@@ -105,14 +108,19 @@ bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStre
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return fail(file.errorString());
+    const qint64 sizeBefore = file.size();
     QTextStream out(&file);
     write(out);
     out.flush();
     const bool streamOk = out.status() == QTextStream::Ok;
     file.close();
-    if (!streamOk || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    return true;
+    if (streamOk && file.error() == QFileDevice::NoError)
+        return true;
+    fail(file.errorString());
+    // What did land would be read as lines cut short: the file keeps only what it held.
+    if (QFileInfo(fileName).isFile())
+        QFile::resize(fileName, sizeBefore);
+    return false;
 }
 
 bool CsvIo::fail(const QString &text)

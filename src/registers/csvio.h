@@ -19,8 +19,9 @@ class CsvIo : public QObject
 public:
     explicit CsvIo(QObject *parent = nullptr);
 
-    bool writeSettings(const QString &descriptor, const QString &fileName,
-                       QStandardItemModel *model, DeviceInfo *deviceInfo);
+    // The trailer's lines follow the rows in the same append, so a failed write leaves none of them.
+    bool writeSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,
+                       DeviceInfo *deviceInfo, const QList<QStringList> &trailer = {});
     bool readSettings(const QString &descriptor, const QString &fileName,
                       QStandardItemModel *model, DeviceInfo *deviceInfo);
     bool appendLine(const QString &fileName, const QStringList &texts);

@@ -21,6 +21,9 @@ using namespace RegisterModel;
 
 namespace {
 
+// A longer list is no list to pick from, and filling it would stall the panel.
+constexpr int ComboBoxLimit = 1024;
+
 QString accessWord(const QJsonObject &entry, const char *word)
 {
     return entry.value(QLatin1String("types")).toObject().value(QLatin1String(word)).toString();
@@ -202,7 +205,8 @@ void GenWindow::buildComboBox(int row, const QJsonObject &entry, const QJsonObje
         if (bounds.isEmpty())
             continue;
         const qint64 high = cellValue(bounds.last().toString());
-        for (qint64 code = cellValue(bounds.first().toString()); code <= high; ++code)
+        for (qint64 code = cellValue(bounds.first().toString()); code <= high && combo->count() < ComboBoxLimit;
+             ++code)
             combo->addItem(ValueFormat::text(int(code), widget), int(code));
     }
     combo->setEnabled(isWritable(entry));

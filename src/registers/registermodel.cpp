@@ -1,5 +1,6 @@
 #include "registers/registermodel.h"
 
+#include <QMap>
 #include <QStandardItemModel>
 
 namespace RegisterModel {
@@ -35,19 +36,23 @@ bool isByteRow(const QStandardItemModel *model, int row)
     return level->text().toInt(&ok) == 0 && ok;
 }
 
+// One pass over the rows: an entry may claim any count of bytes, and only the rows can match.
 QList<int> byteRows(const QStandardItemModel *model, int firstAddress, int count)
 {
-    QList<int> rows;
-    for (int a = firstAddress; a < firstAddress + count; ++a) {
-        const auto items = model->findItems(hexText(a, 2), Qt::MatchExactly, AddressColumn);
-        for (const QStandardItem *item : items) {
-            if (isByteRow(model, item->row())) {
-                rows.append(item->row());
-                break;
-            }
-        }
+    const qint64 end = qint64(firstAddress) + count;
+    QMap<qint64, int> rowOfAddress;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QStandardItem *item = model->item(row, AddressColumn);
+        if (!item || !isByteRow(model, row))
+            continue;
+        bool ok = false;
+        const qint64 address = item->text().mid(2).toLongLong(&ok, 16);
+        // Only the address's own text counts: "0x06", not "0x6" or "6".
+        if (ok && address >= firstAddress && address < end && item->text() == hexText(address, 2)
+            && !rowOfAddress.contains(address))
+            rowOfAddress.insert(address, row);
     }
-    return rows;
+    return rowOfAddress.values();
 }
 
 int rowOfKey(const QStandardItemModel *model, const QString &key)

@@ -3,10 +3,21 @@
 
 #include <QCoreApplication>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
 namespace {
+
+// Bounds on a document's counts: a huge width would not fit in memory, and a huge count of
+// decimals makes Qt's number conversion abort.
+constexpr int MaxDecimals = DBL_MAX_10_EXP + DBL_DIG; // what a double spin box takes
+constexpr int MaxHexDigits = 16;                      // a 64-bit code has no more
+
+int hexWidth(const QJsonValue &value)
+{
+    return qBound(0, ValueFormat::integer(value), MaxHexDigits);
+}
 
 // The patterns are the panel's own texts, so they translate in its context.
 QString pattern(const char *text)
@@ -79,7 +90,7 @@ QString ValueFormat::numeric(int code, const QJsonObject &arg)
     if (!width.isDouble())
         return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1")).arg(number(v, arg));
     return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 (%2)"))
-        .arg(number(v, arg), RegisterModel::hexText(v, integer(width)));
+        .arg(number(v, arg), RegisterModel::hexText(v, hexWidth(width)));
 }
 
 QString ValueFormat::linear(int code, const QJsonObject &arg)
@@ -121,7 +132,7 @@ QString ValueFormat::withUnit(double x, const QJsonObject &arg, int v)
     if (!width.isDouble())
         return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 %2")).arg(number(x, arg), unit);
     return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 %2 (%3)"))
-        .arg(number(x, arg), unit, RegisterModel::hexText(v, integer(width)));
+        .arg(number(x, arg), unit, RegisterModel::hexText(v, hexWidth(width)));
 }
 
 int ValueFormat::shifted(int code, const QJsonObject &arg)
@@ -132,12 +143,12 @@ int ValueFormat::shifted(int code, const QJsonObject &arg)
 
 QString ValueFormat::number(double x, const QJsonObject &arg)
 {
-    return QString::number(x, 'f', qMax(0, integer(arg.value(QLatin1String("fig")))));
+    return QString::number(x, 'f', qBound(0, integer(arg.value(QLatin1String("fig"))), MaxDecimals));
 }
 
 // Map keys are looked up with the unshifted code.
 QJsonValue ValueFormat::mapValue(int code, const QJsonObject &arg)
 {
-    const QString key = RegisterModel::hexText(code, integer(arg.value(QLatin1String("keyWidth"))));
+    const QString key = RegisterModel::hexText(code, hexWidth(arg.value(QLatin1String("keyWidth"))));
     return arg.value(QLatin1String("map")).toObject().value(key);
 }

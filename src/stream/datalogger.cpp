@@ -1,5 +1,8 @@
 #include "stream/datalogger.h"
 
+#include "registers/csvio.h"
+
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
@@ -18,6 +21,7 @@ bool DataLogger::open(const QString &fileName)
     m_file.setFileName(fileName);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return false;
+    m_flushedSize = m_file.size();
     m_stream.setDevice(&m_file);
     return true;
 }
@@ -26,9 +30,13 @@ void DataLogger::close()
 {
     if (!m_file.isOpen())
         return;
-    m_stream.flush();
+    flush();
+    const bool healthy = isHealthy();
     m_stream.setDevice(nullptr);
     m_file.close();
+    // A device such as /dev/full holds nothing to cut back.
+    if (!healthy && QFileInfo(m_file).isFile())
+        QFile::resize(m_file.fileName(), m_flushedSize);
 }
 
 bool DataLogger::isHealthy() const
@@ -69,23 +77,18 @@ void DataLogger::flush()
 {
     m_stream.flush();
     m_file.flush();
+    if (isHealthy())
+        m_flushedSize = m_file.size();
 }
 
 bool DataLogger::appendRow(const QString &fileName, const QStringList &fields, QString *error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    QTextStream stream(&file);
-    stream << joined(fields) << '\n';
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    // A trailing empty field gives the row its closing ",".
+    CsvIo writer;
+    if (writer.appendLine(fileName, QStringList(fields) << QString()))
+        return true;
+    *error = writer.errorString();
+    return false;
 }
 
 QString DataLogger::nowStamp()

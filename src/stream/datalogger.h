@@ -11,6 +11,7 @@ class DataLogger
 public:
     // Opens the file for appending; false with errorString() when it cannot be opened.
     bool open(const QString &fileName);
+    // After a failed write the file is cut back to its last whole flush, so no row ends half written.
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     // False once a row could not be written (full disk, vanished folder).
@@ -27,13 +28,14 @@ public:
     void writeRow(const QStringList &fields);
     void flush();
 
-    // Writes one row to a file opened just for it.
+    // Writes one row to a file opened just for it; a row that fails is taken out again.
     static bool appendRow(const QString &fileName, const QStringList &fields, QString *error);
     static QString nowStamp();
 
 private:
     QFile m_file;
     QTextStream m_stream;
+    qint64 m_flushedSize = 0;   // of the file at its last flush without error
     QDateTime m_clock;
     qint64 m_periodUs = 0;
     qint64 m_fractionUs = 0;
