@@ -1,0 +1,94 @@
+#include "fuzzapp.h"
+
+#include "app/appresources.h"
+#include "app/userprompt.h"
+#include "registers/jsonio.h"
+#include "registers/registermodel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Millions of runs would drown the output in debug lines; a fatal message still reaches stderr
+// before Qt aborts. VX_FUZZ_LOG=1 keeps the log, to follow the run of one input.
+void fatalOnly(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+QMessageBox::StandardButton answer(const UserPrompt::Box &box)
+{
+    return box.kind == UserPrompt::Kind::Question ? QMessageBox::No : QMessageBox::Ok;
+}
+
+QTemporaryDir &scratch()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/vx-fuzz-XXXXXX"));
+    return dir;
+}
+
+// Loading a map costs far more than most runs, so each is loaded once.
+const QStandardItemModel &registerMap(int deviceType)
+{
+    static const char *const devices[] = {"VX200", "VX240", "VX250"};
+    static QStandardItemModel maps[3];
+    QStandardItemModel &map = maps[deviceType - 1];
+    if (map.rowCount() > 0)
+        return map;
+    const QString path = QStringLiteral(":/res/configs/default_%1.js").arg(QLatin1String(devices[deviceType - 1]));
+    if (!JsonIo().load(QStringLiteral("Register Object File"), path, &map))
+        qFatal("cannot load %s", qPrintable(path));
+    map.sort(RegisterModel::AddressColumn);
+    return map;
+}
+
+} // namespace
+
+namespace FuzzApp {
+
+void start()
+{
+    static int argc = 1;
+    static char name[] = "vx-fuzz";
+    static char *argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIntValue("VX_FUZZ_LOG") == 0)
+        qInstallMessageHandler(fatalOnly);
+    new QApplication(argc, argv);
+    initAppResources();
+    UserPrompt::setBoxHandler(answer);
+}
+
+QString writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = scratch().filePath(name);
+    // A new file each time: rewriting one in place makes the file system flush it on close.
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void copyRegisterMap(int deviceType, QStandardItemModel *model)
+{
+    const QStandardItemModel &map = registerMap(deviceType);
+    model->setHorizontalHeaderLabels(RegisterModel::headerTexts());
+    for (int row = 0; row < map.rowCount(); ++row) {
+        QList<QStandardItem *> items;
+        for (int column = 0; column < map.columnCount(); ++column)
+            items << map.item(row, column)->clone();
+        model->appendRow(items);
+    }
+}
+
+} // namespace FuzzApp

@@ -1,0 +1,21 @@
+#pragma once
+// What every harness sets up once: a headless application with the built-in resources,
+// silent logging and prompts that answer at once.
+#include <QByteArray>
+#include <QString>
+
+class QStandardItemModel;
+
+namespace FuzzApp {
+
+// Creates the application on the first call; libFuzzer's own arguments stay untouched.
+void start();
+
+// Writes bytes to the file name in the harness's temporary folder and returns its path.
+QString writeFile(const QString &name, const QByteArray &bytes);
+
+// Fills an empty model with the built-in register map of device type 1, 2 or 3, sorted as the
+// main window keeps it. Each map is loaded once; the model gets a copy.
+void copyRegisterMap(int deviceType, QStandardItemModel *model);
+
+} // namespace FuzzApp
