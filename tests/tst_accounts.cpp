@@ -392,7 +392,7 @@ void TestAccounts::sourceTreeHoldsNoDefaultPassword()
     QFETCH(Accounts::Account, account);
     QFETCH(QString, pattern);
     QFETCH(int, length);
-    const QString root = QDir(QStringLiteral(VX_TEST_DATA "/../..")).canonicalPath();
+    const QString root = QStringLiteral(VX_SOURCE_DIR);
     QVERIFY(QFile::exists(root + QStringLiteral("/src/settings/accounts.cpp")));
     const QHash<QString, QString> words = wordsOfForm(root, pattern, length);
     if (pattern == LowerWord)
