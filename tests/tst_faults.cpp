@@ -537,8 +537,9 @@ void TestFaults::diskFillsUp()
         return;
     }
     {
-        // The next write of the same kind fills the disk a little before its end.
-        FileSizeLimit limit(2 * before.size() - 10);
+        // The next write of the same kind fills the disk a little before its end; a continuous
+        // log keeps writing until 4000 bytes have grown, so its disk fills well before that.
+        FileSizeLimit limit(kind == StreamLog ? before.size() + 1000 : 2 * before.size() - 10);
         const QString report = write(kind, session, emi);
         QVERIFY2(report.startsWith(failure), qPrintable(report));
     }
