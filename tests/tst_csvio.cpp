@@ -1,6 +1,7 @@
 #include "app/deviceinfo.h"
 #include "registers/csvio.h"
 #include "registers/registermodel.h"
+#include "filesizelimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -451,13 +452,16 @@ void TstCsvIo::writeFailures_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("diskFills");   // the disk fills up after a few bytes of a new file
 
     const QString missingDir = path(QStringLiteral("no/such/dir/out.csv"));
     const QString fullDevice = QStringLiteral("/dev/full");
     const char *operations[] = {"writeSettings", "appendLine", "writeTable"};
     for (int op = 0; op < 3; ++op) {
-        QTest::addRow("%s into a missing folder", operations[op]) << op << missingDir;
-        QTest::addRow("%s onto a full device", operations[op]) << op << fullDevice;
+        QTest::addRow("%s into a missing folder", operations[op]) << op << missingDir << false;
+        QTest::addRow("%s onto a full device", operations[op]) << op << fullDevice << false;
+        QTest::addRow("%s into a new file on a filling disk", operations[op])
+            << op << path(QStringLiteral("new%1.csv").arg(op)) << true;
     }
 }
 
@@ -465,6 +469,7 @@ void TstCsvIo::writeFailures()
 {
     QFETCH(int, operation);
     QFETCH(QString, fileName);
+    QFETCH(bool, diskFills);
     if (fileName.startsWith(QLatin1String("/dev/")) && !QFileInfo::exists(fileName))
         QSKIP("no full device on this system");
     auto model = makeModel();
@@ -472,14 +477,20 @@ void TstCsvIo::writeFailures()
     const QStringList texts{QStringLiteral("a"), QStringLiteral("b")};
 
     bool written = true;
-    switch (operation) {
-    case 0: written = io.writeSettings(kDescriptor, fileName, model.get(), &m_device); break;
-    case 1: written = io.appendLine(fileName, texts); break;
-    default: written = io.writeTable(fileName, texts, 1); break;
+    {
+        std::unique_ptr<FileSizeLimit> limit(diskFills ? new FileSizeLimit(1) : nullptr);
+        switch (operation) {
+        case 0: written = io.writeSettings(kDescriptor, fileName, model.get(), &m_device); break;
+        case 1: written = io.appendLine(fileName, texts); break;
+        default: written = io.writeTable(fileName, texts, 1); break;
+        }
     }
 
     QVERIFY(!written);
     QVERIFY(!io.errorString().isEmpty());
+    // A failed write leaves no new file behind.
+    if (diskFills)
+        QVERIFY(!QFileInfo::exists(fileName));
 }
 
 QTEST_MAIN(TstCsvIo)

@@ -105,6 +105,7 @@ bool CsvIo::writeTable(const QString &fileName, const QStringList &texts, int pe
 // so success is judged after flushing and closing, not after the writes.
 bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStream &)> &write)
 {
+    const bool existed = QFileInfo::exists(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return fail(file.errorString());
@@ -117,8 +118,11 @@ bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStre
     if (streamOk && file.error() == QFileDevice::NoError)
         return true;
     fail(file.errorString());
-    // What did land would be read as lines cut short: the file keeps only what it held.
-    if (QFileInfo(fileName).isFile())
+    // What did land would be read as lines cut short: the file keeps only what it held,
+    // and a file this write created goes again.
+    if (!existed)
+        QFile::remove(fileName);
+    else if (QFileInfo(fileName).isFile())
         QFile::resize(fileName, sizeBefore);
     return false;
 }

@@ -118,11 +118,8 @@ Accounts::Account Accounts::accountOf(const QString &user)
 
 Accounts::Account Accounts::login(const QString &user, const QString &password)
 {
-    for (Account account : {Production, Engineering, Demo, Pulse}) {
-        if (userName(account) == user && verify(password, passwordRecord(account)))
-            return account;
-    }
-    return None;
+    const Account account = accountOf(user);
+    return account != None && verify(password, passwordRecord(account)) ? account : None;
 }
 
 bool Accounts::setPassword(const QString &user, const QString &password, int iterations)
