@@ -279,6 +279,11 @@ void TestAccounts::userNamesAreSettings()
     QCOMPARE(Accounts::userName(Accounts::Demo), QStringLiteral("viewer"));
     QCOMPARE(Accounts::login(QStringLiteral("viewer"), LoginFixture::password(Accounts::Demo)), Accounts::Demo);
     QVERIFY(!Accounts::setPassword(QStringLiteral("nobody"), QStringLiteral("whatever")));
+
+    // Two accounts given one name: each password still opens its own account.
+    Settings::setValue(QStringLiteral("accounts/pulse/user"), QStringLiteral("viewer"));
+    QCOMPARE(Accounts::login(QStringLiteral("viewer"), LoginFixture::password(Accounts::Demo)), Accounts::Demo);
+    QCOMPARE(Accounts::login(QStringLiteral("viewer"), LoginFixture::password(Accounts::Pulse)), Accounts::Pulse);
 }
 
 void TestAccounts::settingsFileHoldsOnlyTheHash()
@@ -324,17 +329,22 @@ void TestAccounts::setPasswordCommand_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("known user") << Accounts::userName(Accounts::Pulse) << 0;
-    QTest::newRow("unknown user") << QStringLiteral("nobody") << 1;
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("known user") << Accounts::userName(Accounts::Pulse) << 0 << true;
+    QTest::newRow("unknown user") << QStringLiteral("nobody") << 1 << true;
+    QTest::newRow("settings folder cannot be made") << Accounts::userName(Accounts::Pulse) << 1 << false;
 }
 
 void TestAccounts::setPasswordCommand()
 {
     QFETCH(QString, user);
     QFETCH(int, exitCode);
+    QFETCH(bool, writable);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_logins.settingsFolder());
+    // Below a plain file no folder can be made, not even by root.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       writable ? m_logins.settingsFolder() : QStringLiteral("/dev/null/config"));
     // Needs no display.
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));

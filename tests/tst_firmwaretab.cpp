@@ -336,11 +336,15 @@ void TestFirmwareTab::setUpdaterFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("copied");
+    QTest::addColumn<QByteArray>("tempFolder");   // empty: the system's
 
-    QTest::newRow("empty") << QString() << false << false;
-    QTest::newRow("missing resource") << QStringLiteral(":/res/firmware/none.txt") << false << false;
-    QTest::newRow("resource") << QStringLiteral(":/res/configs/default_VX200.js") << true << true;
-    QTest::newRow("plain path") << QStringLiteral("/somewhere/firmware.txt") << true << false;
+    const QString resource = QStringLiteral(":/res/configs/default_VX200.js");
+    QTest::newRow("empty") << QString() << false << false << QByteArray();
+    QTest::newRow("missing resource") << QStringLiteral(":/res/firmware/none.txt") << false << false << QByteArray();
+    QTest::newRow("resource") << resource << true << true << QByteArray();
+    QTest::newRow("plain path") << QStringLiteral("/somewhere/firmware.txt") << true << false << QByteArray();
+    QTest::newRow("resource, no temp folder") << resource << false << false << QByteArray("/no/such/folder");
+    QTest::newRow("resource, temp folder refuses files") << resource << false << false << QByteArray("/proc");
 }
 
 void TestFirmwareTab::setUpdaterFile()
@@ -348,15 +352,21 @@ void TestFirmwareTab::setUpdaterFile()
     QFETCH(QString, name);
     QFETCH(bool, result);
     QFETCH(bool, copied);
+    QFETCH(QByteArray, tempFolder);
 
     QTemporaryDir workDir;
     const QString previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    if (!tempFolder.isEmpty())
+        qputenv("TMPDIR", tempFolder);
     TabFixture f;
     const bool prepared = f.tab.setUpdaterFile(name);
+    qputenv("TMPDIR", previousTemp);
     QDir::setCurrent(previousDir);
 
     QCOMPARE(prepared, result);
+    QCOMPARE(QDir(QStringLiteral("/")).entryList({QStringLiteral("Firmware-*")}), QStringList());
     QVERIFY(QDir(workDir.path()).entryList(QDir::Files).isEmpty());
     const QStringList armed{QStringLiteral("Write Serial Number"), OnlyIfOlder, QStringLiteral("Calibrate and Save"),
                             QStringLiteral("Update on Connect")};

@@ -27,6 +27,7 @@ private slots:
     void runEndings();
     void wrongPasswordMassErasesAndSkipsTheErase();
     void outdatedBoardIsUpdatedThroughTheMainWindow();
+    void updateThatCannotBePreparedSaysSo();
     void firmwareWindowFlashesAChosenFile();
 
 private:
@@ -195,6 +196,32 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
     for (const UserPrompt::Box &box : m_boxes)
         titles << box.title;
     QCOMPARE(titles, QStringList({QString(), "Precaution", "Complete"}));
+}
+
+void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
+{
+    m_boxes.clear();
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return box.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    BoardConfig config;
+    config.firmwareVersion = 0x0250;
+    AppSession session(config);
+    QSignalSpy loaderEntered(&session.board, &VirtualBoard::bootloaderEntered);
+    // Not even root may create files in /proc: the built-in image has nowhere to go.
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    session.board.start();
+    session.link.open();
+    QTRY_COMPARE(m_boxes.size(), 3);
+    qputenv("TMPDIR", previous);
+    QCOMPARE(m_boxes.last().title, QStringLiteral("Firmware Update"));
+    QVERIFY2(m_boxes.last().text.contains(QLatin1String("/proc")), qPrintable(m_boxes.last().text));
+    QVERIFY(session.window.updaterWindow()->isVisible());
+    QTest::qWait(500);
+    QCOMPARE(loaderEntered.count(), 0);
+    QVERIFY(!session.link.isValidated());
 }
 
 void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()

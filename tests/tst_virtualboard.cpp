@@ -189,8 +189,9 @@ void TestVirtualBoard::registersAndDefaults()
     BoardSession session;
     QVERIFY(session.connect());
     session.link.readAll();
+    // Rows are read in the map's key order, not by address: wait for both.
     QTRY_VERIFY(!session.value(0x25).isEmpty());
-    QCOMPARE(session.value(0x20).left(2), QStringLiteral("0x"));
+    QTRY_COMPARE(session.value(0x20).left(2), QStringLiteral("0x"));
 
     session.link.writeRead(session.valueIndex(0x01), 0x13);
     QTRY_COMPARE(session.value(0x01), QStringLiteral("0x13"));

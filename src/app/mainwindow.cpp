@@ -504,6 +504,9 @@ void MainWindow::launchUpdaterWindow()
     qDebug() << "updater file result: " << prepared;
     if (!prepared) {
         setUpdaterRelays(false);
+        UserPrompt::warning(this, tr("Firmware Update"),
+                            tr("The built-in firmware image could not be copied to the folder %1, so the update was "
+                               "not started.").arg(QDir::toNativeSeparators(QDir::tempPath())));
         return;
     }
     emit devStartLegacyBootstraploader();

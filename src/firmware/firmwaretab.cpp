@@ -442,7 +442,11 @@ QString FirmwareTab::copyResource(const QString &resource)
     const QByteArray text = source.readAll();
     // Unique and outside the working directory: no user file is overwritten, and a
     // read-only working directory does not matter. Byte for byte, so the CR LF line ends stay.
-    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/Firmware-XXXXXX.txt"));
+    // A temp folder that does not exist comes back empty; the copy must not land in "/".
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        return QString();
+    QTemporaryFile copy(folder + QStringLiteral("/Firmware-XXXXXX.txt"));
     copy.setAutoRemove(false);
     if (!copy.open())
         return QString();

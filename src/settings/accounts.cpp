@@ -116,19 +116,20 @@ Accounts::Account Accounts::accountOf(const QString &user)
     return None;
 }
 
+// Accounts may share a user name: the first whose name and password both match wins.
 Accounts::Account Accounts::login(const QString &user, const QString &password)
 {
-    const Account account = accountOf(user);
-    return account != None && verify(password, passwordRecord(account)) ? account : None;
+    for (Account account : {Production, Engineering, Demo, Pulse}) {
+        if (userName(account) == user && verify(password, passwordRecord(account)))
+            return account;
+    }
+    return None;
 }
 
 bool Accounts::setPassword(const QString &user, const QString &password, int iterations)
 {
     const Account account = accountOf(user);
-    if (account == None)
-        return false;
-    Settings::setValue(key(account, "password"), hashRecord(password, iterations));
-    return true;
+    return account != None && Settings::setValue(key(account, "password"), hashRecord(password, iterations));
 }
 
 bool Accounts::setPasswordFrom(const QString &user, QTextStream &in, QTextStream &messages)
@@ -143,7 +144,12 @@ bool Accounts::setPasswordFrom(const QString &user, QTextStream &in, QTextStream
         messages << QStringLiteral("The passwords are empty or differ; nothing was changed.") << Qt::endl;
         return false;
     }
-    setPassword(user, password);
+    if (!setPassword(user, password)) {
+        messages << QStringLiteral("The settings file %1 cannot be written; nothing was changed.")
+                        .arg(Settings::filePath())
+                 << Qt::endl;
+        return false;
+    }
     messages << QStringLiteral("The password of %1 is stored as a salted hash in %2.").arg(user, Settings::filePath())
              << Qt::endl;
     return true;

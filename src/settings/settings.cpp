@@ -58,8 +58,10 @@ QVariant Settings::value(const QString &key, const QVariant &defaultValue)
     return store().value(key, defaultValue);
 }
 
-void Settings::setValue(const QString &key, const QVariant &value)
+bool Settings::setValue(const QString &key, const QVariant &value)
 {
     QSettings s = store();
     s.setValue(key, value);
+    s.sync();
+    return s.status() == QSettings::NoError;
 }

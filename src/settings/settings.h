@@ -14,7 +14,7 @@ public:
     static quint16 serialProductId();
     // Product identifier of the board's bootstrap loader.
     static quint16 bootloaderProductId();
-    // 30 printable bytes; the first 16 scramble a serial-number record on the wire.
+    // At least 16 bytes (a shorter setting is ignored); the first 16 scramble a serial-number record on the wire.
     static QByteArray serialScrambleKey();
     // 32 bytes for the interrupt-vector area 0xFFE0-0xFFFF; stored as 64 hex digits.
     // The default is that area of the built-in firmware image, so it unlocks without a mass erase.
@@ -22,5 +22,6 @@ public:
 
     static QString filePath();
     static QVariant value(const QString &key, const QVariant &defaultValue);
-    static void setValue(const QString &key, const QVariant &value);
+    // False when the file could not be written (an unwritable folder, a full disk).
+    static bool setValue(const QString &key, const QVariant &value);
 };
