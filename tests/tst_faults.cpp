@@ -12,6 +12,7 @@
 #include "firmware/firmwarewindow.h"
 #include "logcapture.h"
 #include "production/emitab.h"
+#include "production/timertab.h"
 #include "recordfixture.h"
 #include "registers/registermodel.h"
 #include "stream/realtimeplot.h"
@@ -52,8 +53,13 @@ private slots:
     void diskFillsUp();
 
 private:
-    enum Writer { SettingsSave, TestLog, PlotExport, EmiRecord, StreamRow, StreamLog };
-    QString write(Writer writer, AppSession &session, EmiTab &emi);
+    enum Writer { SettingsSave, TestLog, PlotExport, EmiRecord, TimerRecord, StreamRow, StreamLog };
+    struct RecordTabs
+    {
+        EmiTab emi;
+        TimerTab timer;
+    };
+    QString write(Writer writer, AppSession &session, RecordTabs &tabs);
     QString logContinuously(AppSession &session);
     QStringList promptNames() const;
 
@@ -498,6 +504,8 @@ void TestFaults::diskFillsUp_data()
     QTest::newRow("plot export, full device") << int(PlotExport) << true << "Cannot append to file" << "";
     QTest::newRow("plot export, filling") << int(PlotExport) << false << "Cannot append to file" << "no box";
     QTest::newRow("EMI record, filling") << int(EmiRecord) << false << "Row NOT written" << "Row written";
+    QTest::newRow("timer record, full device") << int(TimerRecord) << true << "Row NOT written" << "";
+    QTest::newRow("timer record, filling") << int(TimerRecord) << false << "Row NOT written" << "Row written";
     QTest::newRow("logged row, full device") << int(StreamRow) << true << "Cannot write log file"
                                              << "Data points logged";
     QTest::newRow("logged row, filling") << int(StreamRow) << false << "Cannot write log file"
@@ -520,19 +528,19 @@ void TestFaults::diskFillsUp()
     if (fullDevice && !QFile::exists(m_fileAnswer))
         QSKIP("no full device on this system");
     AppSession session;
-    EmiTab emi;
+    RecordTabs tabs;
     QVERIFY(session.connect());
     QTRY_VERIFY(session.link.isStreaming());
     const auto kind = static_cast<Writer>(writer);
 
     QByteArray before;
     if (!fullDevice) {
-        QVERIFY(write(kind, session, emi).startsWith(success));
+        QVERIFY(write(kind, session, tabs).startsWith(success));
         before = contents(path);
         QVERIFY(!before.isEmpty());
     }
     if (fullDevice) {
-        const QString report = write(kind, session, emi);
+        const QString report = write(kind, session, tabs);
         QVERIFY2(report.startsWith(failure), qPrintable(report));
         return;
     }
@@ -540,7 +548,7 @@ void TestFaults::diskFillsUp()
         // The next write of the same kind fills the disk a little before its end; a continuous
         // log keeps writing until 4000 bytes have grown, so its disk fills well before that.
         FileSizeLimit limit(kind == StreamLog ? before.size() + 1000 : 2 * before.size() - 10);
-        const QString report = write(kind, session, emi);
+        const QString report = write(kind, session, tabs);
         QVERIFY2(report.startsWith(failure), qPrintable(report));
     }
     const QByteArray after = contents(path);
@@ -556,14 +564,14 @@ void TestFaults::diskFillsUp()
     }
 
     // With room on the disk again the same writer carries on.
-    QVERIFY(write(kind, session, emi).startsWith(success));
+    QVERIFY(write(kind, session, tabs).startsWith(success));
     QVERIFY(contents(path).size() > after.size());
     QVERIFY(contents(path).startsWith(after));
     QVERIFY(session.link.isValidated());
 }
 
 // One write of a writer; what it reported: a box's text, the status bar or the tab's status.
-QString TestFaults::write(Writer writer, AppSession &session, EmiTab &emi)
+QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
 {
     m_boxes.clear();
     StreamWindow *stream = session.window.streamWindow();
@@ -579,8 +587,11 @@ QString TestFaults::write(Writer writer, AppSession &session, EmiTab &emi)
         stream->proximityPlot()->saveData();
         return boxText();
     case EmiRecord:
-        emi.findChild<QPushButton *>()->click();
-        return RecordFixture::status(emi);
+        tabs.emi.findChild<QPushButton *>()->click();
+        return RecordFixture::status(tabs.emi);
+    case TimerRecord:
+        tabs.timer.saveData();
+        return RecordFixture::status(tabs.timer);
     case StreamRow:
         stream->findChild<QComboBox *>()->setCurrentIndex(1);
         stream->logSelectFile();
