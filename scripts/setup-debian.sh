@@ -18,7 +18,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo_cmd=(sudo)
+  else
+    # A Debian installed with a root password has no sudo: ask for that password once.
+    echo "Installing ${missing[*]} as root (su asks for the root password)." >&2
+    exec su root -c "$(printf '%q ' bash "$(realpath "$0")")"
+  fi
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
 "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
