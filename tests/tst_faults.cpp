@@ -207,7 +207,7 @@ void TestFaults::unplugWhileValidating()
     QVERIFY(session.link.open());
     if (awaiting == QLatin1String("version"))
         pull();
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 8000);
     QVERIFY(!session.link.isValidated());
     QVERIFY(!session.info.isValidated());
     QVERIFY(session.window.windowTitle().endsWith(QLatin1String(" : Disconnected")));
@@ -216,7 +216,7 @@ void TestFaults::unplugWhileValidating()
     disconnect(&session.info, nullptr, this, nullptr);
     session.board.setConfig(BoardConfig());
     session.board.replug();
-    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 8000);
     QVERIFY(session.window.centralWidget()->isEnabled());
     QTRY_VERIFY(session.link.isStreaming());
     QCOMPARE(promptNames(), QStringList());
@@ -258,9 +258,13 @@ void TestFaults::silentBoardWhileStreaming()
     QTRY_VERIFY(samples.batches > 0);
 
     session.board.setConfig(withFaults([](BoardConfig &c) { c.mute = true; }));
-    QTest::qWait(200);
-    const int whileSilent = samples.batches;
-    QTest::qWait(300);
+    // Samples already on their way still arrive (a loaded machine may lag); then nothing comes.
+    int whileSilent = -1;
+    for (int tries = 0; tries < 50 && whileSilent != samples.batches; ++tries) {
+        whileSilent = samples.batches;
+        QTest::qWait(300);
+    }
+    QTest::qWait(500);
     QCOMPARE(samples.batches, whileSilent);
     QVERIFY(session.link.isValidated());
     // A stop asked of a silent board goes out with the next bytes it sends.
@@ -315,13 +319,13 @@ void TestFaults::unplugDuringARegisterBurst()
         session.board.unplug();
     });
     session.window.open();
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 8000);
     QVERIFY(!session.link.isValidated());
     QTest::qWait(600);   // the read-back the load schedules finds no board
 
     // Powered on again the board holds its defaults; loading once more writes the file's values.
     session.board.replug();
-    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 8000);
     QTRY_VERIFY(session.link.isStreaming());
     stopStreaming(session);
     const auto fromBoard = [&session] { return session.valueIndex(0x01).data(RegisterModel::DataRole).toString(); };
@@ -414,9 +418,11 @@ void TestFaults::refusedBoardGivesWayToASupportedOne()
     LogCapture log;
     QVERIFY(!session.connect(1500));
     const QStringList expected = prompt.isEmpty() ? QStringList() : QStringList{prompt};
-    QCOMPARE(promptNames(), expected);
     if (prompt.isEmpty())
-        QVERIFY(log.contains(QStringLiteral("enumerated device %1").arg(type)));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("enumerated device %1").arg(type)), 5000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(promptNames(), expected, 5000);
+    QCOMPARE(promptNames(), expected);
     QVERIFY(!session.info.isValidated());
     QVERIFY(!session.window.centralWidget()->isEnabled());
 

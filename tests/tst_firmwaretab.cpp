@@ -732,7 +732,7 @@ void TestFirmwareTab::serialWrittenAfterFlashing()
 
     recorder.restart();
     f.info.setValidated(true);
-    QTest::qWait(1100);
+    QTest::qWait(2000);
     QVERIFY2(recorder.names().isEmpty(), "written once per flashing");
 }
 

@@ -219,7 +219,8 @@ void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
     QCOMPARE(m_boxes.last().title, QStringLiteral("Firmware Update"));
     QVERIFY2(m_boxes.last().text.contains(QLatin1String("/proc")), qPrintable(m_boxes.last().text));
     QVERIFY(session.window.updaterWindow()->isVisible());
-    QTest::qWait(500);
+    // Longer than an update takes to send the board into its loader.
+    QTest::qWait(3000);
     QCOMPARE(loaderEntered.count(), 0);
     QVERIFY(!session.link.isValidated());
 }

@@ -205,7 +205,9 @@ void TestLinkReceive::staleInputAbove64BytesIsDropped()
     QByteArray stale = QByteArray::fromHex("4c100100ff");
     stale.append(QByteArray(70, '\x11'));
     m_board->send(stale);
-    QTest::qWait(100);
+    // All of it is read (32 bytes a pass) before the good reply follows.
+    QTRY_COMPARE(m_board->pty().unreadBySlave(), 0);
+    QTest::qWait(50);
     m_board->send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));

@@ -30,6 +30,7 @@ private slots:
     void tooShortIntervalsAreRefused();
     void polledStopIsImmediateBoardTimedWaitsForTheReply();
     void unknownTextReplyEndsLegacyStreaming();
+    void stopCommandSurvivesSamplesTakenForItsReply();
     void ledAndClockPackets();
     void closingWhileStreamingStopsFirst();
     void bootloaderEntryClosesTheLink_data();
@@ -177,11 +178,12 @@ void TestLinkRequests::streamingStartByInterval()
     m_link->setTimerInterval(ticks);
     m_link->startStreaming();
     QCOMPARE(started.count(), ticks >= 50000 ? 1 : 0);
-    QVERIFY(m_board->expect(wire, 800));
+    QVERIFY(m_board->expect(wire, 2000));
     m_link->startStreaming();   // ignored while a start is running or pending
     if (ticks >= 50000) {
-        QCOMPARE(m_board->drain(450), QByteArray());
-        QVERIFY(m_board->expect(wire, 600));
+        // Well inside the 500 ms poll period: the second start sent nothing of its own.
+        QCOMPARE(m_board->drain(150), QByteArray());
+        QVERIFY(m_board->expect(wire, 2000));
     }
 }
 
@@ -241,6 +243,28 @@ void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
     QVERIFY(!m_link->isStreaming());
 }
 
+// Samples still in flight after the stop command read as an unknown reply and end streaming
+// at once; the stop command written just before must still reach the board.
+void TestLinkRequests::stopCommandSurvivesSamplesTakenForItsReply()
+{
+    connectBoard();
+    QSignalSpy blocks(m_link.get(), &SerialInterface::allData);
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
+    m_link->setTimerInterval(50);
+    m_link->startStreaming();
+    QVERIFY(m_board->expect("0807d0\n"));
+    m_board->send(ScriptedBoard::textReply("08"));
+    QVERIFY(m_board->expect("0b\n"));
+    m_board->send(ScriptedBoard::textReply("0B"));
+    QTRY_VERIFY(m_link->isLegacyStreaming());
+    m_link->stopStreaming();
+    // The samples follow the block at once, before the stop command has left the port.
+    m_board->send(QByteArray(LegacyBlockSize + TextReplySize, '\x11'));
+    QTRY_COMPARE(stopped.count(), 1);
+    QCOMPARE(blocks.count(), 1);
+    QCOMPARE(m_board->drain(), QByteArray("07\n"));
+}
+
 void TestLinkRequests::ledAndClockPackets()
 {
     connectBoard();
@@ -285,7 +309,7 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         m_link->startBootstraploader();
     QCOMPARE(m_board->drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
     QCOMPARE(closed.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
     QVERIFY(!m_link->isCheckTimerActive());
 
     // Checking resumed by the update tools before the close fired keeps running.

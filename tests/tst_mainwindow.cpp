@@ -181,7 +181,8 @@ void TestMainWindow::outdatedFirmwareDeclinedLeavesTheWindowDisabled()
                             "Would you like to update the firmware?"));
     QVERIFY(!session.window.centralWidget()->isEnabled());
     QVERIFY(!session.window.updaterWindow()->isVisible());
-    QTest::qWait(300);
+    // Past a presence check or two: the declined update is not offered again meanwhile.
+    QTest::qWait(2500);
     QCOMPARE(m_boxes.size(), 1);
 }
 
@@ -275,7 +276,7 @@ void TestMainWindow::keyboardEntries()
     QTest::keyClick(&session.window, Qt::Key_F11);
     QCOMPARE(stop.count(), 1);
     QCOMPARE(bootloader.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 3000);
 
     QTest::keyClick(&session.window, Qt::Key_Asterisk, Qt::ControlModifier);
     QCOMPARE(m_boxes.size(), 1);

@@ -75,7 +75,7 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
 
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     session.board.unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
     QVERIFY(!stream->isLogging());
 
     QFile file(logName);

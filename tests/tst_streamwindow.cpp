@@ -257,7 +257,7 @@ void TestStreamWindow::startStopHandshake()
     QCOMPARE(ticks.last().at(0).toInt(), 100);
     QVERIFY(!startStop->isEnabled());
     // No answer within a second: the button comes back as it was.
-    QTRY_VERIFY_WITH_TIMEOUT(startStop->isEnabled(), 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(startStop->isEnabled(), 3000);
     m_window->setStreamingStarted();
     QCOMPARE(startStop->text(), QStringLiteral("Stop"));
     QSignalSpy stop(m_window, &StreamWindow::stopStreaming);

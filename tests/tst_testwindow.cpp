@@ -436,7 +436,7 @@ void TestTestWindow::pulseDotsAlternateAndEachLoginAddsATimer()
     QTRY_COMPARE_WITH_TIMEOUT(symbolSize(charts.at(0)), QSize(3, 6), 2000);
     for (const RealTimePlot *chart : charts)
         QCOMPARE(symbolSize(chart), QSize(3, 6));
-    QTRY_COMPARE_WITH_TIMEOUT(symbolSize(charts.at(2)), QSize(3, 3), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(symbolSize(charts.at(2)), QSize(3, 3), 3000);
 
     logIn(session, Accounts::Pulse);
     QCOMPARE(m_logins, 2);

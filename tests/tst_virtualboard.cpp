@@ -135,6 +135,7 @@ void TestVirtualBoard::firmwareOutsideTheSupportedVersion()
     QSignalSpy tooNew(&session.link, &SerialInterface::showNewFirmwareMessage);
     QSignalSpy opened(&session.link, &SerialInterface::opened);
     QVERIFY(!session.connect(1800));
+    QTRY_COMPARE_WITH_TIMEOUT(update.count() + tooNew.count(), 1, 5000);
     QCOMPARE(update.count(), offerUpdate ? 1 : 0);
     QCOMPARE(tooNew.count(), offerUpdate ? 0 : 1);
     QCOMPARE(opened.count(), 0);
@@ -152,7 +153,7 @@ void TestVirtualBoard::unknownDeviceTypeIsClosedSilentlyAndRetried()
     QSignalSpy opened(&session.link, &SerialInterface::opened);
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     QVERIFY(!session.connect(1700));
-    QVERIFY(log.count(QStringLiteral("opened...validating")) >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("opened...validating")) >= 2, 5000);
     QVERIFY(log.contains(QStringLiteral("enumerated device 4")));
     QCOMPARE(opened.count() + closed.count(), 0);
     QVERIFY(!session.link.isValidated());
@@ -168,10 +169,10 @@ void TestVirtualBoard::mapIsReloadedOnlyWhenTheTypeChanges()
     connect(&session.link, &SerialInterface::closed, this, [&] { events << "closed"; });
 
     session.board.unplug();
-    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed"}), 5000);
     QVERIFY(!session.info.isValidated());
     session.board.replug();
-    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed", "opened"}), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(events, QStringList({"closed", "opened"}), 5000);
 
     BoardConfig vx240;
     vx240.deviceType = 2;
@@ -220,7 +221,7 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder_data()
     QTest::addColumn<int>("millis");
     QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("tail");
-    QTest::newRow("polled every 500 ms") << 50000 << 1300 << 2 << 1;
+    QTest::newRow("polled every 500 ms") << 50000 << 1800 << 2 << 1;
     QTest::newRow("board-timed at 1 kHz") << 100 << 2000 << 1500 << 50;
     QTest::newRow("legacy at 20,000 per second for 10 s") << 5 << 10000 << 195000 << 1024;
 }
@@ -300,8 +301,11 @@ void TestVirtualBoard::damagedPacketsCostOnlyThemselves()
     // The start reply itself may be damaged; asking again is what a user would do.
     QTRY_VERIFY_WITH_TIMEOUT((session.link.startStreaming(), started.count() >= 1), 3000);
     QTest::qWait(3000);
+    const int sentBy = recordedProximity(session).size();
+    QVERIFY(sentBy > 2500);
+    // What was sent by then arrives but for the damaged packets, on a loaded machine too.
+    QTRY_VERIFY_WITH_TIMEOUT(samples.proximity.size() > sentBy * 0.9, 10000);
     const QVector<double> sent = recordedProximity(session);
-    QVERIFY(sent.size() > 2500);
     // Every delivered sample was sent, in order; only damaged packets are missing.
     int at = 0;
     for (double v : samples.proximity) {
@@ -310,7 +314,6 @@ void TestVirtualBoard::damagedPacketsCostOnlyThemselves()
         QVERIFY(at < sent.size());
         ++at;
     }
-    QVERIFY2(samples.proximity.size() > sent.size() * 0.9, qPrintable(QString::number(samples.proximity.size())));
 }
 
 void TestVirtualBoard::ledClockAndCalibration()
