@@ -38,6 +38,7 @@ private slots:
 
 private:
     void connectBoard(int deviceType = 1);
+    bool startLegacyStreaming();
     QModelIndex valueIndex(int address) const;
     static QByteArray writePacket(int address, int value);
 
@@ -224,17 +225,25 @@ void TestLinkRequests::polledStopIsImmediateBoardTimedWaitsForTheReply()
     QVERIFY(!m_link->isStreaming());
 }
 
-void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
+// Connects and goes through the legacy start handshake at 20,000 samples per second.
+bool TestLinkRequests::startLegacyStreaming()
 {
     connectBoard();
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
     m_link->setTimerInterval(50);
     m_link->startStreaming();
-    QVERIFY(m_board->expect("0807d0\n"));
+    if (!m_board->expect("0807d0\n"))
+        return false;
     m_board->send(ScriptedBoard::textReply("08"));
-    QVERIFY(m_board->expect("0b\n"));
+    if (!m_board->expect("0b\n"))
+        return false;
     m_board->send(ScriptedBoard::textReply("0B"));
-    QTRY_VERIFY(m_link->isLegacyStreaming());
+    return QTest::qWaitFor([this] { return m_link->isLegacyStreaming(); });
+}
+
+void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
+{
+    QVERIFY(startLegacyStreaming());
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
     m_link->stopStreaming();
     m_board->send(QByteArray(LegacyBlockSize, '\0'));
     QVERIFY(m_board->expect("07\n"));
@@ -247,16 +256,9 @@ void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
 // at once; the stop command written just before must still reach the board.
 void TestLinkRequests::stopCommandSurvivesSamplesTakenForItsReply()
 {
-    connectBoard();
+    QVERIFY(startLegacyStreaming());
     QSignalSpy blocks(m_link.get(), &SerialInterface::allData);
     QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    m_link->setTimerInterval(50);
-    m_link->startStreaming();
-    QVERIFY(m_board->expect("0807d0\n"));
-    m_board->send(ScriptedBoard::textReply("08"));
-    QVERIFY(m_board->expect("0b\n"));
-    m_board->send(ScriptedBoard::textReply("0B"));
-    QTRY_VERIFY(m_link->isLegacyStreaming());
     m_link->stopStreaming();
     // The samples follow the block at once, before the stop command has left the port.
     m_board->send(QByteArray(LegacyBlockSize + TextReplySize, '\x11'));
