@@ -32,6 +32,7 @@ private slots:
 
 private:
     QString imageCopy();
+    void answerYes();
 
     QTemporaryDir m_dir;
     QList<UserPrompt::Box> m_boxes;
@@ -45,6 +46,13 @@ struct Run
     int finished = 0;
     bool result = false;
 };
+
+BoardConfig outdatedBoard()
+{
+    BoardConfig config;
+    config.firmwareVersion = 0x0250;
+    return config;
+}
 
 Run flash(FirmwareLoader &loader, const QString &path)
 {
@@ -68,6 +76,16 @@ void TestFirmwareUpdate::cleanup()
     UserPrompt::setBoxHandler({});
     UserPrompt::setFileHandler({});
     Settings::setValue(QStringLiteral("bootloader/password"), QVariant());
+}
+
+// Every box is kept; a question is answered Yes.
+void TestFirmwareUpdate::answerYes()
+{
+    m_boxes.clear();
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return box.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    });
 }
 
 QString TestFirmwareUpdate::imageCopy()
@@ -170,13 +188,8 @@ void TestFirmwareUpdate::wrongPasswordMassErasesAndSkipsTheErase()
 
 void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
 {
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
-    });
-    BoardConfig config;
-    config.firmwareVersion = 0x0250;
-    AppSession session(config);
+    answerYes();
+    AppSession session(outdatedBoard());
     session.window.updaterWindow()->tab()->loader()->setWait([](int) {});
     QSignalSpy finished(session.window.updaterWindow()->tab()->loader(), &FirmwareLoader::progressFinished);
     session.board.start();
@@ -200,14 +213,8 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
 
 void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
 {
-    m_boxes.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
-    });
-    BoardConfig config;
-    config.firmwareVersion = 0x0250;
-    AppSession session(config);
+    answerYes();
+    AppSession session(outdatedBoard());
     QSignalSpy loaderEntered(&session.board, &VirtualBoard::bootloaderEntered);
     // Not even root may create files in /proc: the built-in image has nowhere to go.
     const QByteArray previous = qgetenv("TMPDIR");
