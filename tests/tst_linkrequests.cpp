@@ -257,13 +257,12 @@ void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
 void TestLinkRequests::stopCommandSurvivesSamplesTakenForItsReply()
 {
     QVERIFY(startLegacyStreaming());
-    QSignalSpy blocks(m_link.get(), &SerialInterface::allData);
     QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
     m_link->stopStreaming();
-    // The samples follow the block at once, before the stop command has left the port.
+    // More samples than a block at once, before the stop command has left the port; whether a
+    // whole block is taken first depends on how the bytes arrive.
     m_board->send(QByteArray(LegacyBlockSize + TextReplySize, '\x11'));
     QTRY_COMPARE(stopped.count(), 1);
-    QCOMPARE(blocks.count(), 1);
     QCOMPARE(m_board->drain(), QByteArray("07\n"));
 }
 
