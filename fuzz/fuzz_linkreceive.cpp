@@ -66,12 +66,6 @@ void enter(Mode mode, uint8_t interval, SerialInterface &link, QBuffer &port, QB
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    FuzzApp::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)

@@ -92,3 +92,10 @@ void copyRegisterMap(int deviceType, QStandardItemModel *model)
 }
 
 } // namespace FuzzApp
+
+// Every harness starts the same way; libFuzzer calls this once before the first input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzApp::start();
+    return 0;
+}

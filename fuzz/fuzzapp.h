@@ -8,7 +8,8 @@ class QStandardItemModel;
 
 namespace FuzzApp {
 
-// Creates the application on the first call; libFuzzer's own arguments stay untouched.
+// Creates the application on the first call; the LLVMFuzzerInitialize beside it calls it for
+// every harness. libFuzzer's own arguments stay untouched.
 void start();
 
 // Writes bytes to the file name in the harness's temporary folder and returns its path.
