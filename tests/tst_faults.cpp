@@ -73,6 +73,7 @@ constexpr int RecoveryMs = 8000;   // a stalled validation starts again after a 
 constexpr int StopMs = 15000;      // a loaded machine may need long for a board-timed stop
 constexpr int StopPresses = 3;
 constexpr int NoPercent = 1000;    // a run never reports it
+constexpr int LogGrowth = 4000;    // bytes a continuous log grows by before a test ends it
 
 BoardConfig withFaults(const std::function<void(BoardConfig &)> &change)
 {
@@ -552,8 +553,8 @@ void TestFaults::diskFillsUp()
     }
     {
         // The next write of the same kind fills the disk a little before its end; a continuous
-        // log keeps writing until 4000 bytes have grown, so its disk fills well before that.
-        FileSizeLimit limit(kind == StreamLog ? before.size() + 1000 : 2 * before.size() - 10);
+        // log keeps writing until it has grown LogGrowth bytes, so its disk fills well before that.
+        FileSizeLimit limit(kind == StreamLog ? before.size() + LogGrowth / 4 : 2 * before.size() - 10);
         const QString report = write(kind, session, tabs);
         QVERIFY2(report.startsWith(failure), qPrintable(report));
     }
@@ -609,7 +610,7 @@ QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
     return QString();
 }
 
-// Logs while samples stream in, until some 4 kB more are logged or the logging ends on its own.
+// Logs while samples stream in, until LogGrowth more bytes are logged or the logging ends on its own.
 QString TestFaults::logContinuously(AppSession &session)
 {
     StreamWindow *stream = session.window.streamWindow();
@@ -619,8 +620,10 @@ QString TestFaults::logContinuously(AppSession &session)
     logDataButton(*stream)->setChecked(true);
     if (!stream->isLogging())
         return QStringLiteral("logging did not start");
-    const bool grown =
-        QTest::qWaitFor([&] { return !stream->isLogging() || QFileInfo(m_fileAnswer).size() > start + 4000; }, 10000);
+    const auto endedOrGrown = [&] {
+        return !stream->isLogging() || QFileInfo(m_fileAnswer).size() > start + LogGrowth;
+    };
+    const bool grown = QTest::qWaitFor(endedOrGrown, 10000);
     if (grown && stream->isLogging())
         logDataButton(*stream)->setChecked(false);
     return session.window.statusBar()->currentMessage();
