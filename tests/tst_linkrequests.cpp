@@ -35,6 +35,8 @@ private slots:
     void closingWhileStreamingStopsFirst();
     void bootloaderEntryClosesTheLink_data();
     void bootloaderEntryClosesTheLink();
+    void stopReplyKeepsRequestsOnTheirWayOut();
+    void lostRepliesAreAskedForAgainThenReported();
 
 private:
     void connectBoard(int deviceType = 1);
@@ -320,6 +322,51 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
     m_link->startChecking();
     QTest::qWait(700);
     QVERIFY(m_link->isCheckTimerActive());
+
+    // Without a board there is nothing to close: the presence check keeps looking for one.
+    SerialInterface idle;
+    if (legacy)
+        idle.legacyStartBootstraploader();
+    else
+        idle.startBootstraploader();
+    QTest::qWait(700);
+    QVERIFY(idle.isCheckTimerActive());
+}
+
+// A reply purges what came in, never what is still on its way out: the requests the board has
+// not read yet survive a stop reply.
+void TestLinkRequests::stopReplyKeepsRequestsOnTheirWayOut()
+{
+    connectBoard();
+    // Far more than the terminal holds, so the tail waits in the port's own buffer.
+    for (int i = 0; i < 200; ++i)
+        m_link->readAll();
+    m_link->setLED(3);
+    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
+    m_board->sendPacket(StopStreaming, {});
+    QVERIFY(stopped.wait());
+    QVERIFY(m_board->expect(ScriptedBoard::packet(Led, QByteArray(1, '\x03')), 20000));
+}
+
+void TestLinkRequests::lostRepliesAreAskedForAgainThenReported()
+{
+    connectBoard();
+    QSignalSpy unanswered(m_link.get(), &SerialInterface::unanswered);
+    const QByteArray defaults = ScriptedBoard::packet(ReadDefaults, {});
+    const QByteArray led = ScriptedBoard::packet(Led, {});
+    m_link->readDefaults();
+    m_link->setLED(-1);
+    m_link->read(valueIndex(0x0B));
+    QVERIFY(m_board->expect(defaults + led));
+    m_board->sendPacket(Led, QByteArray(1, '\x01'));
+    m_board->sendPacket(ReadRegister, QByteArray("\x0B\x00", 2));
+    // Only the request whose reply never came is sent again, each time its reply is overdue.
+    for (int resend = 0; resend < 3; ++resend)
+        QVERIFY(m_board->expect(defaults, 5000));
+    QVERIFY(unanswered.wait(5000));
+    QCOMPARE(unanswered.count(), 1);
+    QCOMPARE(unanswered.at(0).at(0).toString(), QStringLiteral("the stored defaults"));
+    QVERIFY(!m_board->drain().contains(led));
 }
 
 QTEST_MAIN(TestLinkRequests)

@@ -34,6 +34,8 @@ private slots:
     void settingsFileRoundTripThroughTheBoard();
     void savingDefaultsWarnsFirst();
     void keyboardEntries();
+    void bootloaderKeyAsksFirst_data();
+    void bootloaderKeyAsksFirst();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -92,7 +94,7 @@ void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()
 {
     AppSession session;
     QVERIFY(session.connect());
-    QCOMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
+    QTRY_COMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
     QTRY_VERIFY(session.link.isStreaming());
     QVERIFY(session.window.streamWindow()->isStreaming());
     QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);
@@ -271,16 +273,43 @@ void TestMainWindow::savingDefaultsWarnsFirst()
 void TestMainWindow::keyboardEntries()
 {
     AppSession session;
-    QSignalSpy stop(&session.window, &MainWindow::devStopStreaming);
-    QSignalSpy bootloader(&session.window, &MainWindow::devStartBootstraploader);
-    QTest::keyClick(&session.window, Qt::Key_F11);
-    QCOMPARE(stop.count(), 1);
-    QCOMPARE(bootloader.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 3000);
-
     QTest::keyClick(&session.window, Qt::Key_Asterisk, Qt::ControlModifier);
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("Authors"));
+}
+
+void TestMainWindow::bootloaderKeyAsksFirst_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("no board") << false << true << false << false;
+    QTest::newRow("declined") << true << false << true << false;
+    QTest::newRow("confirmed") << true << true << true << true;
+}
+
+// F11 is the usual full-screen key: it must not send a board into its loader unasked, and
+// without a board it must not stop the search for one.
+void TestMainWindow::bootloaderKeyAsksFirst()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, confirm);
+    QFETCH(bool, asked);
+    QFETCH(bool, entered);
+    AppSession session;
+    if (connected)
+        QVERIFY(session.connect());
+    m_answer = confirm ? QMessageBox::Yes : QMessageBox::No;
+    QSignalSpy stop(&session.window, &MainWindow::devStopStreaming);
+    QSignalSpy bootloader(&session.window, &MainWindow::devStartBootstraploader);
+    QTest::keyClick(&session.window, Qt::Key_F11);
+    QCOMPARE(m_boxes.size(), asked ? 1 : 0);
+    QCOMPARE(stop.count(), entered ? 1 : 0);
+    if (entered)
+        QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 3000);
+    else
+        QVERIFY(session.link.isCheckTimerActive());
 }
 
 QTEST_MAIN(TestMainWindow)

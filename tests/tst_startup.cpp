@@ -83,7 +83,7 @@ void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()
     link.stopChecking();
 
     QVERIFY(board.validate(link));
-    QCOMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : ") + link.portName());
+    QTRY_COMPARE(window.windowTitle(), QStringLiteral("VX200 EVM GUI 1.0.4.1 : ") + link.portName());
     QVERIFY(window.centralWidget()->isEnabled());
     const QByteArray sent = board.drain(200);
     QVERIFY(sent.contains(ScriptedBoard::packet(LinkPacket::ReadRegister, QByteArray::fromHex("0001"))));

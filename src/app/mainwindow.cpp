@@ -98,7 +98,9 @@ void MainWindow::createViews()
     connect(s, &StreamWindow::startStreaming, this, &MainWindow::devStartStreaming);
     connect(s, &StreamWindow::stopStreaming, this, &MainWindow::devStopStreaming);
     connect(s, &StreamWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
-    connect(s, &StreamWindow::testLogFile, this, &MainWindow::logFile);
+    // Queued: a serial reply can trigger a test-log record, whose failure box must not open
+    // inside the link's receive handler.
+    connect(s, &StreamWindow::testLogFile, this, &MainWindow::logFile, Qt::QueuedConnection);
     connect(s, &StreamWindow::startChecking, this, &MainWindow::devStartChecking);
     connect(s, &StreamWindow::stopChecking, this, &MainWindow::devStopChecking);
     connect(s, &StreamWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
@@ -484,7 +486,8 @@ void MainWindow::setUpdaterRelays(bool on)
     connect(u, &UpdaterWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
     connect(u, &UpdaterWindow::startChecking, this, &MainWindow::devStartChecking);
     connect(u, &UpdaterWindow::stopChecking, this, &MainWindow::devStopChecking);
-    connect(u, &UpdaterWindow::updaterFinished, this, &MainWindow::updaterFinished);
+    // Queued: the defaults reply that finishes an update arrives inside the link's receive handler.
+    connect(u, &UpdaterWindow::updaterFinished, this, &MainWindow::updaterFinished, Qt::QueuedConnection);
     connect(u, &UpdaterWindow::saveSettings, this, &MainWindow::devSaveSettings);
     connect(u, &UpdaterWindow::readAll, this, &MainWindow::devReadAll);
 }
@@ -551,14 +554,33 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_F10) {
         toggleTestWindow();
     } else if (event->key() == Qt::Key_F11) {
-        emit devStopStreaming();
-        QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+        enterBootstraploader();
     } else if (event->key() == Qt::Key_Asterisk && (event->modifiers() & Qt::ControlModifier)) {
         UserPrompt::about(this, tr("Authors"),
                           tr("VX200 EVM GUI was written by the Corvale evaluation software team."));
     } else {
         QMainWindow::keyPressEvent(event);
     }
+}
+
+// F11 is also the usual full-screen key: the board leaves for its loader only when the user says so.
+void MainWindow::enterBootstraploader()
+{
+    if (!m_info || !m_info->isValidated())
+        return;
+    if (!UserPrompt::question(this, tr("Bootstrap Loader"),
+                              tr("Stop streaming and restart the board in its bootstrap loader for a firmware "
+                                 "update? The board leaves its serial port until it is flashed or reset.")))
+        return;
+    emit devStopStreaming();
+    QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+}
+
+void MainWindow::devUnanswered(const QString &what)
+{
+    UserPrompt::warning(this, tr("Connection"),
+                        tr("The board did not answer the requests for %1, even when asked again. Check the "
+                           "cable, or unplug the board and plug it in again.").arg(what));
 }
 
 void MainWindow::showDemoWindow(bool visible)

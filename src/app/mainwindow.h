@@ -98,8 +98,10 @@ public slots:
     void saveSettings();
     void updaterFinished();
     void settingsSaved();
+    void devUnanswered(const QString &what);
 
 private:
+    void enterBootstraploader();
     void createViews();
     template <class View>
     void connectViewRequests(View *view);

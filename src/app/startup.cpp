@@ -5,20 +5,27 @@
 
 #include <QApplication>
 
-// The connections between the main window and the link, in this order.
+// The connections between the main window and the link, in this order. What the link reports
+// reaches the windows once its receive handler has returned: a box opened from inside the
+// handler would stall the port.
 void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterface &link)
 {
     QObject::connect(&app, &QApplication::lastWindowClosed, &link, &SerialInterface::close);
-    QObject::connect(&link, &SerialInterface::opened, &window, &MainWindow::devConnected);
-    QObject::connect(&link, &SerialInterface::closed, &window, &MainWindow::devDisconnected);
-    QObject::connect(&link, &SerialInterface::allData, &window, &MainWindow::devSetAllData);
-    QObject::connect(&link, &SerialInterface::streamingStarted, &window, &MainWindow::devSetStreamingStarted);
-    QObject::connect(&link, &SerialInterface::streamingStopped, &window, &MainWindow::devSetStreamingStopped);
-    QObject::connect(&link, &SerialInterface::VXCLK, &window, &MainWindow::devSetVXCLK);
-    QObject::connect(&link, &SerialInterface::LED, &window, &MainWindow::devSetLED);
+    QObject::connect(&link, &SerialInterface::opened, &window, &MainWindow::devConnected, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::closed, &window, &MainWindow::devDisconnected, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::allData, &window, &MainWindow::devSetAllData, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::streamingStarted,
+                     &window, &MainWindow::devSetStreamingStarted, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::streamingStopped,
+                     &window, &MainWindow::devSetStreamingStopped, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::VXCLK, &window, &MainWindow::devSetVXCLK, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::LED, &window, &MainWindow::devSetLED, Qt::QueuedConnection);
+    // Direct: the views must never hold items of a register map the link has just replaced.
     QObject::connect(&link, &SerialInterface::updateModel, &window, &MainWindow::devUpdateSourceModel);
-    QObject::connect(&link, &SerialInterface::launchUpdaterWindow, &window, &MainWindow::launchUpdaterWindow);
-    QObject::connect(&link, &SerialInterface::showNewFirmwareMessage, &window, &MainWindow::showNewFirmwareMessage);
+    QObject::connect(&link, &SerialInterface::launchUpdaterWindow,
+                     &window, &MainWindow::launchUpdaterWindow, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::showNewFirmwareMessage,
+                     &window, &MainWindow::showNewFirmwareMessage, Qt::QueuedConnection);
     QObject::connect(&window, &MainWindow::devInfo, &link, &SerialInterface::infoMessage);
     QObject::connect(&window, &MainWindow::devStartChecking, &link, &SerialInterface::startChecking);
     QObject::connect(&window, &MainWindow::devStopChecking, &link, &SerialInterface::stopChecking);
@@ -41,4 +48,5 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     QObject::connect(&window, &MainWindow::devStartBootstraploader, &link, &SerialInterface::startBootstraploader);
     QObject::connect(&window, &MainWindow::devStartLegacyBootstraploader, &link,
                      &SerialInterface::legacyStartBootstraploader);
+    QObject::connect(&link, &SerialInterface::unanswered, &window, &MainWindow::devUnanswered, Qt::QueuedConnection);
 }

@@ -22,6 +22,8 @@ namespace {
 constexpr int SupportedFirmware = 0x0300;
 constexpr int CheckInterval = 1000;
 constexpr int StalledChecks = 3;       // presence checks a validation may take before it starts again
+constexpr int ReportedRestarts = 3;    // validation restarts after which the user hears of them
+constexpr int ResendCheckMs = 250;
 constexpr int PollThreshold = 50000;   // ticks from which the link polls on its own timer
 constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
 constexpr int DefaultRegisters = 9;    // registers 0x01 to 0x09 hold power-on defaults
@@ -55,6 +57,9 @@ SerialInterface::SerialInterface(QObject *parent)
     m_bootloaderClose.setSingleShot(true);
     m_bootloaderClose.setInterval(500);
     connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::close);
+    m_resendTimer.setInterval(ResendCheckMs);
+    connect(&m_resendTimer, &QTimer::timeout, this, &SerialInterface::resendOverdue);
+    m_clock.start();
     m_checkTimer.start(CheckInterval);
 }
 
@@ -111,6 +116,7 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     // Leftovers of the last connection would corrupt this board's first replies.
     m_stopRequested = m_stopUnanswered = false;
     m_receiveBuffer.clear();
+    forgetPendingReplies();
     serialWrite(textCommand(TextVersion));
     return true;
 }
@@ -147,6 +153,7 @@ void SerialInterface::checkIfActive()
         m_activeStream = m_legacyStream = m_awaitingTextReply = false;
         m_connected = m_validated = false;
         stopPolling();
+        forgetPendingReplies();
         if (m_info)
             m_info->setValidated(false);
         m_port.close();
@@ -165,6 +172,9 @@ bool SerialInterface::validationStalled()
         return false;
     qDebug() << "no answer from the board while validating, opening it again";
     dropBoard();
+    // Still retried after this: a board that recovers is taken as soon as it answers.
+    if (++m_validationRestarts == ReportedRestarts)
+        emit unanswered(tr("the firmware version, serial number and device type requests"));
     return true;
 }
 
@@ -197,6 +207,7 @@ void SerialInterface::close()
     }
     // Otherwise the poll timer would go on asking the next board for samples.
     stopPolling();
+    forgetPendingReplies();
     m_checkTimer.stop();
     m_port.close();
     emit closed(m_portName);
@@ -205,6 +216,7 @@ void SerialInterface::close()
 void SerialInterface::dropBoard()
 {
     m_connected = m_validated = false;
+    forgetPendingReplies();
     if (m_info)
         m_info->setValidated(false);
     m_port.close();
@@ -253,8 +265,66 @@ void SerialInterface::serialWrite(QByteArray &byteArr)
 
 void SerialInterface::sendPacket(uint8_t command, const QByteArray &data)
 {
+    writePacket(command, data);
+    if (!m_port.isOpen() || !PendingReplies::isTracked(command, data))
+        return;
+    m_pending.sent(command, data, m_clock.elapsed());
+    if (!m_resendTimer.isActive())
+        m_resendTimer.start();
+}
+
+void SerialInterface::writePacket(uint8_t command, const QByteArray &data)
+{
     QByteArray packet = request(command, data);
     serialWrite(packet);
+}
+
+void SerialInterface::resendOverdue()
+{
+    // Text replies and blocks cannot carry a packet reply: the requests wait their turn.
+    if (m_awaitingTextReply || m_legacyStream)
+        return;
+    QList<PendingReplies::Request> gaveUp;
+    for (const PendingReplies::Request &request : m_pending.due(m_clock.elapsed(), &gaveUp)) {
+        qDebug() << "no reply, asking again:" << Qt::hex << int(request.command) << request.data.toHex();
+        writePacket(request.command, request.data);
+    }
+    if (m_pending.isEmpty())
+        m_resendTimer.stop();
+    if (gaveUp.isEmpty())
+        return;
+    QStringList names;
+    for (const PendingReplies::Request &request : gaveUp)
+        names << describe(request);
+    emit unanswered(names.join(QStringLiteral(", ")));
+}
+
+QString SerialInterface::describe(const PendingReplies::Request &request) const
+{
+    switch (request.command) {
+    case DeviceType:
+        return tr("the device type");
+    case ReadSerial:
+        return tr("the serial number");
+    case ReadDefaults:
+        return tr("the stored defaults");
+    case ClockOutput:
+        return tr("the clock output setting");
+    case Led:
+        return tr("the LED setting");
+    default: {
+        const int address = byteAt(request.data, 0);
+        const int row = hasModel() ? rowOfAddress(address) : -1;
+        const QString hex = RegisterModel::hexText(address, 2);
+        return row < 0 ? tr("register %1").arg(hex) : tr("register %1 (%2)").arg(rowText(row, 0), hex);
+    }
+    }
+}
+
+void SerialInterface::forgetPendingReplies()
+{
+    m_pending.clear();
+    m_resendTimer.stop();
 }
 
 void SerialInterface::sendStopPacket()
@@ -267,24 +337,35 @@ void SerialInterface::purge()
     m_port.clear(QSerialPort::AllDirections);
 }
 
-void SerialInterface::readHandler()
+// Replies purge what came in only: clearing the output could drop a command the board has
+// not read yet (a stop sent just before its reply was taken).
+void SerialInterface::purgeInput()
 {
-    receive(m_port);
+    m_port.clear(QSerialPort::Input);
 }
 
-void SerialInterface::receive(QIODevice &source)
+void SerialInterface::readHandler()
 {
-    if (m_awaitingTextReply && source.bytesAvailable() == TextReplySize) {
+    // The port raises no new notification while this handler runs, and stops reading once its
+    // buffer is full: whatever is waiting is taken before returning, or it would sit there for good.
+    while (receive(m_port) && m_port.bytesAvailable() > 0) {
+    }
+}
+
+bool SerialInterface::receive(QIODevice &source)
+{
+    const qint64 before = source.bytesAvailable();
+    if (m_awaitingTextReply && before == TextReplySize) {
         handleTextReply(source.read(TextReplySize));
-        return;
+        return true;
     }
     if (m_legacyStream && hasModel()) {
         handleLegacyBlock(source);
-        return;
+        return source.bytesAvailable() < before;
     }
     // A text reply comes in one piece of its own; packets may end in a fragment of a few bytes
     // (the read buffer slices a backlog into 32 bytes), and a stopped board sends nothing after it.
-    if (source.bytesAvailable() > (m_awaitingTextReply ? HeaderSize : 0)) {
+    if (before > (m_awaitingTextReply ? HeaderSize : 0)) {
         m_receiveBuffer.append(source.readAll());
         scanReceiveBuffer();
     }
@@ -293,6 +374,7 @@ void SerialInterface::receive(QIODevice &source)
         m_stopRequested = false;
         m_stopUnanswered = true;
     }
+    return source.bytesAvailable() < before;
 }
 
 void SerialInterface::scanReceiveBuffer()
@@ -331,7 +413,9 @@ void SerialInterface::processPacket(const QByteArray &packet)
         qDebug().nospace() << "packet error: " << static_cast<int>(static_cast<int8_t>(status));
         return;
     }
-    dispatch(byteAt(packet, 1), packet.mid(HeaderSize, byteAt(packet, 4)));
+    const QByteArray data = packet.mid(HeaderSize, byteAt(packet, 4));
+    m_pending.answered(byteAt(packet, 1), data);
+    dispatch(byteAt(packet, 1), data);
 }
 
 bool SerialInterface::checkLength(const QByteArray &data, int expected)
@@ -369,7 +453,7 @@ void SerialInterface::dispatch(uint8_t command, const QByteArray &data)
     case StreamingStopped:
         qDebug() << "streaming stopped";
         m_stopUnanswered = false;
-        purge();
+        purgeInput();
         emit streamingStopped();
         m_activeStream = false;
         break;
@@ -451,7 +535,7 @@ void SerialInterface::handleTextReply(const QByteArray &block)
     default:
         if (code != TextStopLegacy)
             qDebug() << "streaming stopped";
-        purge();
+        purgeInput();
         m_port.setReadBufferSize(TextReplySize);
         emit streamingStopped();
         m_legacyStream = false;
@@ -508,7 +592,7 @@ void SerialInterface::handleVersionPacket(const QByteArray &data)
 
 void SerialInterface::acceptVersion(int version)
 {
-    purge();
+    purgeInput();
     if (m_info)
         m_info->setVersion(version);
     readSerialNumber();
@@ -539,8 +623,9 @@ void SerialInterface::handleDeviceType(int type)
         const QString path = registerMapPath(type);
         JsonIo reader;
         if (!reader.load(QLatin1String(RegisterMapKind), path, m_model)) {
-            UserPrompt::critical(nullptr, tr("Application"),
-                                 tr("Cannot initialize resource %1 :\n%2.").arg(path, reader.errorString()));
+            // Shown once the receive handler has returned: a box must not stall the port.
+            const QString text = tr("Cannot initialize resource %1 :\n%2.").arg(path, reader.errorString());
+            QTimer::singleShot(0, this, [text] { UserPrompt::critical(nullptr, tr("Application"), text); });
             return;
         }
         m_info->setDeviceType(type);
@@ -548,6 +633,7 @@ void SerialInterface::handleDeviceType(int type)
         emit updateModel();
     }
     m_validated = true;
+    m_validationRestarts = 0;
     m_info->setValidated(true);
     emit opened(m_portName);
 }
@@ -741,7 +827,7 @@ void SerialInterface::startStreaming()
     qDebug().nospace() << "startstreaming interval: " << m_interval;
     if (m_pollTimer.isActive()) {
         m_pollTimer.stop();
-        purge();
+        purgeInput();
     }
     if (m_interval >= PollThreshold) {
         m_pollTimer.start(m_interval / 100);
@@ -772,7 +858,7 @@ void SerialInterface::stopStreaming()
         return;
     if (m_activeStream && m_pollTimer.isActive()) {
         stopPolling();
-        purge();
+        purgeInput();
         emit streamingStopped();
         m_activeStream = false;
         return;
@@ -852,17 +938,20 @@ void SerialInterface::setVXCLK(int state)
         sendPacket(ClockOutput, state == -1 ? QByteArray() : QByteArray(1, static_cast<char>(state)));
 }
 
+// Without a board there is nothing to close; closing would stop the presence check for good.
 void SerialInterface::startBootstraploader()
 {
-    if (m_connected)
-        sendPacket(StartBootloader);
+    if (!m_connected)
+        return;
+    sendPacket(StartBootloader);
     m_bootloaderClose.start();
 }
 
 void SerialInterface::legacyStartBootstraploader()
 {
     qDebug() << "legacy start BSL";
-    if (m_connected)
-        serialWrite(textCommand(TextBootloader));
+    if (!m_connected)
+        return;
+    serialWrite(textCommand(TextBootloader));
     m_bootloaderClose.start();
 }

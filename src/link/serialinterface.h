@@ -1,7 +1,10 @@
 #pragma once
 // The device link: serial port, packet protocol, discovery and validation,
 // register access, streaming and the board's service commands.
+#include "link/pendingreplies.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QModelIndex>
 #include <QObject>
 #include <QRandomGenerator>
@@ -48,6 +51,8 @@ signals:
     void launchUpdaterWindow();
     void showNewFirmwareMessage();
     void updated(const QModelIndex &index);
+    // Requests the board left unanswered even when asked again; what names them for the user.
+    void unanswered(const QString &what);
 
 public slots:
     // Discovery and validation
@@ -63,7 +68,8 @@ public slots:
     void serialWrite(QByteArray &byteArr);
     void readHandler();
     // Takes what the board sent from source: the port, or any device holding its bytes.
-    void receive(QIODevice &source);
+    // True when it took bytes.
+    bool receive(QIODevice &source);
     void purge();
 
     // Register access
@@ -97,6 +103,7 @@ public slots:
 
 private slots:
     void forgetPowerItem();
+    void resendOverdue();
 
 private:
     void processPacket(const QByteArray &packet);
@@ -106,6 +113,10 @@ private:
     void handleTextReply(const QByteArray &block);
     void handleLegacyBlock(QIODevice &source);
     void sendPacket(uint8_t command, const QByteArray &data = QByteArray());
+    void writePacket(uint8_t command, const QByteArray &data);
+    void purgeInput();
+    void forgetPendingReplies();
+    QString describe(const PendingReplies::Request &request) const;
     void sendStopPacket();
 
     bool openPort(const QString &systemLocation, const QString &name);
@@ -137,6 +148,10 @@ private:
     QTimer m_checkTimer;
     QTimer m_pollTimer;
     QTimer m_bootloaderClose;
+    QTimer m_resendTimer;
+    QElapsedTimer m_clock;
+    PendingReplies m_pending;
+    int m_validationRestarts = 0;   // since the last board was validated
     DeviceInfo *m_info = nullptr;
     QStandardItemModel *m_model = nullptr;
     QStandardItem *m_powerItem = nullptr;

@@ -315,8 +315,12 @@ void StreamWindow::applyInterruptPinRule()
     }
     if (!m_startStop->isEnabled())
         return;
-    UserPrompt::warning(m_mainWindow, tr("Streaming Disabled"),
-                        tr("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
+    // The rule follows register replies, which arrive inside the link's receive handler: the box
+    // opens once that has returned, or the port would stall while it is open.
+    QTimer::singleShot(0, this, [this] {
+        UserPrompt::warning(m_mainWindow, tr("Streaming Disabled"),
+                            tr("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
+    });
     if (m_streaming)
         emit stopStreaming();
     m_startStop->setEnabled(false);

@@ -1,0 +1,142 @@
+// Boxes that a board's reply brings up, while the board keeps sending: the link goes on reading
+// while the box is open and after it has closed.
+#include "app/appresources.h"
+#include "app/deviceinfo.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/userprompt.h"
+#include "link/crc8.h"
+#include "link/linkpacket.h"
+#include "link/serialinterface.h"
+#include "registers/registermodel.h"
+#include "scriptedboard.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QtTest>
+#include <memory>
+
+using namespace LinkPacket;
+
+class TestReceivePath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void boxOnAVersionReply_data();
+    void boxOnAVersionReply();
+    void boxOnARegisterReply();
+
+private:
+    // What the board sends while a box is open: more than the port buffers on its own.
+    QByteArray registerReplies() const;
+    QModelIndex valueIndex(int address) const;
+
+    std::unique_ptr<ScriptedBoard> m_board;
+    std::unique_ptr<DeviceInfo> m_info;
+    std::unique_ptr<QStandardItemModel> m_model;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<SerialInterface> m_link;
+    QByteArray m_sendWhileOpen;
+    QStringList m_titles;
+};
+
+void TestReceivePath::initTestCase()
+{
+    initAppResources();
+}
+
+void TestReceivePath::init()
+{
+    m_board = std::make_unique<ScriptedBoard>();
+    m_info = std::make_unique<DeviceInfo>();
+    m_model = std::make_unique<QStandardItemModel>();
+    m_window = std::make_unique<MainWindow>();
+    m_link = std::make_unique<SerialInterface>();
+    m_link->stopChecking();
+    m_window->setSourceModel(m_model.get());
+    m_window->setDeviceInfo(m_info.get());
+    m_link->setSourceModel(m_model.get());
+    m_link->setDeviceInfo(m_info.get());
+    m_link->setFixedPort(m_board->path());
+    connectStartupSignals(*qApp, *m_window, *m_link);
+    m_titles.clear();
+    // A modal box runs its own event loop while the user reads it; meanwhile the board sends on.
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_titles << (box.title.isEmpty() ? box.text : box.title);
+        m_board->send(m_sendWhileOpen);
+        QTest::qWait(300);
+        return QMessageBox::No;
+    });
+}
+
+void TestReceivePath::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+    m_link.reset();
+    m_window.reset();
+    m_model.reset();
+    m_info.reset();
+    m_board.reset();
+}
+
+QByteArray TestReceivePath::registerReplies() const
+{
+    QByteArray bytes;
+    for (int address = 1; address <= 8; ++address)
+        bytes += ScriptedBoard::packet(ReadRegister, QByteArray(1, char(address)) + char(0x40 + address));
+    return bytes;
+}
+
+QModelIndex TestReceivePath::valueIndex(int address) const
+{
+    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
+    return rows.isEmpty() ? QModelIndex() : m_model->index(rows.first(), RegisterModel::ValueColumn);
+}
+
+void TestReceivePath::boxOnAVersionReply_data()
+{
+    QTest::addColumn<QByteArray>("version");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("outdated: update question") << QByteArray("0250") << QStringLiteral("Firmware Update");
+    QTest::newRow("newer: warning") << QByteArray("0301") << QStringLiteral("Newer Firmware Detected");
+}
+
+void TestReceivePath::boxOnAVersionReply()
+{
+    QFETCH(QByteArray, version);
+    QFETCH(QString, title);
+    const QByteArray serial = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray serialReply = ScriptedBoard::packet(ReadSerial, serial + '\0' + char(Crc8::of(serial)));
+    m_sendWhileOpen = serialReply + serialReply;
+    QSignalSpy serialChanged(m_info.get(), &DeviceInfo::serialChanged);
+    QVERIFY(m_link->open());
+    QVERIFY(m_board->expect("09\n"));
+    m_board->send(ScriptedBoard::textReply("09 VER: " + version));
+    QTRY_VERIFY(!m_titles.isEmpty());
+    QCOMPARE(m_titles.first(), title);
+    QTRY_VERIFY(serialChanged.count() > 0);
+    // And the link still answers what comes after the box.
+    QVERIFY(m_board->expect(ScriptedBoard::packet(DeviceType, {})));
+}
+
+void TestReceivePath::boxOnARegisterReply()
+{
+    QVERIFY(m_board->validate(*m_link));
+    m_sendWhileOpen = registerReplies();
+    // Data Ready lets streaming start; any other pin function warns.
+    m_board->sendPacket(ReadRegister, QByteArray("\x0A\x04", 2));
+    m_board->sendPacket(ReadRegister, QByteArray("\x0A\x02", 2));
+    QTRY_COMPARE(m_titles, QStringList{QStringLiteral("Streaming Disabled")});
+    for (int address = 1; address <= 8; ++address)
+        QTRY_COMPARE(valueIndex(address).data().toString(), RegisterModel::hexText(0x40 + address, 2));
+    m_board->sendPacket(ReadRegister, QByteArray("\x09\x77", 2));
+    QTRY_COMPARE(valueIndex(9).data().toString(), QStringLiteral("0x77"));
+}
+
+QTEST_MAIN(TestReceivePath)
+#include "tst_receivepath.moc"
