@@ -40,6 +40,8 @@ private slots:
     void unplugWhileValidating();
     void boardIsValidatedOnceItAnswers_data();
     void boardIsValidatedOnceItAnswers();
+    void silentBoardIsReportedOnce();
+    void startUpOnALineThatDamagesOnePacketInTwenty();
     void silentBoardWhileStreaming();
     void noiseBurstsWhileStreaming();
     void unplugDuringARegisterBurst();
@@ -247,6 +249,41 @@ void TestFaults::boardIsValidatedOnceItAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), RecoveryMs);
     QVERIFY(log.contains(QStringLiteral("no answer from the board while validating")));
     QTRY_VERIFY(session.link.isStreaming());
+    QCOMPARE(promptNames(), QStringList());
+}
+
+// A board that never answers is retried for good, and the user hears of it once.
+void TestFaults::silentBoardIsReportedOnce()
+{
+    AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
+    QVERIFY(!session.connect(1000));
+    QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
+    QVERIFY(m_boxes.first().text.contains(QStringLiteral("did not answer")));
+    session.board.setConfig(BoardConfig());
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), RecoveryMs);
+    QCOMPARE(promptNames(), QStringList{QStringLiteral("Connection")});
+}
+
+// One packet in twenty damaged: start-up still fills every register and default and starts
+// streaming by itself, because lost replies are asked for again.
+void TestFaults::startUpOnALineThatDamagesOnePacketInTwenty()
+{
+    AppSession session(withFaults([](BoardConfig &c) {
+        c.crcErrorRate = 0.05;
+        c.seed = 5;
+    }));
+    QVERIFY(session.connect(RecoveryMs));
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isStreaming(), RecoveryMs);
+    for (int row = 0; row < session.model.rowCount(); ++row) {
+        if (!RegisterModel::isByteRow(&session.model, row))
+            continue;
+        const QString name = session.model.item(row, 0)->text();
+        QVERIFY2(!session.model.item(row, RegisterModel::ValueColumn)->text().isEmpty(), qPrintable(name));
+    }
+    for (int address = 1; address <= 9; ++address) {
+        const QModelIndex value = session.valueIndex(address);
+        QVERIFY(!value.sibling(value.row(), RegisterModel::DefaultColumn).data().toString().isEmpty());
+    }
     QCOMPARE(promptNames(), QStringList());
 }
 

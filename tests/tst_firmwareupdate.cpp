@@ -205,6 +205,10 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
     QCOMPARE(session.info.serial().mid(16, 8), QStringLiteral("30333030"));
     QVERIFY(!session.window.updaterWindow()->isVisible());
     QVERIFY(session.link.isValidated());
+    // The board came back on its own: the window shows it connected and streams, no restart needed.
+    QTRY_COMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
+    QVERIFY(session.window.centralWidget()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isStreaming(), 10000);
     QStringList titles;
     for (const UserPrompt::Box &box : m_boxes)
         titles << box.title;

@@ -2,13 +2,16 @@
 #include "app/appresources.h"
 #include "app/userprompt.h"
 #include "boardsession.h"
+#include "link/linkpacket.h"
 #include "link/portlister.h"
 #include "logcapture.h"
+#include "pseudoterminal.h"
 #include "registers/registermodel.h"
 #include "scriptedboard.h"
 #include "settings/settings.h"
 
 #include <QProcess>
+#include <unistd.h>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -49,6 +52,20 @@ QVector<double> recordedProximity(const BoardSession &session)
     for (const BoardSample &s : session.board.recordedSamples())
         values.append(s.proximity);
     return values;
+}
+
+// Legacy samples that can be in flight at a stop: what the terminal's buffer holds, the port's
+// block-sized read buffer, and up to two blocks a pump the board sends before it reads the stop.
+// A stop discards what is in flight, and on a loaded machine the program may lag until the line is full.
+int legacySamplesTheLineHolds()
+{
+    PseudoTerminal pty;
+    pty.open();
+    const QByteArray chunk(512, '\0');
+    int held = 0;
+    for (ssize_t n = 0; (n = ::write(pty.masterFd(), chunk.constData(), chunk.size())) > 0;)
+        held += static_cast<int>(n);
+    return (held + 3 * LinkPacket::LegacyBlockSize) / 5;
 }
 
 QVector<double> recordedFrequency(const BoardSession &session)
@@ -223,7 +240,7 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder_data()
     QTest::addColumn<int>("tail");
     QTest::newRow("polled every 500 ms") << 50000 << 1800 << 2 << 1;
     QTest::newRow("board-timed at 1 kHz") << 100 << 2000 << 1500 << 50;
-    QTest::newRow("legacy at 20,000 per second for 10 s") << 5 << 10000 << 195000 << 1024;
+    QTest::newRow("legacy at 20,000 per second for 10 s") << 5 << 10000 << 195000 << legacySamplesTheLineHolds();
 }
 
 void TestVirtualBoard::streamingDeliversEverySampleInOrder()
@@ -249,7 +266,8 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder()
 
     const QVector<double> sentProximity = recordedProximity(session);
     QVERIFY2(samples.proximity.size() >= minimum, qPrintable(QString::number(samples.proximity.size())));
-    // Only what was in flight when the stop purged the port may be missing, and only at the end.
+    // Only what was in flight when the stop purged the port may be missing, and only at the end:
+    // never more than the line holds, however far a loaded machine let the program fall behind.
     QVERIFY(isPrefix(samples.proximity, sentProximity));
     QVERIFY(isPrefix(samples.frequency, recordedFrequency(session)));
     QVERIFY(sentProximity.size() - samples.proximity.size() <= tail);

@@ -285,8 +285,12 @@ void MainWindow::devUpdateSourceModel()
 
 void MainWindow::devConnected(const QString &port)
 {
-    if (m_updaterWindow->isVisible())
+    // The updated board comes back while the update still writes its serial number, calibrates
+    // and saves; the window shows it connected once the update has finished.
+    if (m_updaterWindow->isVisible()) {
+        m_portAfterUpdate = port;
         return;
+    }
     const QString tip = tr("Device %1 connected").arg(port);
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
@@ -306,6 +310,7 @@ void MainWindow::devConnected(const QString &port)
 
 void MainWindow::devDisconnected(const QString &port)
 {
+    m_portAfterUpdate.clear();
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_central->setEnabled(false);
     emit m_streamWindow->stopStreaming();
@@ -522,6 +527,10 @@ void MainWindow::updaterFinished()
     setUpdaterRelays(false);
     m_updaterWindow->hide();
     UserPrompt::about(this, tr("Complete"), tr("Update Complete!  Please reconnect device."));
+    const QString port = m_portAfterUpdate;
+    m_portAfterUpdate.clear();
+    if (!port.isEmpty() && m_info && m_info->isValidated())
+        devConnected(port);
 }
 
 void MainWindow::showFirmwareWindow()

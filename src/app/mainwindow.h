@@ -118,6 +118,7 @@ private:
     void showSection(int index);
 
     QString m_currentFile;
+    QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
     QWidget *m_central = nullptr;
