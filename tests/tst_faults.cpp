@@ -270,20 +270,27 @@ void TestFaults::startUpOnALineThatDamagesOnePacketInTwenty()
 {
     AppSession session(withFaults([](BoardConfig &c) {
         c.crcErrorRate = 0.05;
-        c.seed = 5;
+        c.seed = 3;   // damages register replies of the first reads
     }));
+    LogCapture log;
     QVERIFY(session.connect(RecoveryMs));
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isStreaming(), RecoveryMs);
-    for (int row = 0; row < session.model.rowCount(); ++row) {
-        if (!RegisterModel::isByteRow(&session.model, row))
-            continue;
-        const QString name = session.model.item(row, 0)->text();
-        QVERIFY2(!session.model.item(row, RegisterModel::ValueColumn)->text().isEmpty(), qPrintable(name));
-    }
-    for (int address = 1; address <= 9; ++address) {
-        const QModelIndex value = session.valueIndex(address);
-        QVERIFY(!value.sibling(value.row(), RegisterModel::DefaultColumn).data().toString().isEmpty());
-    }
+    const auto blank = [&session] {
+        QStringList names;
+        for (int row = 0; row < session.model.rowCount(); ++row) {
+            const QStandardItem *value = session.model.item(row, RegisterModel::ValueColumn);
+            if (RegisterModel::isByteRow(&session.model, row) && value->text().isEmpty())
+                names << session.model.item(row, 0)->text();
+        }
+        for (int address = 1; address <= 9; ++address) {
+            const QModelIndex value = session.valueIndex(address);
+            if (value.sibling(value.row(), RegisterModel::DefaultColumn).data().toString().isEmpty())
+                names << QStringLiteral("default of %1").arg(address);
+        }
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(blank(), QStringList(), RecoveryMs);
+    QVERIFY(log.contains(QStringLiteral("no reply, asking again")));
     QCOMPARE(promptNames(), QStringList());
 }
 
