@@ -112,6 +112,8 @@ private slots:
     void headerChecks();
     void refusedFiles_data();
     void refusedFiles();
+    void refusedCells_data();
+    void refusedCells();
     void pairsFollowNamesWhenModelLacksColumn();
     void modelWithoutAddressColumn();
     void unopenableFile();
@@ -242,6 +244,8 @@ void TstCsvIo::readCells_data()
     QTest::newRow("value column only") << settingsFile("Address,Value,Type\n0x01,0x77,Byte\n") << "0x77" << "0x20";
     QTest::newRow("default column only") << settingsFile("Address,Default,Type\n0x01,0x33,Byte\n") << "0x10"
                                          << "0x33";
+    QTest::newRow("byte without 0x, padded") << settingsFile(columns + "0x01,7f,0X00FF,Byte,REG_A\n") << "7f"
+                                             << "0X00FF";
     QTest::newRow("columns reordered")
         << settingsFile("Type,Default,Register Name,Value,Address\nByte,0x33,REG_A,0x77,0x01\n") << "0x77" << "0x33";
     QTest::newRow("later line wins")
@@ -360,6 +364,45 @@ void TstCsvIo::refusedFiles()
     CsvIo io;
 
     QVERIFY(!io.readSettings(kDescriptor, writeFile(QStringLiteral("refused.csv"), content), model.get(), &m_device));
+
+    QCOMPARE(io.errorString(), error);
+    QCOMPARE(snapshot(*model), before);
+}
+
+// A cell the register views would read as some other number refuses the whole file,
+// naming where it is, before any line reaches the model.
+void TstCsvIo::refusedCells_data()
+{
+    QTest::addColumn<QByteArray>("rows");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray good = "0x02,0x55,0x66,Byte,REG_B\n";
+    const auto bad = [](const char *line, const char *column, const char *text) {
+        return QStringLiteral("Invalid Data in line %1, %2 \"%3\": not a byte value (0x00 to 0xFF)")
+            .arg(line, column, text);
+    };
+    QTest::newRow("not a number") << good + "0x01,0xZZ,0x33,Byte,REG_A\n" << bad("4", "Value", "0xZZ");
+    QTest::newRow("wider than a byte") << good + "0x01,0x1FF,0x33,Byte,REG_A\n" << bad("4", "Value", "0x1FF");
+    QTest::newRow("negative") << good + "0x01,-5,0x33,Byte,REG_A\n" << bad("4", "Value", "-5");
+    QTest::newRow("beyond any integer") << good + "0x01,99999999999,0x33,Byte,REG_A\n"
+                                        << bad("4", "Value", "99999999999");
+    QTest::newRow("bad default") << "0x01,0x77,0x3G,Byte,REG_A\n" + good << bad("3", "Default", "0x3G");
+    QTest::newRow("quoted") << good + "0x01,\"0xZZ\",0x33,Byte,REG_A\n" << bad("4", "Value", "0xZZ");
+    QTest::newRow("prefix only") << good + "0x01,0x,0x33,Byte,REG_A\n" << bad("4", "Value", "0x");
+    QTest::newRow("long text shortened") << good + "0x01," + QByteArray(300, 'z') + ",0x33,Byte,REG_A\n"
+                                         << bad("4", "Value", "zzzzzzzzzzzzzzzzzzzz...");
+}
+
+void TstCsvIo::refusedCells()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, error);
+    auto model = makeModel();
+    const QStringList before = snapshot(*model);
+    CsvIo io;
+
+    QVERIFY(!io.readSettings(kDescriptor, writeFile(QStringLiteral("badcell.csv"), settingsFile(kColumnLine + '\n' + rows)),
+                             model.get(), &m_device));
 
     QCOMPARE(io.errorString(), error);
     QCOMPARE(snapshot(*model), before);
