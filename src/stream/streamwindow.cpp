@@ -33,6 +33,8 @@ constexpr int ColumnWidth = 250;
 constexpr double SensorClock = 6000000;
 constexpr double Pi = 3.1415;
 constexpr int DotsPeriodMs = 500;
+constexpr double LowestHz = 0.0027;
+constexpr double HighestHz = 20000;
 
 // Watched registers, in the order of m_watched.
 enum Watched { VxConfig, HighMsb, HighLsb, LowMsb, LowLsb, IntPinConfig };
@@ -72,6 +74,8 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow) : QWidget(nullptr), m_mainWi
     m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QStringLiteral("uH"));
     m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
     m_inductancePlot->setYAxisRange(1, 50);
+    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
+    m_frequencyPlot->toggleAutoScaleY();
     m_proximityPlot->addHLineMarker(QStringLiteral("Comparator Threshold High"), 0);
     m_proximityPlot->addHLineMarker(QStringLiteral("Comparator Threshold Low"), 0);
     connect(m_proximityPlot, &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
@@ -118,14 +122,16 @@ QWidget *StreamWindow::createRateRow()
     m_intervalBox = new QDoubleSpinBox(frame);
     m_intervalBox->setDecimals(2);
     m_intervalBox->setSingleStep(0.01);
-    m_intervalBox->setRange(0.05, 360000);
+    // The periods of the frequency range, quantised to ticks as a frequency entry is, so
+    // that whichever box sets the period the other can show it.
+    m_intervalBox->setRange(ticksOf(1000 / HighestHz) / 100.0, ticksOf(1000 / LowestHz) / 100.0);
     m_intervalBox->setSuffix(QStringLiteral("ms"));
     m_intervalBox->setValue(m_defaultPeriod);
     m_intervalBox->setStatusTip(tip);
     m_frequencyBox = new QDoubleSpinBox(frame);
     m_frequencyBox->setDecimals(4);
     m_frequencyBox->setSingleStep(1);
-    m_frequencyBox->setRange(0.0027, 20000);
+    m_frequencyBox->setRange(LowestHz, HighestHz);
     m_frequencyBox->setSuffix(QStringLiteral("Hz"));
     m_frequencyBox->setValue(1 / (m_defaultPeriod * 0.001));
     m_frequencyBox->setStatusTip(tip);
