@@ -96,7 +96,10 @@ private slots:
     void disclaimerOnEachShowAndPollingOnlyWhileShown();
     void testWindowRequestsReachTheStreamWindowWhileShown_data();
     void testWindowRequestsReachTheStreamWindowWhileShown();
+    void requestsReachTheLinkOnceWhateverClosedTheWindow_data();
+    void requestsReachTheLinkOnceWhateverClosedTheWindow();
     void averagesAndStreamingStateReachTheTestWindow();
+    void closedDemoWindowHearsNothingUntilReopened();
     void demoActionTogglesTheDemoWindow();
     void pulseDotsAlternateAndEachLoginAddsATimer();
 
@@ -372,6 +375,55 @@ void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown()
     QCOMPARE(spy.count(), 2);
 }
 
+void TestTestWindow::requestsReachTheLinkOnceWhateverClosedTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("tabSignal");
+    QTest::addColumn<QByteArray>("linkSignal");
+    QTest::addColumn<bool>("withText");
+    QTest::newRow("calibrate") << QByteArray("calibrateDevice") << QByteArray("devCalibrateDevice()") << false;
+    QTest::newRow("save defaults") << QByteArray("saveCurrentToDefaults") << QByteArray("devSaveSettings()") << false;
+    QTest::newRow("write serial") << QByteArray("writeSerialNumber") << QByteArray("devWriteSerialNumber(QString)")
+                                  << true;
+    QTest::newRow("stop streaming") << QByteArray("stopStreaming") << QByteArray("devStopStreaming()") << false;
+}
+
+// The title-bar button closes the window behind the streaming window's back; F10 then
+// reopens it with one press, and it is wired once, not once more per reopening.
+void TestTestWindow::requestsReachTheLinkOnceWhateverClosedTheWindow()
+{
+    QFETCH(QByteArray, tabSignal);
+    QFETCH(QByteArray, linkSignal);
+    QFETCH(bool, withText);
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    TestWindow *window = session.window.streamWindow()->testWindow();
+    QVERIFY(window && window->isVisible());
+    FirmwareTab *tab = window->firmwareTab();
+    QSignalSpy spy(&session.window, QByteArray(QByteArray::number(QSIGNAL_CODE) + linkSignal).constData());
+    QVERIFY(spy.isValid());
+    const auto emitFromTab = [&] {
+        if (withText)
+            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData(), Q_ARG(QString, QStringLiteral("0x0300"))));
+        else
+            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData()));
+    };
+
+    for (int reopened = 1; reopened <= 3; ++reopened) {
+        QVERIFY(window->close());
+        emitFromTab();
+        QCOMPARE(spy.count(), reopened - 1);
+        QTest::keyClick(&session.window, Qt::Key_F10);
+        QVERIFY(window->isVisible());
+        emitFromTab();
+        QCOMPARE(spy.count(), reopened);
+    }
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QVERIFY(window->isHidden());
+    emitFromTab();
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(m_logins, 1);
+}
+
 void TestTestWindow::averagesAndStreamingStateReachTheTestWindow()
 {
     AppSession session;
@@ -423,6 +475,27 @@ void TestTestWindow::demoActionTogglesTheDemoWindow()
     QVERIFY(stream->demoWindow()->isHidden());
     QVERIFY(!action->isChecked());
     QCOMPARE(action->statusTip(), QStringLiteral("Open Demo Window"));
+}
+
+void TestTestWindow::closedDemoWindowHearsNothingUntilReopened()
+{
+    AppSession session;
+    StreamWindow *stream = session.window.streamWindow();
+    QAction *action = session.action(DemoAction);
+    action->trigger();
+    DemoWindow *demo = stream->demoWindow();
+    QVERIFY(demo && demo->isVisible());
+
+    for (int reopened = 1; reopened <= 3; ++reopened) {
+        QVERIFY(demo->close());
+        QVERIFY(!action->isChecked());
+        emit stream->avgRpData(1000.0 + reopened);
+        QVERIFY(!withText<QLabel>(demo, QString::number(1000 + reopened)));
+        action->trigger();
+        QVERIFY(demo->isVisible());
+        emit stream->avgRpData(2000.0 + reopened);
+        QVERIFY(withText<QLabel>(demo, QString::number(2000 + reopened)));
+    }
 }
 
 void TestTestWindow::pulseDotsAlternateAndEachLoginAddsATimer()

@@ -9,6 +9,7 @@
 #include "settings/accounts.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
+#include "stream/shownconnections.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -635,6 +636,8 @@ void StreamWindow::openTestWindow(bool manufacturer)
     if (!m_testWindow) {
         m_testWindow = new TestWindow(m_mainWindow);
         m_testWindow->setDeviceInfo(m_info);
+        // Only a shown test window talks to this one, however it was closed or hidden.
+        new ShownConnections(m_testWindow, [this] { return testWindowConnections(); });
     }
     if (manufacturer)
         m_testWindow->manufacturerMode();
@@ -643,14 +646,14 @@ void StreamWindow::openTestWindow(bool manufacturer)
         m_mainWindow->hide();
 }
 
-void StreamWindow::connectTestWindow()
+QVector<QMetaObject::Connection> StreamWindow::testWindowConnections()
 {
     using S = StreamWindow;
     using T = TestWindow;
     using Text = QOverload<const QString &>;
     using Number = QOverload<double>;
     T *t = m_testWindow;
-    m_testConnections = {
+    return {
         connect(this, Text::of(&S::avgRpData), t, Text::of(&T::setAvgRpData)),
         connect(this, Text::of(&S::avgLData), t, Text::of(&T::setAvgLData)),
         connect(this, Number::of(&S::avgLData), t, Number::of(&T::setAvgLData)),
@@ -679,44 +682,37 @@ void StreamWindow::showTestWindow(bool visible)
     if (!m_testWindow) {
         runLogin();
     } else if (visible && m_testWindow->isHidden()) {
-        connectTestWindow();
         m_testWindow->show();
     } else if (!visible && !m_testWindow->isHidden()) {
         m_testWindow->hide();
-        for (const QMetaObject::Connection &connection : qAsConst(m_testConnections))
-            disconnect(connection);
-        m_testConnections.clear();
     }
 }
 
 // ---------------------------------------------------------------- demo window
 
-void StreamWindow::connectDemoWindow(bool on)
+QVector<QMetaObject::Connection> StreamWindow::demoWindowConnections()
 {
-    const auto avgL = QOverload<double>::of(&StreamWindow::avgLData);
-    const auto avgRp = QOverload<double>::of(&StreamWindow::avgRpData);
-    if (on) {
-        connect(this, avgL, m_demoWindow, &DemoWindow::setAvgLData);
-        connect(this, avgRp, m_demoWindow, &DemoWindow::setAvgRpData);
-        connect(this, &StreamWindow::startStreaming, m_demoWindow, &DemoWindow::setStreamingStarted);
-        connect(this, &StreamWindow::stopStreaming, m_demoWindow, &DemoWindow::setStreamingStopped);
-    } else {
-        disconnect(this, avgL, m_demoWindow, &DemoWindow::setAvgLData);
-        disconnect(this, avgRp, m_demoWindow, &DemoWindow::setAvgRpData);
-        disconnect(this, &StreamWindow::startStreaming, m_demoWindow, &DemoWindow::setStreamingStarted);
-        disconnect(this, &StreamWindow::stopStreaming, m_demoWindow, &DemoWindow::setStreamingStopped);
-    }
+    using S = StreamWindow;
+    using D = DemoWindow;
+    using Number = QOverload<double>;
+    D *d = m_demoWindow;
+    return {
+        connect(this, Number::of(&S::avgLData), d, &D::setAvgLData),
+        connect(this, Number::of(&S::avgRpData), d, &D::setAvgRpData),
+        connect(this, &S::startStreaming, d, &D::setStreamingStarted),
+        connect(this, &S::stopStreaming, d, &D::setStreamingStopped),
+    };
 }
 
 void StreamWindow::showDemoWindow(bool visible)
 {
     if (!m_demoWindow) {
         m_demoWindow = new DemoWindow(m_mainWindow);
+        new ShownConnections(m_demoWindow, [this] { return demoWindowConnections(); });
+        connect(m_demoWindow, &DemoWindow::visible, this, &StreamWindow::demoWindowVisible);
         visible = true;
     }
     if (visible && m_demoWindow->isHidden()) {
-        connectDemoWindow(true);
-        connect(m_demoWindow, &DemoWindow::visible, this, &StreamWindow::demoWindowVisible, Qt::UniqueConnection);
         if (m_streaming)
             m_demoWindow->setStreamingStarted();
         else
@@ -725,7 +721,6 @@ void StreamWindow::showDemoWindow(bool visible)
         emit demoWindowVisible(true);
     } else if (!visible && !m_demoWindow->isHidden()) {
         m_demoWindow->hide();
-        connectDemoWindow(false);
         emit demoWindowVisible(false);
     }
 }
