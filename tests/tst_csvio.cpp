@@ -112,8 +112,6 @@ private slots:
     void headerChecks();
     void refusedFiles_data();
     void refusedFiles();
-    void refusedCells_data();
-    void refusedCells();
     void pairsFollowNamesWhenModelLacksColumn();
     void modelWithoutAddressColumn();
     void unopenableFile();
@@ -353,6 +351,30 @@ void TstCsvIo::refusedFiles_data()
     QTest::newRow("very long column line") << settingsFile(QByteArray(1 << 20, 'A') + row) << "Invalid Header";
     QTest::newRow("no Type") << settingsFile("Address,Value,Default\n0x01,0x77,0x33\n") << "Invalid Data";
     QTest::newRow("no Address") << settingsFile("Value,Default,Type\n0x77,0x33,Byte\n") << "Invalid Data";
+
+    // A cell the register views would read as some other number refuses the whole file,
+    // naming where it is, before any line reaches the model.
+    const QByteArray columns = kColumnLine + "\n0x02,0x55,0x66,Byte,REG_B\n";
+    const auto bad = [](const char *line, const char *column, const char *text) {
+        return QStringLiteral("Invalid Data in line %1, %2 \"%3\": not a byte value (0x00 to 0xFF)")
+            .arg(line, column, text);
+    };
+    QTest::newRow("value not a number") << settingsFile(columns + "0x01,0xZZ,0x33,Byte,REG_A\n")
+                                        << bad("4", "Value", "0xZZ");
+    QTest::newRow("value wider than a byte") << settingsFile(columns + "0x01,0x1FF,0x33,Byte,REG_A\n")
+                                             << bad("4", "Value", "0x1FF");
+    QTest::newRow("negative value") << settingsFile(columns + "0x01,-5,0x33,Byte,REG_A\n") << bad("4", "Value", "-5");
+    QTest::newRow("value beyond any integer") << settingsFile(columns + "0x01,99999999999,0x33,Byte,REG_A\n")
+                                              << bad("4", "Value", "99999999999");
+    QTest::newRow("bad default before good lines")
+        << settingsFile(kColumnLine + "\n0x01,0x77,0x3G,Byte,REG_A\n0x02,0x55,0x66,Byte,REG_B\n")
+        << bad("3", "Default", "0x3G");
+    QTest::newRow("quoted bad value") << settingsFile(columns + "0x01,\"0xZZ\",0x33,Byte,REG_A\n")
+                                      << bad("4", "Value", "0xZZ");
+    QTest::newRow("prefix only") << settingsFile(columns + "0x01,0x,0x33,Byte,REG_A\n") << bad("4", "Value", "0x");
+    QTest::newRow("long bad text shortened")
+        << settingsFile(columns + "0x01," + QByteArray(300, 'z') + ",0x33,Byte,REG_A\n")
+        << bad("4", "Value", "zzzzzzzzzzzzzzzzzzzz...");
 }
 
 void TstCsvIo::refusedFiles()
@@ -364,45 +386,6 @@ void TstCsvIo::refusedFiles()
     CsvIo io;
 
     QVERIFY(!io.readSettings(kDescriptor, writeFile(QStringLiteral("refused.csv"), content), model.get(), &m_device));
-
-    QCOMPARE(io.errorString(), error);
-    QCOMPARE(snapshot(*model), before);
-}
-
-// A cell the register views would read as some other number refuses the whole file,
-// naming where it is, before any line reaches the model.
-void TstCsvIo::refusedCells_data()
-{
-    QTest::addColumn<QByteArray>("rows");
-    QTest::addColumn<QString>("error");
-
-    const QByteArray good = "0x02,0x55,0x66,Byte,REG_B\n";
-    const auto bad = [](const char *line, const char *column, const char *text) {
-        return QStringLiteral("Invalid Data in line %1, %2 \"%3\": not a byte value (0x00 to 0xFF)")
-            .arg(line, column, text);
-    };
-    QTest::newRow("not a number") << good + "0x01,0xZZ,0x33,Byte,REG_A\n" << bad("4", "Value", "0xZZ");
-    QTest::newRow("wider than a byte") << good + "0x01,0x1FF,0x33,Byte,REG_A\n" << bad("4", "Value", "0x1FF");
-    QTest::newRow("negative") << good + "0x01,-5,0x33,Byte,REG_A\n" << bad("4", "Value", "-5");
-    QTest::newRow("beyond any integer") << good + "0x01,99999999999,0x33,Byte,REG_A\n"
-                                        << bad("4", "Value", "99999999999");
-    QTest::newRow("bad default") << "0x01,0x77,0x3G,Byte,REG_A\n" + good << bad("3", "Default", "0x3G");
-    QTest::newRow("quoted") << good + "0x01,\"0xZZ\",0x33,Byte,REG_A\n" << bad("4", "Value", "0xZZ");
-    QTest::newRow("prefix only") << good + "0x01,0x,0x33,Byte,REG_A\n" << bad("4", "Value", "0x");
-    QTest::newRow("long text shortened") << good + "0x01," + QByteArray(300, 'z') + ",0x33,Byte,REG_A\n"
-                                         << bad("4", "Value", "zzzzzzzzzzzzzzzzzzzz...");
-}
-
-void TstCsvIo::refusedCells()
-{
-    QFETCH(QByteArray, rows);
-    QFETCH(QString, error);
-    auto model = makeModel();
-    const QStringList before = snapshot(*model);
-    CsvIo io;
-
-    QVERIFY(!io.readSettings(kDescriptor, writeFile(QStringLiteral("badcell.csv"), settingsFile(kColumnLine + '\n' + rows)),
-                             model.get(), &m_device));
 
     QCOMPARE(io.errorString(), error);
     QCOMPARE(snapshot(*model), before);

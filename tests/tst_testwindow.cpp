@@ -68,6 +68,14 @@ QSize symbolSize(const RealTimePlot *chart)
     return curve->symbol()->size();
 }
 
+// One of the firmware tab's request signals, with a text where the signal takes one.
+bool emitRequest(FirmwareTab *tab, const QByteArray &signal, bool withText)
+{
+    if (withText)
+        return QMetaObject::invokeMethod(tab, signal.constData(), Q_ARG(QString, QStringLiteral("0x0300")));
+    return QMetaObject::invokeMethod(tab, signal.constData());
+}
+
 QStringList checkedBoxes(const QWidget *root)
 {
     QStringList checked;
@@ -354,12 +362,7 @@ void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown()
     const QByteArray signature = streamSignal + (withText ? "(QString)" : "()");
     QSignalSpy spy(stream, QByteArray(QByteArray::number(QSIGNAL_CODE) + signature).constData());
     QVERIFY(spy.isValid());
-    const auto emitFromTab = [&] {
-        if (withText)
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData(), Q_ARG(QString, QStringLiteral("0x0300"))));
-        else
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData()));
-    };
+    const auto emitFromTab = [&] { QVERIFY(emitRequest(tab, tabSignal, withText)); };
 
     emitFromTab();
     QCOMPARE(spy.count(), 1);
@@ -401,12 +404,7 @@ void TestTestWindow::requestsReachTheLinkOnceWhateverClosedTheWindow()
     FirmwareTab *tab = window->firmwareTab();
     QSignalSpy spy(&session.window, QByteArray(QByteArray::number(QSIGNAL_CODE) + linkSignal).constData());
     QVERIFY(spy.isValid());
-    const auto emitFromTab = [&] {
-        if (withText)
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData(), Q_ARG(QString, QStringLiteral("0x0300"))));
-        else
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData()));
-    };
+    const auto emitFromTab = [&] { QVERIFY(emitRequest(tab, tabSignal, withText)); };
 
     for (int reopened = 1; reopened <= 3; ++reopened) {
         QVERIFY(window->close());
