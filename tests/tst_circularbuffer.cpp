@@ -54,6 +54,12 @@ public:
         QCOMPARE(buffer.runningMax(), m_max);
         for (int i = 0; i < m_values.size(); ++i)
             QCOMPARE(buffer.sample(size_t(i)), QPointF((m_capacity - i) * m_step, m_values.at(i)));
+        if (m_values.isEmpty()) {
+            QVERIFY(!buffer.valueRange().isValid());
+        } else {
+            const auto extremes = std::minmax_element(m_values.begin(), m_values.end());
+            QCOMPARE(buffer.valueRange(), QwtInterval(*extremes.first, *extremes.second));
+        }
     }
 
 private:

@@ -242,6 +242,8 @@ void TstCsvIo::readCells_data()
     QTest::newRow("value column only") << settingsFile("Address,Value,Type\n0x01,0x77,Byte\n") << "0x77" << "0x20";
     QTest::newRow("default column only") << settingsFile("Address,Default,Type\n0x01,0x33,Byte\n") << "0x10"
                                          << "0x33";
+    QTest::newRow("byte without 0x, padded") << settingsFile(columns + "0x01,7f,0X00FF,Byte,REG_A\n") << "7f"
+                                             << "0X00FF";
     QTest::newRow("columns reordered")
         << settingsFile("Type,Default,Register Name,Value,Address\nByte,0x33,REG_A,0x77,0x01\n") << "0x77" << "0x33";
     QTest::newRow("later line wins")
@@ -349,6 +351,30 @@ void TstCsvIo::refusedFiles_data()
     QTest::newRow("very long column line") << settingsFile(QByteArray(1 << 20, 'A') + row) << "Invalid Header";
     QTest::newRow("no Type") << settingsFile("Address,Value,Default\n0x01,0x77,0x33\n") << "Invalid Data";
     QTest::newRow("no Address") << settingsFile("Value,Default,Type\n0x77,0x33,Byte\n") << "Invalid Data";
+
+    // A cell the register views would read as some other number refuses the whole file,
+    // naming where it is, before any line reaches the model.
+    const QByteArray columns = kColumnLine + "\n0x02,0x55,0x66,Byte,REG_B\n";
+    const auto bad = [](const char *line, const char *column, const char *text) {
+        return QStringLiteral("Invalid Data in line %1, %2 \"%3\": not a byte value (0x00 to 0xFF)")
+            .arg(line, column, text);
+    };
+    QTest::newRow("value not a number") << settingsFile(columns + "0x01,0xZZ,0x33,Byte,REG_A\n")
+                                        << bad("4", "Value", "0xZZ");
+    QTest::newRow("value wider than a byte") << settingsFile(columns + "0x01,0x1FF,0x33,Byte,REG_A\n")
+                                             << bad("4", "Value", "0x1FF");
+    QTest::newRow("negative value") << settingsFile(columns + "0x01,-5,0x33,Byte,REG_A\n") << bad("4", "Value", "-5");
+    QTest::newRow("value beyond any integer") << settingsFile(columns + "0x01,99999999999,0x33,Byte,REG_A\n")
+                                              << bad("4", "Value", "99999999999");
+    QTest::newRow("bad default before good lines")
+        << settingsFile(kColumnLine + "\n0x01,0x77,0x3G,Byte,REG_A\n0x02,0x55,0x66,Byte,REG_B\n")
+        << bad("3", "Default", "0x3G");
+    QTest::newRow("quoted bad value") << settingsFile(columns + "0x01,\"0xZZ\",0x33,Byte,REG_A\n")
+                                      << bad("4", "Value", "0xZZ");
+    QTest::newRow("prefix only") << settingsFile(columns + "0x01,0x,0x33,Byte,REG_A\n") << bad("4", "Value", "0x");
+    QTest::newRow("long bad text shortened")
+        << settingsFile(columns + "0x01," + QByteArray(300, 'z') + ",0x33,Byte,REG_A\n")
+        << bad("4", "Value", "zzzzzzzzzzzzzzzzzzzz...");
 }
 
 void TstCsvIo::refusedFiles()

@@ -32,6 +32,7 @@ private slots:
     void saveWithoutAFileAsksForOne();
     void unwritableFileIsReported();
     void settingsFileRoundTripThroughTheBoard();
+    void settingsFileWithABadCellChangesNothing();
     void savingDefaultsWarnsFirst();
     void keyboardEntries();
     void bootloaderKeyAsksFirst_data();
@@ -256,6 +257,51 @@ void TestMainWindow::settingsFileRoundTripThroughTheBoard()
     QSignalSpy updated(&session.link, &SerialInterface::updated);
     QTRY_VERIFY(updated.count() > 0);
     QTRY_COMPARE(session.valueIndex(0x01).data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
+}
+
+void TestMainWindow::settingsFileWithABadCellChangesNothing()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    stopStreaming(session);
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QVERIFY(session.window.saveAs());
+    QFile file(m_fileAnswer);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    int line = 0;
+    while (line < lines.size() && !lines.at(line).startsWith("0x01,"))
+        ++line;
+    QVERIFY(line < lines.size());
+    QList<QByteArray> cells = lines.at(line).split(',');
+    cells[1] = "0x1FF";
+    lines[line] = cells.join(',');
+    m_fileAnswer = dir.filePath(QStringLiteral("bad.csv"));
+    QFile bad(m_fileAnswer);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(lines.join('\n'));
+    bad.close();
+    const QString valueBefore = session.value(0x01);
+    QSignalSpy writes(&session.window, &MainWindow::devWrite);
+    QSignalSpy writeReads(&session.window, &MainWindow::devWriteRead);
+
+    session.window.open();
+
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Cannot read file %1:\nInvalid Data in line %2, Value \"0x1FF\": "
+                                                "not a byte value (0x00 to 0xFF).")
+                                     .arg(m_fileAnswer)
+                                     .arg(line + 1));
+    QCOMPARE(session.value(0x01), valueBefore);
+    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("board.csv")));
+    // A loaded file is written to the board from a 10 ms timer; one started now runs after it.
+    bool settled = false;
+    QTimer::singleShot(10, [&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+    QCOMPARE(writes.count() + writeReads.count(), 0);
 }
 
 void TestMainWindow::savingDefaultsWarnsFirst()

@@ -137,6 +137,8 @@ private slots:
     void contextMenuListsMarkersOnlyWhenPresent();
     void markersHiddenUntilToggled();
     void autoscaleFollowsDataAndShowsIcon();
+    void autoscaleFitsSamplesOlderThanTheExtremesRestart();
+    void autoscaleGivesAFlatTraceHeight();
     void clearDataEmptiesBufferAndSignals();
     void saveDataAppendsNewestFirst();
     void saveEmptyBufferCreatesEmptyFile();
@@ -315,6 +317,35 @@ void TestRealTimePlot::autoscaleFollowsDataAndShowsIcon()
     QVERIFY(!plot.isAutoscale());
     QVERIFY(!autoscale->isIconVisibleInMenu());
     QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
+}
+
+// The running extremes restart each time the counter wraps; the buffer still holds and
+// the curve still draws the samples from before.
+void TestRealTimePlot::autoscaleFitsSamplesOlderThanTheExtremesRestart()
+{
+    RealTimePlot plot;
+    plot.setYAxisRange(0, 32768);
+    plot.setDepth(10);
+    plot.toggleAutoScaleY();
+    plot.setPlotData(5, {17700, 20000, 25000, 26000, 27000});
+    plot.setPlotData(5, {28302, 28400, 28500, 28600, 28700});
+    QCOMPARE(plot.buffer()->counter(), 0);
+    QCOMPARE(plot.buffer()->runningMin(), 28302.0);
+
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(17700, 28700));
+
+    // Trimmed samples are no longer drawn and no longer widen the range.
+    plot.setPlotData(5, {28000, 28100, 28200, 28300, 28400});
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(28000, 28700));
+}
+
+void TestRealTimePlot::autoscaleGivesAFlatTraceHeight()
+{
+    RealTimePlot plot;
+    plot.setDepth(10);
+    plot.toggleAutoScaleY();
+    plot.setPlotData(3, {2000000, 2000000, 2000000});
+    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(1999999, 2000001));
 }
 
 void TestRealTimePlot::clearDataEmptiesBufferAndSignals()

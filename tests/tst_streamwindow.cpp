@@ -34,7 +34,9 @@ private slots:
     void proximityConversionByDeviceType();
     void inductanceFromTheResponseTime();
     void rateCoupling();
+    void rateBoxesSpanTheSamePeriods();
     void sliderScaleFollowsThePeriod();
+    void frequencyChartStartsFittedToItsCounts();
     void thresholdsMoveTheMarkers();
     void interruptPinMustBeDataReady();
     void statisticsToggleTogether();
@@ -172,6 +174,29 @@ void TestStreamWindow::rateCoupling()
     QCOMPARE(ticks.last().at(0).toInt(), 29);
 }
 
+// Whichever box sets the slowest rate, the other holds the same period, and a start
+// sends the period the board was given.
+void TestStreamWindow::rateBoxesSpanTheSamePeriods()
+{
+    auto *interval = m_window->findChildren<QDoubleSpinBox *>().at(0);
+    auto *frequency = m_window->findChildren<QDoubleSpinBox *>().at(1);
+    QSignalSpy ticks(m_window, &StreamWindow::timerInterval);
+
+    frequency->setValue(frequency->minimum());
+    const int slowest = ticks.last().at(0).toInt();
+    QCOMPARE(slowest, 37037037);
+    QCOMPARE(interval->value(), slowest / 100.0);
+    m_window->toggleStreaming();
+    QCOMPARE(ticks.last().at(0).toInt(), slowest);
+    m_window->setStreamingStopped();
+
+    interval->setValue(interval->minimum());
+    QCOMPARE(frequency->value(), frequency->maximum());
+    interval->setValue(interval->maximum());
+    QCOMPARE(ticks.last().at(0).toInt(), slowest);
+    QCOMPARE(frequency->value(), frequency->minimum());
+}
+
 void TestStreamWindow::sliderScaleFollowsThePeriod()
 {
     auto *slider = m_window->findChild<QwtSlider *>();
@@ -185,6 +210,15 @@ void TestStreamWindow::sliderScaleFollowsThePeriod()
     QCOMPARE(slider->totalSteps(), 59450u);
     slider->setValue(60000);
     QCOMPARE(m_window->frequencyPlot()->depth(), 60000.0);
+}
+
+void TestStreamWindow::frequencyChartStartsFittedToItsCounts()
+{
+    RealTimePlot *chart = m_window->frequencyPlot();
+    QVERIFY(chart->isAutoscale());
+    m_window->setAllData({100, 100}, {2000100, 1999900});
+    chart->updateAxes();
+    QCOMPARE(chart->axisInterval(QwtPlot::yLeft), QwtInterval(1999900, 2000100));
 }
 
 void TestStreamWindow::thresholdsMoveTheMarkers()

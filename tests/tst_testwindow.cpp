@@ -68,6 +68,14 @@ QSize symbolSize(const RealTimePlot *chart)
     return curve->symbol()->size();
 }
 
+// One of the firmware tab's request signals, with a text where the signal takes one.
+bool emitRequest(FirmwareTab *tab, const QByteArray &signal, bool withText)
+{
+    if (withText)
+        return QMetaObject::invokeMethod(tab, signal.constData(), Q_ARG(QString, QStringLiteral("0x0300")));
+    return QMetaObject::invokeMethod(tab, signal.constData());
+}
+
 QStringList checkedBoxes(const QWidget *root)
 {
     QStringList checked;
@@ -96,7 +104,10 @@ private slots:
     void disclaimerOnEachShowAndPollingOnlyWhileShown();
     void testWindowRequestsReachTheStreamWindowWhileShown_data();
     void testWindowRequestsReachTheStreamWindowWhileShown();
+    void requestsReachTheLinkOnceWhateverClosedTheWindow_data();
+    void requestsReachTheLinkOnceWhateverClosedTheWindow();
     void averagesAndStreamingStateReachTheTestWindow();
+    void closedDemoWindowHearsNothingUntilReopened();
     void demoActionTogglesTheDemoWindow();
     void pulseDotsAlternateAndEachLoginAddsATimer();
 
@@ -351,12 +362,7 @@ void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown()
     const QByteArray signature = streamSignal + (withText ? "(QString)" : "()");
     QSignalSpy spy(stream, QByteArray(QByteArray::number(QSIGNAL_CODE) + signature).constData());
     QVERIFY(spy.isValid());
-    const auto emitFromTab = [&] {
-        if (withText)
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData(), Q_ARG(QString, QStringLiteral("0x0300"))));
-        else
-            QVERIFY(QMetaObject::invokeMethod(tab, tabSignal.constData()));
-    };
+    const auto emitFromTab = [&] { QVERIFY(emitRequest(tab, tabSignal, withText)); };
 
     emitFromTab();
     QCOMPARE(spy.count(), 1);
@@ -370,6 +376,50 @@ void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown()
     QTest::keyClick(&session.window, Qt::Key_F10);
     emitFromTab();
     QCOMPARE(spy.count(), 2);
+}
+
+void TestTestWindow::requestsReachTheLinkOnceWhateverClosedTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("tabSignal");
+    QTest::addColumn<QByteArray>("linkSignal");
+    QTest::addColumn<bool>("withText");
+    QTest::newRow("calibrate") << QByteArray("calibrateDevice") << QByteArray("devCalibrateDevice()") << false;
+    QTest::newRow("save defaults") << QByteArray("saveCurrentToDefaults") << QByteArray("devSaveSettings()") << false;
+    QTest::newRow("write serial") << QByteArray("writeSerialNumber") << QByteArray("devWriteSerialNumber(QString)")
+                                  << true;
+    QTest::newRow("stop streaming") << QByteArray("stopStreaming") << QByteArray("devStopStreaming()") << false;
+}
+
+// The title-bar button closes the window behind the streaming window's back; F10 then
+// reopens it with one press, and it is wired once, not once more per reopening.
+void TestTestWindow::requestsReachTheLinkOnceWhateverClosedTheWindow()
+{
+    QFETCH(QByteArray, tabSignal);
+    QFETCH(QByteArray, linkSignal);
+    QFETCH(bool, withText);
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    TestWindow *window = session.window.streamWindow()->testWindow();
+    QVERIFY(window && window->isVisible());
+    FirmwareTab *tab = window->firmwareTab();
+    QSignalSpy spy(&session.window, QByteArray(QByteArray::number(QSIGNAL_CODE) + linkSignal).constData());
+    QVERIFY(spy.isValid());
+    const auto emitFromTab = [&] { QVERIFY(emitRequest(tab, tabSignal, withText)); };
+
+    for (int reopened = 1; reopened <= 3; ++reopened) {
+        QVERIFY(window->close());
+        emitFromTab();
+        QCOMPARE(spy.count(), reopened - 1);
+        QTest::keyClick(&session.window, Qt::Key_F10);
+        QVERIFY(window->isVisible());
+        emitFromTab();
+        QCOMPARE(spy.count(), reopened);
+    }
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QVERIFY(window->isHidden());
+    emitFromTab();
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(m_logins, 1);
 }
 
 void TestTestWindow::averagesAndStreamingStateReachTheTestWindow()
@@ -423,6 +473,27 @@ void TestTestWindow::demoActionTogglesTheDemoWindow()
     QVERIFY(stream->demoWindow()->isHidden());
     QVERIFY(!action->isChecked());
     QCOMPARE(action->statusTip(), QStringLiteral("Open Demo Window"));
+}
+
+void TestTestWindow::closedDemoWindowHearsNothingUntilReopened()
+{
+    AppSession session;
+    StreamWindow *stream = session.window.streamWindow();
+    QAction *action = session.action(DemoAction);
+    action->trigger();
+    DemoWindow *demo = stream->demoWindow();
+    QVERIFY(demo && demo->isVisible());
+
+    for (int reopened = 1; reopened <= 3; ++reopened) {
+        QVERIFY(demo->close());
+        QVERIFY(!action->isChecked());
+        emit stream->avgRpData(1000.0 + reopened);
+        QVERIFY(!withText<QLabel>(demo, QString::number(1000 + reopened)));
+        action->trigger();
+        QVERIFY(demo->isVisible());
+        emit stream->avgRpData(2000.0 + reopened);
+        QVERIFY(withText<QLabel>(demo, QString::number(2000 + reopened)));
+    }
 }
 
 void TestTestWindow::pulseDotsAlternateAndEachLoginAddsATimer()

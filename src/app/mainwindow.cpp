@@ -4,6 +4,7 @@
 #include "app/userprompt.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
+#include "production/testwindow.h"
 #include "registers/csvio.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
@@ -554,8 +555,9 @@ void MainWindow::about()
 
 void MainWindow::toggleTestWindow()
 {
-    m_testWindowShown = !m_testWindowShown;
-    m_streamWindow->showTestWindow(m_testWindowShown);
+    // Follows the window itself, which its title-bar button also closes.
+    const TestWindow *testWindow = m_streamWindow->testWindow();
+    m_streamWindow->showTestWindow(!(testWindow && testWindow->isVisible()));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

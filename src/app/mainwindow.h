@@ -145,6 +145,5 @@ private:
     QAction *m_demoAct = nullptr;
     QAction *m_firmwareAct = nullptr;
     QToolBar *m_windowsToolBar = nullptr;
-    bool m_testWindowShown = false;
     bool m_startStreamingAfterDefaults = false;
 };

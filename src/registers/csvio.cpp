@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTextStream>
 
@@ -36,6 +37,24 @@ int hexNumber(const QString &text)
     bool ok = false;
     const int value = text.toInt(&ok, 16);
     return ok ? value : 0;
+}
+
+// A register cell as the views read it: hexadecimal, "0x" optional, and one byte wide.
+bool isByteText(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^(0[xX])?[0-9A-Fa-f]+$"));
+    if (!hex.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    return ok && value <= 0xFF;
+}
+
+// Cell texts quoted in a message stay short whatever the file holds.
+QString shortened(const QString &text)
+{
+    const int kept = 20;
+    return text.size() <= kept ? text : text.left(kept) + QStringLiteral("...");
 }
 
 QStringList fileLines(QFile &file)
@@ -82,8 +101,15 @@ bool CsvIo::readSettings(const QString &descriptor, const QString &fileName,
     const QStringList fields = lines.at(1).split(kSeparator);
     if (indexOfField(fields, kValue) < 0 && indexOfField(fields, kDefault) < 0)
         return fail(tr("Invalid Header"));
-    if (!applyRows(lines, writablePairs(fields)))
+    const QList<ColumnPair> pairs = writablePairs(fields);
+    RowLayout layout{};
+    if (!rowLayout(fields, pairs, &layout))
         return fail(tr("Invalid Data"));
+    // The whole file is checked before the first cell reaches the model.
+    const QString bad = badCell(lines, layout, pairs);
+    if (!bad.isEmpty())
+        return fail(bad);
+    applyRows(lines, layout, pairs);
     return true;
 }
 
@@ -250,33 +276,62 @@ QList<CsvIo::ColumnPair> CsvIo::writablePairs(const QStringList &fields) const
     return pairs;
 }
 
-// A data line too short to hold the type, the address or a writable field is
-// skipped as a whole rather than applied in part.
-bool CsvIo::applyRows(const QStringList &lines, const QList<ColumnPair> &pairs)
+bool CsvIo::rowLayout(const QStringList &fields, const QList<ColumnPair> &pairs, RowLayout *layout) const
+{
+    layout->typeField = indexOfField(fields, kType);
+    layout->addressField = indexOfField(fields, kAddress);
+    layout->addressColumn = findColumn(kAddress);
+    if (layout->typeField < 0 || layout->addressField < 0 || layout->addressColumn < 0)
+        return false;
+    layout->fieldsNeeded = std::max(layout->typeField, layout->addressField) + 1;
+    for (const ColumnPair &pair : pairs)
+        layout->fieldsNeeded = std::max(layout->fieldsNeeded, pair.fileField + 1);
+    return true;
+}
+
+// The cells of a register line; empty for a line of another type and for a line too
+// short to hold the type, the address or a writable field, which is skipped as a whole
+// rather than applied in part.
+QStringList CsvIo::byteLineCells(const QString &line, const RowLayout &layout)
+{
+    const QStringList cells = line.split(kSeparator);
+    if (cells.size() < layout.fieldsNeeded || cells.at(layout.typeField) != kByteType)
+        return {};
+    return cells;
+}
+
+// The error text for the first value or default that is no byte, or empty when all are.
+// The register views read any cell text as a number, so a bad one would reach the chip
+// as some other value.
+QString CsvIo::badCell(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs)
 {
     const QStringList fields = lines.at(1).split(kSeparator);
-    const int typeField = indexOfField(fields, kType);
-    const int addressField = indexOfField(fields, kAddress);
-    const int addressColumn = findColumn(kAddress);
-    if (typeField < 0 || addressField < 0 || addressColumn < 0)
-        return false;
-
-    int fieldsNeeded = std::max(typeField, addressField) + 1;
-    for (const ColumnPair &pair : pairs)
-        fieldsNeeded = std::max(fieldsNeeded, pair.fileField + 1);
-
     for (int i = 2; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(kSeparator);
-        if (cells.size() < fieldsNeeded || cells.at(typeField) != kByteType)
+        const QStringList cells = byteLineCells(lines.at(i), layout);
+        for (const ColumnPair &pair : pairs) {
+            const QString text = cells.isEmpty() ? QString() : unquote(cells.at(pair.fileField));
+            if (!text.isEmpty() && !isByteText(text))
+                return tr("Invalid Data in line %1, %2 \"%3\": not a byte value (0x00 to 0xFF)")
+                    .arg(i + 1)
+                    .arg(unquote(fields.at(pair.fileField)), shortened(text));
+        }
+    }
+    return QString();
+}
+
+void CsvIo::applyRows(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs)
+{
+    for (int i = 2; i < lines.size(); ++i) {
+        const QStringList cells = byteLineCells(lines.at(i), layout);
+        if (cells.isEmpty())
             continue;
         for (const ColumnPair &pair : pairs) {
             const QString text = unquote(cells.at(pair.fileField));
             if (text.isEmpty())
                 continue;
-            const int row = findRow(addressColumn, cells.at(addressField));
+            const int row = findRow(layout.addressColumn, cells.at(layout.addressField));
             if (row >= 0)
                 m_model->setData(m_model->index(row, pair.modelColumn), text, Qt::DisplayRole);
         }
     }
-    return true;
 }

@@ -36,6 +36,14 @@ private:
         int modelColumn;
         int fileField;
     };
+    // Where a data line keeps its type and address, and how many fields it needs.
+    struct RowLayout
+    {
+        int typeField;
+        int addressField;
+        int addressColumn;
+        int fieldsNeeded;
+    };
 
     bool appendTo(const QString &fileName, const std::function<void(QTextStream &)> &write);
     bool fail(const QString &text);
@@ -52,7 +60,10 @@ private:
     static int indexOfField(const QStringList &fields, const QString &name);
     static bool validateHeader(const QString &descriptor, const QStringList &lines, int firmwareVersion);
     QList<ColumnPair> writablePairs(const QStringList &fields) const;
-    bool applyRows(const QStringList &lines, const QList<ColumnPair> &pairs);
+    bool rowLayout(const QStringList &fields, const QList<ColumnPair> &pairs, RowLayout *layout) const;
+    static QStringList byteLineCells(const QString &line, const RowLayout &layout);
+    static QString badCell(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs);
+    void applyRows(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs);
 
     QStandardItemModel *m_model = nullptr;
     QString m_errorString;

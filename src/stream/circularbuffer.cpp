@@ -65,6 +65,27 @@ double CircularBuffer::average() const
     return sum / m_size;
 }
 
+QwtInterval CircularBuffer::valueRange() const
+{
+    if (m_size == 0)
+        return QwtInterval();
+    double lowest = value(0);
+    double highest = lowest;
+    const auto scan = [&lowest, &highest](const double *from, const double *to) {
+        for (const double *v = from; v != to; ++v) {
+            lowest = qMin(lowest, *v);
+            highest = qMax(highest, *v);
+        }
+    };
+    // The values lie in at most two runs of the ring: before the head, and at its end.
+    const double *ring = m_ring.constData();
+    const double *end = ring + m_ring.size();
+    const int beforeHead = qMin(m_size, m_head);
+    scan(ring + m_head - beforeHead, ring + m_head);
+    scan(end - (m_size - beforeHead), end);
+    return QwtInterval(lowest, highest);
+}
+
 double CircularBuffer::point() const
 {
     return m_size == 0 ? 0 : value(0);

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QVector>
 
+#include <qwt_interval.h>
 #include <qwt_series_data.h>
 
 class CircularBuffer : public QwtSeriesData<QPointF>
@@ -39,6 +40,9 @@ public:
     double average() const;
     // The newest value; 0 while the buffer is empty.
     double point() const;
+    // Lowest to highest of the buffered values, which are what the curve draws; an
+    // invalid interval while empty. Unlike the running extremes it never restarts.
+    QwtInterval valueRange() const;
     double runningMin() const { return m_runningMin; }
     double runningMax() const { return m_runningMax; }
     double step() const { return m_step; }

@@ -216,7 +216,19 @@ void RealTimePlot::setPlotData(double interval, const QVector<double> &vector)
 {
     m_buffer->append(interval, vector);
     if (m_autoscale)
-        setAxisScale(yLeft, m_buffer->runningMin(), m_buffer->runningMax());
+        fitYToData();
+}
+
+// Over every buffered sample: the running extremes restart when the counter wraps and
+// would let the older part of the trace run off the chart.
+void RealTimePlot::fitYToData()
+{
+    const QwtInterval range = m_buffer->valueRange();
+    if (!range.isValid())
+        return;
+    // A flat trace gets some height, so it runs through the canvas and not along its frame.
+    const double margin = range.width() > 0 ? 0 : 1;
+    setAxisScale(yLeft, range.minValue() - margin, range.maxValue() + margin);
 }
 
 QwtText RealTimePlot::styledText(const QString &text, int pointSize, int weight) const

@@ -75,6 +75,7 @@ private:
     Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
     void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
     void setCurveSymbol(int w, int h);
+    void fitYToData();
     QwtText styledText(const QString &text, int pointSize, int weight) const;
 
     CircularBuffer *m_buffer; // owned by the curve

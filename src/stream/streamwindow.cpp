@@ -9,6 +9,7 @@
 #include "settings/accounts.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
+#include "stream/shownconnections.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -33,6 +34,8 @@ constexpr int ColumnWidth = 250;
 constexpr double SensorClock = 6000000;
 constexpr double Pi = 3.1415;
 constexpr int DotsPeriodMs = 500;
+constexpr double LowestHz = 0.0027;
+constexpr double HighestHz = 20000;
 
 // Watched registers, in the order of m_watched.
 enum Watched { VxConfig, HighMsb, HighLsb, LowMsb, LowLsb, IntPinConfig };
@@ -72,6 +75,8 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow) : QWidget(nullptr), m_mainWi
     m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QStringLiteral("uH"));
     m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
     m_inductancePlot->setYAxisRange(1, 50);
+    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
+    m_frequencyPlot->toggleAutoScaleY();
     m_proximityPlot->addHLineMarker(QStringLiteral("Comparator Threshold High"), 0);
     m_proximityPlot->addHLineMarker(QStringLiteral("Comparator Threshold Low"), 0);
     connect(m_proximityPlot, &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
@@ -118,14 +123,16 @@ QWidget *StreamWindow::createRateRow()
     m_intervalBox = new QDoubleSpinBox(frame);
     m_intervalBox->setDecimals(2);
     m_intervalBox->setSingleStep(0.01);
-    m_intervalBox->setRange(0.05, 360000);
+    // The periods of the frequency range, quantised to ticks as a frequency entry is, so
+    // that whichever box sets the period the other can show it.
+    m_intervalBox->setRange(ticksOf(1000 / HighestHz) / 100.0, ticksOf(1000 / LowestHz) / 100.0);
     m_intervalBox->setSuffix(QStringLiteral("ms"));
     m_intervalBox->setValue(m_defaultPeriod);
     m_intervalBox->setStatusTip(tip);
     m_frequencyBox = new QDoubleSpinBox(frame);
     m_frequencyBox->setDecimals(4);
     m_frequencyBox->setSingleStep(1);
-    m_frequencyBox->setRange(0.0027, 20000);
+    m_frequencyBox->setRange(LowestHz, HighestHz);
     m_frequencyBox->setSuffix(QStringLiteral("Hz"));
     m_frequencyBox->setValue(1 / (m_defaultPeriod * 0.001));
     m_frequencyBox->setStatusTip(tip);
@@ -633,6 +640,8 @@ void StreamWindow::openTestWindow(bool manufacturer)
     if (!m_testWindow) {
         m_testWindow = new TestWindow(m_mainWindow);
         m_testWindow->setDeviceInfo(m_info);
+        // Only a shown test window talks to this one, however it was closed or hidden.
+        new ShownConnections(m_testWindow, [this] { return testWindowConnections(); });
     }
     if (manufacturer)
         m_testWindow->manufacturerMode();
@@ -641,14 +650,14 @@ void StreamWindow::openTestWindow(bool manufacturer)
         m_mainWindow->hide();
 }
 
-void StreamWindow::connectTestWindow()
+QVector<QMetaObject::Connection> StreamWindow::testWindowConnections()
 {
     using S = StreamWindow;
     using T = TestWindow;
     using Text = QOverload<const QString &>;
     using Number = QOverload<double>;
     T *t = m_testWindow;
-    m_testConnections = {
+    return {
         connect(this, Text::of(&S::avgRpData), t, Text::of(&T::setAvgRpData)),
         connect(this, Text::of(&S::avgLData), t, Text::of(&T::setAvgLData)),
         connect(this, Number::of(&S::avgLData), t, Number::of(&T::setAvgLData)),
@@ -677,44 +686,37 @@ void StreamWindow::showTestWindow(bool visible)
     if (!m_testWindow) {
         runLogin();
     } else if (visible && m_testWindow->isHidden()) {
-        connectTestWindow();
         m_testWindow->show();
     } else if (!visible && !m_testWindow->isHidden()) {
         m_testWindow->hide();
-        for (const QMetaObject::Connection &connection : qAsConst(m_testConnections))
-            disconnect(connection);
-        m_testConnections.clear();
     }
 }
 
 // ---------------------------------------------------------------- demo window
 
-void StreamWindow::connectDemoWindow(bool on)
+QVector<QMetaObject::Connection> StreamWindow::demoWindowConnections()
 {
-    const auto avgL = QOverload<double>::of(&StreamWindow::avgLData);
-    const auto avgRp = QOverload<double>::of(&StreamWindow::avgRpData);
-    if (on) {
-        connect(this, avgL, m_demoWindow, &DemoWindow::setAvgLData);
-        connect(this, avgRp, m_demoWindow, &DemoWindow::setAvgRpData);
-        connect(this, &StreamWindow::startStreaming, m_demoWindow, &DemoWindow::setStreamingStarted);
-        connect(this, &StreamWindow::stopStreaming, m_demoWindow, &DemoWindow::setStreamingStopped);
-    } else {
-        disconnect(this, avgL, m_demoWindow, &DemoWindow::setAvgLData);
-        disconnect(this, avgRp, m_demoWindow, &DemoWindow::setAvgRpData);
-        disconnect(this, &StreamWindow::startStreaming, m_demoWindow, &DemoWindow::setStreamingStarted);
-        disconnect(this, &StreamWindow::stopStreaming, m_demoWindow, &DemoWindow::setStreamingStopped);
-    }
+    using S = StreamWindow;
+    using D = DemoWindow;
+    using Number = QOverload<double>;
+    D *d = m_demoWindow;
+    return {
+        connect(this, Number::of(&S::avgLData), d, &D::setAvgLData),
+        connect(this, Number::of(&S::avgRpData), d, &D::setAvgRpData),
+        connect(this, &S::startStreaming, d, &D::setStreamingStarted),
+        connect(this, &S::stopStreaming, d, &D::setStreamingStopped),
+    };
 }
 
 void StreamWindow::showDemoWindow(bool visible)
 {
     if (!m_demoWindow) {
         m_demoWindow = new DemoWindow(m_mainWindow);
+        new ShownConnections(m_demoWindow, [this] { return demoWindowConnections(); });
+        connect(m_demoWindow, &DemoWindow::visible, this, &StreamWindow::demoWindowVisible);
         visible = true;
     }
     if (visible && m_demoWindow->isHidden()) {
-        connectDemoWindow(true);
-        connect(m_demoWindow, &DemoWindow::visible, this, &StreamWindow::demoWindowVisible, Qt::UniqueConnection);
         if (m_streaming)
             m_demoWindow->setStreamingStarted();
         else
@@ -723,7 +725,6 @@ void StreamWindow::showDemoWindow(bool visible)
         emit demoWindowVisible(true);
     } else if (!visible && !m_demoWindow->isHidden()) {
         m_demoWindow->hide();
-        connectDemoWindow(false);
         emit demoWindowVisible(false);
     }
 }

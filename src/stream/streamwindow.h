@@ -144,18 +144,16 @@ private:
     int watchedValue(int index) const;
     void updateThreshold(int msb, int lsb, const QString &marker, bool high);
     void applyInterruptPinRule();
-    void connectDemoWindow(bool on);
+    QVector<QMetaObject::Connection> demoWindowConnections();
     void runLogin();
     void openTestWindow(bool manufacturer);
-    void connectTestWindow();
+    QVector<QMetaObject::Connection> testWindowConnections();
     void startDotsTimer();
 
     QMainWindow *m_mainWindow;
     DemoWindow *m_demoWindow = nullptr;
     // Top-level without a parent, so this window deletes it.
     TestWindow *m_testWindow = nullptr;
-    // Undone when the test window is hidden.
-    QVector<QMetaObject::Connection> m_testConnections;
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
     QStandardItem *m_watched[6] = {};
