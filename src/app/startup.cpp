@@ -12,6 +12,7 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     QObject::connect(&link, &SerialInterface::opened, &window, &MainWindow::devConnected);
     QObject::connect(&link, &SerialInterface::closed, &window, &MainWindow::devDisconnected);
     QObject::connect(&link, &SerialInterface::allData, &window, &MainWindow::devSetAllData);
+    QObject::connect(&link, &SerialInterface::samplesLost, &window, &MainWindow::devSamplesLost);
     QObject::connect(&link, &SerialInterface::streamingStarted, &window, &MainWindow::devSetStreamingStarted);
     QObject::connect(&link, &SerialInterface::streamingStopped, &window, &MainWindow::devSetStreamingStopped);
     QObject::connect(&link, &SerialInterface::VXCLK, &window, &MainWindow::devSetVXCLK);
