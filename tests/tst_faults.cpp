@@ -11,6 +11,7 @@
 #include "firmware/firmwaretext.h"
 #include "firmware/firmwarewindow.h"
 #include "logcapture.h"
+#include "logfile.h"
 #include "production/emitab.h"
 #include "production/timertab.h"
 #include "recordfixture.h"
@@ -18,6 +19,7 @@
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -45,12 +47,14 @@ private slots:
     void silentBoardWhileStreaming();
     void noiseBurstsWhileStreaming();
     void unplugDuringARegisterBurst();
+    void unplugWhileLoggingResumesOnTheSameBoard();
     void unplugWhileFlashing_data();
     void unplugWhileFlashing();
     void refusedBoardGivesWayToASupportedOne_data();
     void refusedBoardGivesWayToASupportedOne();
     void lostStopReplyDoesNotStrandStreaming();
     void badCrcOnOnePercentForAMinute();
+    void damagedSamplesKeepTheirPlaceInTheLog();
     void diskFillsUp_data();
     void diskFillsUp();
 
@@ -63,6 +67,7 @@ private:
     };
     QString write(Writer writer, AppSession &session, RecordTabs &tabs);
     QString logContinuously(AppSession &session);
+    QString loggingReport(const QString &status);
     QStringList promptNames() const;
 
     QList<UserPrompt::Box> m_boxes;
@@ -140,6 +145,15 @@ QPushButton *logDataButton(const StreamWindow &stream)
             return b;
     }
     return nullptr;
+}
+
+// Continuous logging into the file the file dialog answers.
+bool startLogging(StreamWindow &stream)
+{
+    stream.findChild<QComboBox *>()->setCurrentIndex(0);
+    stream.logSelectFile();
+    logDataButton(stream)->setChecked(true);
+    return stream.isLogging();
 }
 
 QString imageCopy(const QTemporaryDir &dir)
@@ -381,6 +395,61 @@ void TestFaults::unplugDuringARegisterBurst()
     QCOMPARE(promptNames(), QStringList());
 }
 
+void TestFaults::unplugWhileLoggingResumesOnTheSameBoard()
+{
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("overnight.csv"));
+    AppSession session;
+    QVERIFY(session.connect());
+    QTRY_VERIFY(session.link.isStreaming());
+    StreamWindow *stream = session.window.streamWindow();
+    QVERIFY(startLogging(*stream));
+    QTRY_VERIFY(LogFile::rows(m_fileAnswer).size() > 200);
+
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    session.board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+    const QByteArray beforeUnplug = contents(m_fileAnswer);
+    QVERIFY(!stream->isLogging());
+    QVERIFY2(stream->logNotice().contains(QLatin1String(" interrupted at ")), qPrintable(stream->logNotice()));
+    // The controls leave the streaming state with the board.
+    QVERIFY(session.action(QStringLiteral("&Open..."))->isEnabled());
+    QCOMPARE(session.action(QStringLiteral("&Configuration"))->statusTip(), QStringLiteral("Configuration Section"));
+    QCOMPARE(session.action(QStringLiteral("&Register Settings"))->statusTip(),
+             QStringLiteral("Register Settings Section"));
+    int boardBoxes = 0;
+    for (QComboBox *box : session.window.findChildren<QComboBox *>()) {
+        const QString second = box->itemText(1);
+        if (second != QLatin1String("6MHz") && second != QLatin1String("Green"))
+            continue;
+        ++boardBoxes;
+        QVERIFY2(box->isEnabledTo(session.window.centralWidget()), qPrintable(second));
+    }
+    QCOMPARE(boardBoxes, 2);
+
+    session.board.replug();
+    QTRY_VERIFY_WITH_TIMEOUT(stream->isLogging(), RecoveryMs);
+    const int rowsBefore = LogFile::rows(m_fileAnswer).size();
+    QTRY_VERIFY(LogFile::rows(m_fileAnswer).size() > rowsBefore + 200);
+    logDataButton(*stream)->setChecked(false);
+    stopStreaming(session);
+    QVERIFY2(stream->logNotice().contains(QLatin1String("interrupted 1 time(s)")), qPrintable(stream->logNotice()));
+
+    // Same file; one step in the stamps spans the time the board was away, every other is one period.
+    QVERIFY(contents(m_fileAnswer).startsWith(beforeUnplug));
+    const QList<QStringList> rows = LogFile::rows(m_fileAnswer);
+    int gaps = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        const qint64 step = LogFile::micros(rows.at(i - 1).at(0), rows.at(i).at(0));
+        if (step == 1000)
+            continue;
+        ++gaps;
+        QVERIFY2(step > 100000, qPrintable(QString::number(step)));
+    }
+    QCOMPARE(gaps, 1);
+    QCOMPARE(promptNames(), QStringList());
+}
+
 void TestFaults::unplugWhileFlashing_data()
 {
     QTest::addColumn<int>("percent");      // the cable is pulled as the run reports this
@@ -541,6 +610,45 @@ void TestFaults::badCrcOnOnePercentForAMinute()
     QCOMPARE(promptNames(), QStringList());
 }
 
+void TestFaults::damagedSamplesKeepTheirPlaceInTheLog()
+{
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("damaged.csv"));
+    AppSession session(withFaults([](BoardConfig &c) {
+        c.crcErrorRate = 0.05;
+        c.statusErrorRate = 0.02;
+        c.recordSamples = true;
+        c.seed = 5;
+    }));
+    QVERIFY(session.connect(RecoveryMs));
+    QVERIFY(streamingStarted(session));
+    StreamWindow *stream = session.window.streamWindow();
+    QVERIFY(startLogging(*stream));
+    QTRY_VERIFY_WITH_TIMEOUT(LogFile::rows(m_fileAnswer).size() > 3000, 30000);
+    logDataButton(*stream)->setChecked(false);
+    stopStreaming(session);
+
+    // Read as whole periods from the first row, each stamp points at the sample the board sent then.
+    const QList<QStringList> rows = LogFile::rows(m_fileAnswer);
+    const QVector<BoardSample> sent = session.board.recordedSamples();
+    const auto rowsMatchFrom = [&](int first) {
+        for (const QStringList &row : rows) {
+            const qint64 step = LogFile::micros(rows.first().at(0), row.at(0));
+            const qint64 at = first + step / 1000;
+            if (step % 1000 != 0 || at >= sent.size() || sent.at(int(at)).proximity != row.at(1).toInt())
+                return false;
+        }
+        return true;
+    };
+    int first = 0;
+    while (first < sent.size() && !rowsMatchFrom(first))
+        ++first;
+    QVERIFY(first < sent.size());
+    // Samples were lost on the way, so the stamps span more periods than there are rows.
+    QVERIFY(LogFile::micros(rows.first().at(0), rows.last().at(0)) / 1000 >= rows.size() + 100);
+    QCOMPARE(promptNames(), QStringList());
+}
+
 // ---------------------------------------------------------------- files
 
 void TestFaults::diskFillsUp_data()
@@ -647,22 +755,26 @@ QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
         stream->findChild<QComboBox *>()->setCurrentIndex(1);
         stream->logSelectFile();
         logDataButton(*stream)->setChecked(true);
-        return session.window.statusBar()->currentMessage();
+        return loggingReport(session.window.statusBar()->currentMessage());
     case StreamLog:
-        return logContinuously(session);
+        return loggingReport(logContinuously(session));
     }
     return QString();
+}
+
+// A logging failure is a warning, posted so that it opens outside the link's handler.
+QString TestFaults::loggingReport(const QString &status)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    return m_boxes.isEmpty() ? status : m_boxes.last().text;
 }
 
 // Logs while samples stream in, until LogGrowth more bytes are logged or the logging ends on its own.
 QString TestFaults::logContinuously(AppSession &session)
 {
     StreamWindow *stream = session.window.streamWindow();
-    stream->findChild<QComboBox *>()->setCurrentIndex(0);
-    stream->logSelectFile();
     const qint64 start = QFileInfo(m_fileAnswer).size();
-    logDataButton(*stream)->setChecked(true);
-    if (!stream->isLogging())
+    if (!startLogging(*stream))
         return QStringLiteral("logging did not start");
     const auto endedOrGrown = [&] {
         return !stream->isLogging() || QFileInfo(m_fileAnswer).size() > start + LogGrowth;

@@ -3,6 +3,7 @@
 #include "app/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
+#include "logfile.h"
 #include "stream/streamwindow.h"
 
 #include <QDoubleSpinBox>
@@ -20,18 +21,6 @@ private slots:
     void cleanup();
     void everySampleIsLoggedAndUnplugClosesTheFile();
 };
-
-namespace {
-// Microseconds since midnight of a "dd:MM:yy:hh:mm:ss:zzz.fff" stamp.
-qint64 stampMicros(const QString &stamp)
-{
-    const QStringList parts = stamp.split(QLatin1Char(':'));
-    const QStringList millis = parts.value(6).split(QLatin1Char('.'));
-    return ((parts.value(3).toLongLong() * 60 + parts.value(4).toLongLong()) * 60 + parts.value(5).toLongLong())
-               * 1000000
-           + millis.value(0).toLongLong() * 1000 + millis.value(1).toLongLong();
-}
-} // namespace
 
 void TestStreamLogging::initTestCase()
 {
@@ -88,14 +77,14 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
     QVector<double> sent;
     for (const BoardSample &s : session.board.recordedSamples().mid(sentBefore))
         sent.append(s.proximity);
-    qint64 previous = -1;
+    QString previous;
     for (int i = 0; i < rows; ++i) {
         const QList<QByteArray> fields = lines.at(i).split(',');
         QCOMPARE(fields.size(), 5);
         QCOMPARE(fields.at(1).toDouble(), sent.at(i));
-        const qint64 now = stampMicros(QString::fromLatin1(fields.at(0)));
-        if (previous >= 0)
-            QCOMPARE((now - previous + 86400000000LL) % 86400000000LL, 100LL);
+        const QString now = QString::fromLatin1(fields.at(0));
+        if (!previous.isEmpty())
+            QCOMPARE(LogFile::micros(previous, now), 100LL);
         previous = now;
     }
 }

@@ -39,6 +39,7 @@ private slots:
     void frequencyChartStartsFittedToItsCounts();
     void thresholdsMoveTheMarkers();
     void interruptPinMustBeDataReady();
+    void interruptPinKeepsStartOffThroughTheStopReply();
     void statisticsToggleTogether();
     void toggleDataTypeFlipsTheSecondColumn();
     void startStopHandshake();
@@ -48,11 +49,15 @@ private slots:
     void noFileSelectedStartsNothing();
     void continuousLimitBelowOneTenthMillisecond();
     void unwritableLogIsReportedNotClaimed();
+    void lostSamplesAdvanceTheLogClock();
+    void disconnectPausesLoggingUntilTheBoardIsBack_data();
+    void disconnectPausesLoggingUntilTheBoardIsBack();
 
 private:
     void setRegister(const QString &key, int value);
     QPushButton *button(const QString &text) const;
     QStringList logLines() const;
+    void startContinuousLogging(double periodMs);
 
     QMainWindow *m_host = nullptr;
     StreamWindow *m_window = nullptr;
@@ -120,6 +125,17 @@ QStringList TestStreamWindow::logLines() const
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void TestStreamWindow::startContinuousLogging(double periodMs)
+{
+    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile::remove(m_fileAnswer);
+    m_window->setPlotVisible(1, false);
+    m_window->findChildren<QDoubleSpinBox *>().at(0)->setValue(periodMs);
+    m_window->setStreamingStarted();
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(m_window->isLogging());
 }
 
 void TestStreamWindow::proximityConversionByDeviceType_data()
@@ -238,7 +254,7 @@ void TestStreamWindow::interruptPinMustBeDataReady()
     m_window->setStreamingStarted();
     QSignalSpy stop(m_window, &StreamWindow::stopStreaming);
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x02);
-    QCOMPARE(m_boxes.size(), 1);
+    QTRY_COMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("Streaming Disabled"));
     QCOMPARE(m_boxes.at(0).text, QStringLiteral("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
     QCOMPARE(stop.count(), 1);
@@ -247,6 +263,33 @@ void TestStreamWindow::interruptPinMustBeDataReady()
     QCOMPARE(m_boxes.size(), 1);
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x04);
     QVERIFY(startStop->isEnabled());
+}
+
+void TestStreamWindow::interruptPinKeepsStartOffThroughTheStopReply()
+{
+    QPushButton *startStop = button(QStringLiteral("Start"));
+    m_window->setStreamingStarted();
+    setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x02);
+    m_window->setStreamingStopped();
+    QVERIFY(!startStop->isEnabled());
+    m_window->toggleTimeout();
+    QVERIFY(!startStop->isEnabled());
+    // Nor does the start that follows a connection's defaults get through.
+    QSignalSpy start(m_window, &StreamWindow::startStreaming);
+    m_window->toggleStreaming();
+    QCOMPARE(start.count(), 0);
+    // A start already on its way when the pin changed is stopped as it arrives.
+    QSignalSpy stop(m_window, &StreamWindow::stopStreaming);
+    m_window->setStreamingStarted();
+    QCOMPARE(stop.count(), 1);
+    m_window->setStreamingStopped();
+    QVERIFY(!startStop->isEnabled());
+    QTRY_COMPARE(m_boxes.size(), 1);
+
+    setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x04);
+    QVERIFY(startStop->isEnabled());
+    m_window->toggleStreaming();
+    QCOMPARE(start.count(), 1);
 }
 
 void TestStreamWindow::statisticsToggleTogether()
@@ -394,13 +437,20 @@ void TestStreamWindow::continuousLimitBelowOneTenthMillisecond()
 
 void TestStreamWindow::unwritableLogIsReportedNotClaimed()
 {
+    // Each failure is a warning naming the file and the cause, which stays until it is answered.
+    const auto reported = [this](const QString &text) {
+        if (!QTest::qWaitFor([this] { return !m_boxes.isEmpty(); }, 3000))
+            return false;
+        const UserPrompt::Box box = m_boxes.takeFirst();
+        return box.kind == UserPrompt::Kind::Warning && box.title == QLatin1String("File Error") && box.text == text;
+    };
     m_fileAnswer = QStringLiteral("/nonexistent-folder/log.csv");
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(!m_window->isLogging());
-    QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot open log file")));
+    QVERIFY(reported(QStringLiteral("Cannot open log file /nonexistent-folder/log.csv: No such file or directory")));
     m_window->findChild<QComboBox *>()->setCurrentIndex(1);
     button(QStringLiteral("Log Data"))->setChecked(true);
-    QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot write log file")));
+    QVERIFY(reported(QStringLiteral("Cannot write log file /nonexistent-folder/log.csv: No such file or directory")));
     if (QFile::exists(QStringLiteral("/dev/full"))) {
         // A full disk is noticed at the first batch, and logging ends.
         m_fileAnswer = QStringLiteral("/dev/full");
@@ -409,8 +459,75 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
         button(QStringLiteral("Log Data"))->setChecked(true);
         m_window->setAllData(QVector<double>(512, 1.0), QVector<double>(512, 3000.0));
         QVERIFY(!m_window->isLogging());
-        QVERIFY(m_host->statusBar()->currentMessage().startsWith(QStringLiteral("Cannot write log file")));
+        QVERIFY(reported(QStringLiteral("Cannot write log file /dev/full: No space left on device")));
     }
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void TestStreamWindow::lostSamplesAdvanceTheLogClock()
+{
+    startContinuousLogging(0.25);
+    m_window->setAllData({1}, {3000});
+    m_window->skipLostSamples(1);
+    m_window->setAllData({2}, {3000});
+    m_window->skipLostSamples(5);
+    m_window->setAllData({3}, {3000});
+    m_window->setStreamingStopped();
+
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(1).section(QLatin1Char(','), 0, 0).endsWith(QLatin1String(".500")), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).section(QLatin1Char(','), 0, 0).endsWith(QLatin1String(".000")), qPrintable(lines.at(2)));
+    const auto millis = [&lines](int i) { return lines.at(i).section(QLatin1Char(':'), 6, 6).left(3).toInt(); };
+    QCOMPARE((millis(2) - millis(0) + 1000) % 1000, 2);
+}
+
+void TestStreamWindow::disconnectPausesLoggingUntilTheBoardIsBack_data()
+{
+    QTest::addColumn<QString>("serialBack");
+    QTest::addColumn<bool>("resumed");
+    QTest::newRow("the same board") << "00112233445566778899AABBCCDDEEFF" << true;
+    QTest::newRow("another board") << "FFEEDDCCBBAA99887766554433221100" << false;
+}
+
+void TestStreamWindow::disconnectPausesLoggingUntilTheBoardIsBack()
+{
+    QFETCH(QString, serialBack);
+    QFETCH(bool, resumed);
+    m_info.setSerial(QStringLiteral("00112233445566778899AABBCCDDEEFF"), true);
+    startContinuousLogging(1.0);
+    m_window->setAllData({1}, {3000});
+
+    // As the main window does when the board goes away.
+    m_window->suspendLogging();
+    m_window->setStreamingStopped();
+    QVERIFY(!m_window->isLogging());
+    QVERIFY(button(QStringLiteral("Log Data"))->isChecked());
+    QVERIFY2(m_window->logNotice().contains(QLatin1String(" interrupted at ")), qPrintable(m_window->logNotice()));
+    m_window->setAllData({2}, {3000});
+
+    m_info.setSerial(serialBack, true);
+    m_window->setStreamingStarted();
+    QCOMPARE(m_window->isLogging(), resumed);
+    QCOMPARE(button(QStringLiteral("Log Data"))->isChecked(), resumed);
+    m_window->setAllData({3}, {3000});
+    m_window->setStreamingStopped();
+    QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
+
+    QStringList values;
+    for (const QString &line : logLines())
+        values << line.section(QLatin1Char(','), 1, 1);
+    QCOMPARE(values, resumed ? QStringList({"1", "3"}) : QStringList({"1"}));
+    const QString notice = m_window->logNotice();
+    QVERIFY2(notice.contains(m_fileAnswer), qPrintable(notice));
+    QVERIFY2(notice.contains(resumed ? QLatin1String("interrupted 1 time(s)") : QLatin1String("not resumed")),
+             qPrintable(notice));
+    QCOMPARE(m_boxes.size(), 0);
+
+    // The notice stays until logging is started anew.
+    QCOMPARE(m_window->logNotice(), notice);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QCOMPARE(m_window->logNotice(), QString());
 }
 
 QTEST_MAIN(TestStreamWindow)

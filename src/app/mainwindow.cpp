@@ -315,7 +315,9 @@ void MainWindow::devDisconnected(const QString &port)
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_central->setEnabled(false);
     emit m_streamWindow->stopStreaming();
-    m_streamWindow->setStreamingStopped();
+    m_streamWindow->suspendLogging();
+    // The link reports no stop for a board that went away; the controls still leave the streaming state.
+    devSetStreamingStopped();
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
     statusBar()->showMessage(tip, StatusMs);
@@ -326,6 +328,11 @@ void MainWindow::devDisconnected(const QString &port)
 void MainWindow::devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
 {
     m_streamWindow->setAllData(vectora, vectorb);
+}
+
+void MainWindow::devSamplesLost(int count)
+{
+    m_streamWindow->skipLostSamples(count);
 }
 
 void MainWindow::devSetTimerInterval(int) {}

@@ -72,6 +72,7 @@ public slots:
     void devConnected(const QString &port);
     void devDisconnected(const QString &port);
     void devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb);
+    void devSamplesLost(int count);
     void devSetTimerInterval(int ticks);
     void devSetStreamingStarted();
     void devSetStreamingStopped();

@@ -49,4 +49,5 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     QObject::connect(&window, &MainWindow::devStartLegacyBootstraploader, &link,
                      &SerialInterface::legacyStartBootstraploader);
     QObject::connect(&link, &SerialInterface::unanswered, &window, &MainWindow::devUnanswered, Qt::QueuedConnection);
+    QObject::connect(&link, &SerialInterface::samplesLost, &window, &MainWindow::devSamplesLost, Qt::QueuedConnection);
 }

@@ -13,6 +13,7 @@ constexpr int HeaderSize = 5;       // start, command, reserved, status, length
 constexpr int TextReplySize = 32;
 constexpr int LegacyBlockSize = 2560;
 constexpr int LegacySamples = 512;
+constexpr int SampleSize = 5;      // data bytes of a sample packet
 
 enum Command : uint8_t {
     FirmwareVersion = 0x02,

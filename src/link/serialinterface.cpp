@@ -406,16 +406,24 @@ void SerialInterface::processPacket(const QByteArray &packet)
     const uint8_t crc = Crc8::of(packet);
     if (crc != 0) {
         qDebug().nospace() << "crc error, calculated: " << crc;
+        countLostSample(packet);
         return;
     }
     const uint8_t status = byteAt(packet, 3);
     if (status & 0x80) {
         qDebug().nospace() << "packet error: " << static_cast<int>(static_cast<int8_t>(status));
+        countLostSample(packet);
         return;
     }
     const QByteArray data = packet.mid(HeaderSize, byteAt(packet, 4));
     m_pending.answered(byteAt(packet, 1), data);
     dispatch(byteAt(packet, 1), data);
+}
+
+void SerialInterface::countLostSample(const QByteArray &packet)
+{
+    if (byteAt(packet, 1) == ReadSample && byteAt(packet, 4) == SampleSize)
+        emit samplesLost(1);
 }
 
 bool SerialInterface::checkLength(const QByteArray &data, int expected)
@@ -475,7 +483,7 @@ void SerialInterface::dispatch(uint8_t command, const QByteArray &data)
         qDebug() << "Write Ack";
         break;
     case ReadSample:
-        if (checkLength(data, 5))
+        if (checkLength(data, SampleSize))
             handleSample(data);
         break;
     case ClockOutput:

@@ -43,6 +43,8 @@ signals:
     void opened(const QString &port);
     void closed(const QString &port);
     void allData(const QVector<double> &vectora, const QVector<double> &vectorb);
+    // Samples the board sent that never reach allData (damaged packets).
+    void samplesLost(int count);
     void streamingStarted();
     void streamingStopped();
     void VXCLK(int state);
@@ -107,6 +109,7 @@ private slots:
 
 private:
     void processPacket(const QByteArray &packet);
+    void countLostSample(const QByteArray &packet);
     void dispatch(uint8_t command, const QByteArray &data);
     bool checkLength(const QByteArray &data, int expected);
     void scanReceiveBuffer();

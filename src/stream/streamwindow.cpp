@@ -54,6 +54,11 @@ StreamWindow::LoginRunner &loginRunner()
     return runner;
 }
 
+QString noticeTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 QFrame *bareFrame(QWidget *parent)
 {
     auto *frame = new QFrame(parent);
@@ -253,6 +258,11 @@ QWidget *StreamWindow::createLoggingGroup()
     grid->addWidget(m_fileLabel, 0, 1, 1, 2);
     grid->addWidget(m_modeBox, 0, 3);
     grid->addWidget(m_logButton, 0, 4);
+    m_logNotice = new QLabel(group);
+    m_logNotice->setWordWrap(true);
+    m_logNotice->setStyleSheet(QStringLiteral("color: darkred;"));
+    m_logNotice->hide();
+    grid->addWidget(m_logNotice, 1, 0, 1, 5);
     return group;
 }
 
@@ -317,20 +327,27 @@ void StreamWindow::updateThreshold(int msb, int lsb, const QString &marker, bool
 void StreamWindow::applyInterruptPinRule()
 {
     if (watchedValue(IntPinConfig) & 0x04) {
+        m_pinBlocksStreaming = false;
         m_startStop->setEnabled(true);
         return;
     }
-    if (!m_startStop->isEnabled())
+    if (m_pinBlocksStreaming)
         return;
-    // The rule follows register replies, which arrive inside the link's receive handler: the box
-    // opens once that has returned, or the port would stall while it is open.
+    m_pinBlocksStreaming = true;
+    if (m_streaming)
+        emit stopStreaming();
+    m_startStop->setEnabled(false);
+    // The pin's value arrives with a register reply: the box opens once the link's handler has returned.
     QTimer::singleShot(0, this, [this] {
         UserPrompt::warning(m_mainWindow, tr("Streaming Disabled"),
                             tr("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
     });
-    if (m_streaming)
-        emit stopStreaming();
-    m_startStop->setEnabled(false);
+}
+
+// Without a Data Ready pin streaming may only be stopped.
+bool StreamWindow::startStopUsable() const
+{
+    return m_streaming || !m_pinBlocksStreaming;
 }
 
 int StreamWindow::responseCyclesOf(int code)
@@ -550,6 +567,8 @@ void StreamWindow::adjustSlider(double ms)
 
 void StreamWindow::toggleStreaming()
 {
+    if (!startStopUsable())
+        return;
     m_startStop->setEnabled(false);
     if (m_streaming) {
         emit stopStreaming();
@@ -573,6 +592,11 @@ void StreamWindow::setStreamingStarted()
     m_startStop->setEnabled(true);
     if (m_testWindow && m_testWindow->isVisible())
         m_testWindow->connected();
+    // A start that crossed the pin's change.
+    if (m_pinBlocksStreaming)
+        emit stopStreaming();
+    if (m_interruptedAt.isValid())
+        resumeLogging();
 }
 
 void StreamWindow::setStreamingStopped()
@@ -583,8 +607,9 @@ void StreamWindow::setStreamingStopped()
     m_frequencyBox->setEnabled(true);
     m_startStop->setText(tr("Start"));
     m_startStop->setStatusTip(tr("Start Streaming"));
-    m_startStop->setEnabled(true);
-    m_logButton->setChecked(false);
+    m_startStop->setEnabled(startStopUsable());
+    if (!m_interruptedAt.isValid())
+        m_logButton->setChecked(false);
     if (m_testWindow && m_testWindow->isVisible())
         m_testWindow->disconnected();
 }
@@ -592,7 +617,7 @@ void StreamWindow::setStreamingStopped()
 void StreamWindow::toggleTimeout()
 {
     const QString text = m_startStop->text();
-    if ((text == tr("Start") && !m_streaming) || (text == tr("Stop") && m_streaming))
+    if (startStopUsable() && ((text == tr("Start") && !m_streaming) || (text == tr("Stop") && m_streaming)))
         m_startStop->setEnabled(true);
 }
 
@@ -761,9 +786,12 @@ void StreamWindow::logButtonPressed()
             m_logger.close();
         }
         m_continuous = false;
+        m_interruptedAt = QDateTime();
         m_modeBox->setEnabled(true);
         return;
     }
+    m_interruptions = 0;
+    showLogNotice(QString());
     if (m_logFileName.isEmpty())
         logSelectFile();
     if (m_logFileName.isEmpty()) {
@@ -794,23 +822,81 @@ void StreamWindow::logSingleRow()
     if (DataLogger::appendRow(m_logFileName, fields, &error))
         statusMessage(tr("Data points logged"));
     else
-        statusMessage(tr("Cannot write log file %1: %2").arg(m_logFileName, error));
+        reportLogFailure(tr("Cannot write log file %1: %2").arg(m_logFileName, error));
     m_logButton->setChecked(false);
 }
 
 void StreamWindow::startContinuousLog()
 {
-    if (!continuousLimitPasses())
-        return;
+    if (continuousLimitPasses() && openContinuousLog())
+        statusMessage(tr("Continuous logging started"));
+}
+
+bool StreamWindow::openContinuousLog()
+{
     if (!m_logger.open(m_logFileName)) {
-        statusMessage(tr("Cannot open log file %1: %2").arg(m_logFileName, m_logger.errorString()));
+        reportLogFailure(tr("Cannot open log file %1: %2").arg(m_logFileName, m_logger.errorString()));
         m_logger.close();
         m_logButton->setChecked(false);
-        return;
+        return false;
     }
     m_logger.restartClock(m_intervalBox->value());
     m_continuous = true;
-    statusMessage(tr("Continuous logging started"));
+    return true;
+}
+
+// A failure must outlast a status message. Rows are written as batches arrive from the link,
+// so the box opens once the link's handler has returned.
+void StreamWindow::reportLogFailure(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] { UserPrompt::warning(m_mainWindow, tr("File Error"), text); });
+}
+
+void StreamWindow::showLogNotice(const QString &text)
+{
+    m_logNotice->setText(text);
+    m_logNotice->setVisible(!text.isEmpty());
+}
+
+QString StreamWindow::logNotice() const
+{
+    return m_logNotice->text();
+}
+
+void StreamWindow::suspendLogging()
+{
+    if (!m_continuous)
+        return;
+    m_logger.close();
+    m_continuous = false;
+    m_interruptedAt = QDateTime::currentDateTime();
+    m_interruptedSerial = m_info ? m_info->serial() : QString();
+    ++m_interruptions;
+    showLogNotice(tr("Logging to %1 interrupted at %2: the board was disconnected. Logging resumes when it is back.")
+                      .arg(m_logFileName, noticeTime(m_interruptedAt)));
+}
+
+// Streaming started again after a disconnect; the clock has restarted, so the gap shows in the file.
+void StreamWindow::resumeLogging()
+{
+    const QDateTime interrupted = m_interruptedAt;
+    m_interruptedAt = QDateTime();
+    if (!m_info || m_info->serial() != m_interruptedSerial) {
+        m_logButton->setChecked(false);
+        showLogNotice(tr("Logging to %1 interrupted at %2 and not resumed: a different board was connected.")
+                          .arg(m_logFileName, noticeTime(interrupted)));
+        return;
+    }
+    if (!openContinuousLog())
+        return;
+    showLogNotice(tr("Logging to %1 was interrupted %n time(s) while the board was disconnected, last from %2 to %3.",
+                     nullptr, m_interruptions)
+                      .arg(m_logFileName, noticeTime(interrupted), noticeTime(QDateTime::currentDateTime())));
+}
+
+void StreamWindow::skipLostSamples(int count)
+{
+    m_logger.advance(count);
 }
 
 void StreamWindow::logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
@@ -839,6 +925,6 @@ void StreamWindow::logBatch(const QVector<double> &proximity, const QVector<doub
         const QString error = m_logger.errorString();
         m_logger.close();
         m_logButton->setChecked(false);
-        statusMessage(tr("Cannot write log file %1: %2").arg(m_logFileName, error));
+        reportLogFailure(tr("Cannot write log file %1: %2").arg(m_logFileName, error));
     }
 }

@@ -3,6 +3,7 @@
 // live statistics, the watched registers, data logging and the demo window.
 #include "stream/datalogger.h"
 
+#include <QDateTime>
 #include <QModelIndex>
 #include <QVector>
 #include <QWidget>
@@ -46,6 +47,12 @@ public:
     TestWindow *testWindow() const { return m_testWindow; }
     bool isLogging() const { return m_continuous; }
     QString logFileName() const { return m_logFileName; }
+    // What became of continuous logging across a disconnect; empty when nothing happened.
+    QString logNotice() const;
+
+    // The board went away: continuous logging pauses with its file closed, to resume into the
+    // same file when the same board streams again.
+    void suspendLogging();
 
     // Inductance in microhenries of a frequency count.
     static double inductance(double count, int responseCycles, double capacitance);
@@ -115,6 +122,8 @@ public slots:
     void toggleDots();
     void adjustSlider(double ms);
     void logSelectFile();
+    // The link lost samples (damaged packets): the log clock moves on as if they had been logged.
+    void skipLostSamples(int count);
 
 private:
     enum Statistic { Average, Point, Min, Max, StatisticCount };
@@ -139,6 +148,11 @@ private:
                   const QVector<double> &counts);
     void logSingleRow();
     void startContinuousLog();
+    bool openContinuousLog();
+    void resumeLogging();
+    void showLogNotice(const QString &text);
+    void reportLogFailure(const QString &text);
+    bool startStopUsable() const;
     bool continuousLimitPasses();
     void statusMessage(const QString &text);
     int watchedValue(int index) const;
@@ -158,6 +172,7 @@ private:
     DeviceInfo *m_info = nullptr;
     QStandardItem *m_watched[6] = {};
     bool m_streaming = false;
+    bool m_pinBlocksStreaming = false;   // the interrupt pin is not Data Ready
     int m_blockSize = 1;
     double m_defaultPeriod = 1.0;
     int m_responseCycles = 0;
@@ -183,4 +198,8 @@ private:
     QPushButton *m_logButton = nullptr;
     DataLogger m_logger;
     bool m_continuous = false;
+    QLabel *m_logNotice = nullptr;
+    QDateTime m_interruptedAt;           // valid while logging waits for its board
+    QString m_interruptedSerial;         // of the board logging waits for
+    int m_interruptions = 0;
 };
