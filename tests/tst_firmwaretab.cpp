@@ -11,6 +11,8 @@
 #include "firmware/updaterwindow.h"
 #include "virtualbootloader.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -208,6 +210,7 @@ private slots:
     void windowsRelayTheTab();
     void windowsPollWhileShown();
     void mainWindowRunsTheAutomaticUpdate();
+    void exitQuitsWithTheFirmwareWindowsOpen();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -932,6 +935,30 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
     QCOMPARE(m_boxes.at(2).text, QStringLiteral("Update Complete!  Please reconnect device."));
     emit updater->calibrateDevice();
     QCOMPARE(calibrate.size(), 1);
+}
+
+void TestFirmwareTab::exitQuitsWithTheFirmwareWindowsOpen()
+{
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    window.show();
+    window.showFirmwareWindow();
+    window.updaterWindow()->show();
+    QAction *exit = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("E&xit"))
+            exit = action;
+    }
+    QVERIFY(exit);
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    QTimer stuck;   // ends the event loop if quitting does not
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.firmwareWindow()->isVisible());
+    QVERIFY(!window.updaterWindow()->isVisible());
 }
 
 QTEST_MAIN(TestFirmwareTab)

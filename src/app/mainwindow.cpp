@@ -10,6 +10,7 @@
 #include "stream/streamwindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
@@ -544,6 +545,15 @@ void MainWindow::toggleTestWindow()
 {
     m_testWindowShown = !m_testWindowShown;
     m_streamWindow->showTestWindow(m_testWindowShown);
+}
+
+// The firmware windows have no parent: left open, they would keep the program running
+// after its main window has gone.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_firmwareWindow->close();
+    m_updaterWindow->close();
+    event->accept();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
