@@ -278,10 +278,11 @@ void TestFirmwareTab::startsIdle()
     QProgressDialog *progress = f.tab.progressDialog();
     QCOMPARE(progress->parent(), &f.tab);
     QCOMPARE(progress->labelText(), QStringLiteral("Operation in Progress."));
-    QVERIFY(widget(*progress, QStringLiteral("Cancel")));
+    QVERIFY2(progress->findChildren<QPushButton *>().isEmpty(), "a Cancel button that cannot stop a run");
     QCOMPARE(progress->minimum(), 0);
     QCOMPARE(progress->maximum(), 100);
-    QCOMPARE(progress->windowModality(), Qt::WindowModal);
+    // A modal progress dialog lets every event through, user input too, on each new value.
+    QCOMPARE(progress->windowModality(), Qt::NonModal);
     QVERIFY(!progress->isVisible());
 
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{12}$")).match(f.tab.logStamp()).hasMatch());
