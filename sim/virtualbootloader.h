@@ -2,6 +2,7 @@
 // The virtual board's bootstrap loader and the MCU16's memory behind it. The flasher calls it
 // from the GUI thread while the board runs on its own thread, hence the mutex.
 #include "boardconfig.h"
+#include "firmware/firmwaretext.h"
 #include "loadwell/bsldevice.h"
 
 #include <QMutex>
@@ -12,13 +13,13 @@ class VirtualBootloader : public BslDevice, public std::enable_shared_from_this<
 {
 public:
     static constexpr uint32_t RamStart = 0x2400;
-    static constexpr uint32_t FlashStart = 0x4400;
-    static constexpr uint32_t MemoryEnd = 0x10000;
+    static constexpr uint32_t FlashStart = FirmwareText::FlashStart;
+    static constexpr uint32_t MemoryEnd = FirmwareText::FlashEnd;
     static constexpr uint32_t SegmentSize = 512;
     static constexpr uint32_t VectorTable = 0xFF80;
     static constexpr uint32_t PasswordAddress = 0xFFE0;
     static constexpr int PasswordSize = 32;
-    static constexpr uint32_t ResetVector = 0xFFFE;
+    static constexpr uint32_t ResetVector = FirmwareText::ResetVector;
     static constexpr uint32_t PowerControl = 0x0120;
     // An application image starts with 'V', 'X' and its version, little-endian.
     static constexpr uint16_t ImageMagic = 0x5856;

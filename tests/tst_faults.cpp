@@ -454,26 +454,25 @@ void TestFaults::unplugWhileFlashing_data()
 {
     QTest::addColumn<int>("percent");      // the cable is pulled as the run reports this
     QTest::addColumn<int>("flashWrites");  // or after this many downloads into flash
-    QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("inLoader");    // where the board comes back when plugged in again
-    QTest::newRow("unlocking") << 5 << -1 << "USB device was unplugged! " << false;
-    QTest::newRow("loading the RAM loader") << 20 << -1 << "USB device was unplugged! " << false;
-    QTest::newRow("erasing") << 55 << -1 << "Erasing memory segments Failed  " << true;
-    QTest::newRow("downloading") << 60 << -1 << "Memory verification error " << true;
-    QTest::newRow("midway through the download") << NoPercent << 3 << "Memory verification error " << true;
+    QTest::newRow("unlocking") << 5 << -1 << false;
+    QTest::newRow("loading the RAM loader") << 20 << -1 << false;
+    QTest::newRow("erasing") << 55 << -1 << true;
+    QTest::newRow("downloading") << 60 << -1 << true;
+    QTest::newRow("midway through the download") << NoPercent << 3 << true;
     // The download carries the reset vector: from here on the flash holds a sound image.
-    QTest::newRow("verifying") << 65 << -1 << "Memory verification error " << false;
-    QTest::newRow("writing the reset vector") << 80 << -1 << "Interrupt reset verification error " << false;
+    QTest::newRow("verifying") << 65 << -1 << false;
+    QTest::newRow("writing the reset vector") << 80 << -1 << false;
     // Programmed and verified: the reset that was not sent happens as the board is plugged in.
-    QTest::newRow("restarting") << 90 << -1 << "Done!" << false;
+    QTest::newRow("restarting") << 90 << -1 << false;
 }
 
 void TestFaults::unplugWhileFlashing()
 {
     QFETCH(int, percent);
     QFETCH(int, flashWrites);
-    QFETCH(QString, message);
     QFETCH(bool, inLoader);
+    const QString unplugged = QStringLiteral("USB device was unplugged! ");
     QTemporaryDir dir;
     AppSession session(withFaults([&](BoardConfig &c) { c.loader.vanishAfterFlashWrites = flashWrites; }));
     QVERIFY(session.connect());
@@ -487,10 +486,19 @@ void TestFaults::unplugWhileFlashing()
         if (reached == percent)
             session.board.unplug();
     });
+    QSignalSpy messages(tab->loader(), &FirmwareLoader::progressMessage);
     QSignalSpy finished(tab->loader(), &FirmwareLoader::progressFinished);
     tab->updateStart();
     QCOMPARE(finished.count(), 1);
-    QVERIFY2(labelWithText(*tab, message), qPrintable(message));
+    // The board that went away is reported as unplugged, and as nothing else.
+    QCOMPARE(messages.last().at(0).toString(), unplugged);
+    QVERIFY2(labelWithText(*tab, unplugged), qPrintable(unplugged));
+    for (const QList<QVariant> &message : qAsConst(messages)) {
+        for (const QString &misleading : {QStringLiteral("Mass erase occured! "), QStringLiteral("Done!"),
+                                          QStringLiteral("Erasing memory segments Failed  "),
+                                          QStringLiteral("Memory verification error ")})
+            QVERIFY2(message.at(0).toString() != misleading, qPrintable(misleading));
+    }
     QVERIFY(tab->isEnabled());
 
     disconnect(tab->loader(), nullptr, this, nullptr);

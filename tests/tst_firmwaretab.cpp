@@ -11,6 +11,8 @@
 #include "firmware/updaterwindow.h"
 #include "virtualbootloader.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -208,6 +210,7 @@ private slots:
     void windowsRelayTheTab();
     void windowsPollWhileShown();
     void mainWindowRunsTheAutomaticUpdate();
+    void exitQuitsWithTheFirmwareWindowsOpen();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -275,10 +278,11 @@ void TestFirmwareTab::startsIdle()
     QProgressDialog *progress = f.tab.progressDialog();
     QCOMPARE(progress->parent(), &f.tab);
     QCOMPARE(progress->labelText(), QStringLiteral("Operation in Progress."));
-    QVERIFY(widget(*progress, QStringLiteral("Cancel")));
+    QVERIFY2(progress->findChildren<QPushButton *>().isEmpty(), "a Cancel button that cannot stop a run");
     QCOMPARE(progress->minimum(), 0);
     QCOMPARE(progress->maximum(), 100);
-    QCOMPARE(progress->windowModality(), Qt::WindowModal);
+    // A modal progress dialog lets every event through, user input too, on each new value.
+    QCOMPARE(progress->windowModality(), Qt::NonModal);
     QVERIFY(!progress->isVisible());
 
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{12}$")).match(f.tab.logStamp()).hasMatch());
@@ -932,6 +936,30 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
     QCOMPARE(m_boxes.at(2).text, QStringLiteral("Update Complete!  Please reconnect device."));
     emit updater->calibrateDevice();
     QCOMPARE(calibrate.size(), 1);
+}
+
+void TestFirmwareTab::exitQuitsWithTheFirmwareWindowsOpen()
+{
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    window.show();
+    window.showFirmwareWindow();
+    window.updaterWindow()->show();
+    QAction *exit = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("E&xit"))
+            exit = action;
+    }
+    QVERIFY(exit);
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    QTimer stuck;   // ends the event loop if quitting does not
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.firmwareWindow()->isVisible());
+    QVERIFY(!window.updaterWindow()->isVisible());
 }
 
 QTEST_MAIN(TestFirmwareTab)

@@ -93,6 +93,8 @@ private slots:
     void eraseRunCounter();
     void blockBufferLimit_data();
     void blockBufferLimit();
+    void imageProblem_data();
+    void imageProblem();
 
     void passwordDefaultIsImageVectorArea();
     void passwordSetting_data();
@@ -299,6 +301,75 @@ void TstFirmwareText::blockBufferLimit()
     const QList<BslDataBlock> result = verificationBlocks(text);
     QCOMPARE(blocksText(result), blocks);
     QCOMPARE(memory(result, 0x1000, lineBytes), bytes);
+}
+
+namespace {
+const QByteArray SmallHeader = "@4400\r\n56 58 00 03 \r\n";
+
+// A small image: its header at the start of the flash and a reset vector, either of them replaceable.
+QByteArray smallImage(const QByteArray &header = SmallHeader, const QByteArray &vector = "@FFFE\r\n04 44 \r\n")
+{
+    return header + vector + "q\r\n";
+}
+} // namespace
+
+void TstFirmwareText::imageProblem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem");
+
+    const QString none;
+    const QString notFirst = QStringLiteral("Firmware file does not start with an address line.\r\n");
+    const auto notCvTxt = [](int line) {
+        return QStringLiteral("Firmware file line %1 is not a CV-TXT line.\r\n").arg(line);
+    };
+    const auto outside = [](int line) {
+        return QStringLiteral("Firmware file line %1 addresses memory outside the flash.\r\n").arg(line);
+    };
+    const QString noHeader = QStringLiteral("Firmware file has no image at the start of the flash.\r\n");
+    const QString noVector = QStringLiteral("Firmware file has no sound reset vector.\r\n");
+    QByteArray lfImage = m_image;
+    lfImage.replace("\r\n", "\n");
+    const int vectors = m_image.indexOf("@FFDE");
+    const QByteArray vectorsFirst = m_image.mid(vectors, m_image.size() - vectors - 3) + m_image.left(vectors);
+
+    QTest::newRow("built-in image") << m_image << none;
+    QTest::newRow("built-in image read as text") << lfImage << none;
+    QTest::newRow("vector blocks first") << vectorsFirst << none;
+    QTest::newRow("no end line") << smallImage().chopped(3) << none;
+    QTest::newRow("nothing read after the end line") << smallImage() + QByteArray::fromHex("00FF") + "garbage" << none;
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Firmware file is empty.\r\n");
+    QTest::newRow("three lines of garbage") << QByteArray("hello\r\nworld\r\n!\r\n") << notFirst;
+    QTest::newRow("binary") << QByteArray::fromHex("00FF7F454C4602010100") << notFirst;
+    const char16_t utf16[] = u"\uFEFF@4400\r\n56 58 \r\n";
+    QTest::newRow("UTF-16") << QByteArray(reinterpret_cast<const char *>(utf16), sizeof utf16 - 2) << notFirst;
+    QTest::newRow("data before the first address") << smallImage().mid(7) << notFirst;
+    // Read as text, a file with CR line ends is one long line.
+    QTest::newRow("CR line ends") << QByteArray(smallImage()).replace("\r\n", "") << notCvTxt(1);
+    QTest::newRow("blank line") << smallImage("@4400\r\n\r\n56 58 \r\n") << notCvTxt(2);
+    QTest::newRow("value without its space") << smallImage("@4400\r\n56 58\r\n") << notCvTxt(2);
+    QTest::newRow("three-digit value") << smallImage("@4400\r\n56 580 \r\n") << notCvTxt(2);
+    QTest::newRow("not hexadecimal") << smallImage("@4400\r\n56 5G \r\n") << notCvTxt(2);
+    QTest::newRow("address too long to read") << smallImage("@100004400\r\n56 58 \r\n") << notCvTxt(1);
+    QTest::newRow("address with blanks") << smallImage("@ 4400\r\n56 58 \r\n") << notCvTxt(1);
+    QTest::newRow("address below the flash") << smallImage("@2500\r\n56 58 \r\n") << outside(1);
+    QTest::newRow("address beyond the flash") << smallImage(SmallHeader, "@10000\r\n00 \r\n") << outside(3);
+    QTest::newRow("run past the end of the flash") << smallImage(SmallHeader, "@FFFE\r\n04 44 00 \r\n") << outside(4);
+    QTest::newRow("odd address") << smallImage("@4401\r\n56 58 \r\n")
+                                 << QStringLiteral("Firmware file line 1 has an odd address.\r\n");
+    QTest::newRow("no header") << smallImage("@4600\r\n56 58 \r\n") << noHeader;
+    QTest::newRow("no reset vector") << smallImage(SmallHeader, "") << noVector;
+    QTest::newRow("half a reset vector") << smallImage(SmallHeader, "@FFFE\r\n04 \r\n") << noVector;
+    QTest::newRow("erased reset vector") << smallImage(SmallHeader, "@FFFE\r\nFF FF \r\n") << noVector;
+    QTest::newRow("reset vector below the flash") << smallImage(SmallHeader, "@FFFE\r\n00 24 \r\n") << noVector;
+    QTest::newRow("odd reset vector") << smallImage(SmallHeader, "@FFFE\r\n05 44 \r\n") << noVector;
+}
+
+void TstFirmwareText::imageProblem()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    QCOMPARE(FirmwareText::imageProblem(text), problem);
 }
 
 void TstFirmwareText::passwordDefaultIsImageVectorArea()

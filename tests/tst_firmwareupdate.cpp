@@ -8,9 +8,12 @@
 #include "firmware/firmwaretext.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
+#include "loadwell/loadwell.h"
 #include "settings/settings.h"
 
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,12 +29,19 @@ private slots:
     void runEndings_data();
     void runEndings();
     void wrongPasswordMassErasesAndSkipsTheErase();
+    void badFileIsRefusedBeforeTheBoardIsTouched_data();
+    void badFileIsRefusedBeforeTheBoardIsTouched();
+    void imageOrderAndRestart_data();
+    void imageOrderAndRestart();
+    void runsDoNotNest();
     void outdatedBoardIsUpdatedThroughTheMainWindow();
     void updateThatCannotBePreparedSaysSo();
     void firmwareWindowFlashesAChosenFile();
+    void windowsStayPaintedDuringARun();
 
 private:
     QString imageCopy();
+    QString fileWith(const QByteArray &text);
     void answerYes();
 
     QTemporaryDir m_dir;
@@ -54,12 +64,39 @@ BoardConfig outdatedBoard()
     return config;
 }
 
+// Counts the paint events of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+QStringList buttonTexts(const QWidget &widget)
+{
+    QStringList texts;
+    for (const QPushButton *button : widget.findChildren<QPushButton *>()) {
+        if (button->isVisible())
+            texts << button->text();
+    }
+    return texts;
+}
+
 Run flash(FirmwareLoader &loader, const QString &path)
 {
     Run run;
-    QObject::connect(&loader, &FirmwareLoader::progressMessage, [&run](const QString &m) { run.messages << m; });
-    QObject::connect(&loader, &FirmwareLoader::progressPercent, [&run](int p) { run.percents << p; });
-    QObject::connect(&loader, &FirmwareLoader::progressFinished, [&run] { ++run.finished; });
+    const QObject recording;   // the recording ends with the run
+    QObject::connect(&loader, &FirmwareLoader::progressMessage, &recording,
+                     [&run](const QString &m) { run.messages << m; });
+    QObject::connect(&loader, &FirmwareLoader::progressPercent, &recording, [&run](int p) { run.percents << p; });
+    QObject::connect(&loader, &FirmwareLoader::progressFinished, &recording, [&run] { ++run.finished; });
     run.result = loader.programFirmware(path);
     return run;
 }
@@ -94,6 +131,15 @@ QString TestFirmwareUpdate::imageCopy()
     QFile::remove(path);
     QFile::copy(QLatin1String(FirmwareText::FirmwareResource), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+QString TestFirmwareUpdate::fileWith(const QByteArray &text)
+{
+    const QString path = m_dir.filePath(QStringLiteral("written.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        return QString();
     return path;
 }
 
@@ -186,6 +232,116 @@ void TestFirmwareUpdate::wrongPasswordMassErasesAndSkipsTheErase()
     QVERIFY(refused.messages.last().startsWith(QStringLiteral("Firmware file is too large")));
 }
 
+void TestFirmwareUpdate::badFileIsRefusedBeforeTheBoardIsTouched_data()
+{
+    QTest::addColumn<QByteArray>("text");   // null: no file at all
+    QTest::addColumn<QString>("message");
+    QFile resource(QLatin1String(FirmwareText::FirmwareResource));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    const QByteArray image = resource.readAll();
+
+    QTest::newRow("no such file") << QByteArray() << "Unsuccessful opening file.  ";
+    QTest::newRow("three lines of garbage") << QByteArray("FF FF\r\nnot firmware\r\nq\r\n")
+                                            << "Firmware file does not start with an address line. ";
+    QTest::newRow("CR line ends") << QByteArray(image).replace("\r\n", "\r")
+                                  << "Firmware file line 1 is not a CV-TXT line. ";
+    QTest::newRow("address beyond the flash") << QByteArray(image).replace("@fffe", "@1fffe")
+                                              << "Firmware file line 1133 addresses memory outside the flash. ";
+    QTest::newRow("odd address") << QByteArray(image).replace("@4400", "@4401")
+                                 << "Firmware file line 1 has an odd address. ";
+}
+
+// A file that must not be flashed leaves the board as it was: its loader not even opened.
+void TestFirmwareUpdate::badFileIsRefusedBeforeTheBoardIsTouched()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    VirtualBoard board;
+    board.enterBootloader();
+    const QByteArray before = board.memory(0x4400, 0xBC00);
+    FirmwareLoader loader;
+    loader.setWait([](int) {});
+    const Run run = flash(loader, text.isNull() ? m_dir.filePath(QStringLiteral("none.txt")) : fileWith(text));
+    QVERIFY(!run.result);
+    QCOMPARE(run.finished, 1);
+    QCOMPARE(run.messages, QStringList({QString(), message}));
+    QCOMPARE(run.percents, QList<int>({-1, 0}));
+    QVERIFY(board.memory(0x4400, 0xBC00) == before);
+}
+
+void TestFirmwareUpdate::imageOrderAndRestart_data()
+{
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<QString>("message");
+    QFile resource(QLatin1String(FirmwareText::FirmwareResource));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    const QByteArray image = resource.readAll();
+    const int vectors = image.indexOf("@FFDE");
+    const QByteArray vectorsFirst = image.mid(vectors, image.size() - vectors - 3) + image.left(vectors) + "q\r\n";
+
+    QTest::newRow("vector blocks first") << image << vectorsFirst << "Done!";
+    // Sound as a text, but not an image this board starts: it stays in its loader.
+    QTest::newRow("image the board does not start")
+        << QByteArray("\r\n56 58 ") << QByteArray("\r\n00 00 ")
+        << "The device is still in BSL mode: the new firmware did not start! ";
+}
+
+void TestFirmwareUpdate::imageOrderAndRestart()
+{
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(QString, message);
+    QFile resource(QLatin1String(FirmwareText::FirmwareResource));
+    QVERIFY(resource.open(QIODevice::ReadOnly));
+    VirtualBoard board;
+    board.start();
+    board.enterBootloader();
+    FirmwareLoader loader;
+    loader.setWait([](int) {});
+    const Run run = flash(loader, fileWith(resource.readAll().replace(from, to)));
+    QCOMPARE(run.finished, 1);
+    QCOMPARE(run.messages.last(), message);
+    QCOMPARE(run.result, message == QLatin1String("Done!"));
+    QVERIFY(run.messages.contains(QStringLiteral("Memory successfully verified ")));
+    QCOMPARE(BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId()) == 0, run.result);
+}
+
+// What timers that fall due during a run's waits may start: neither a tab's poll nor another loader runs.
+void TestFirmwareUpdate::runsDoNotNest()
+{
+    answerYes();
+    VirtualBoard board;
+    board.start();
+    board.enterBootloader();
+    const QString path = imageCopy();
+    DeviceInfo info;
+    FirmwareTab polling;   // flashes any board that it finds in BSL mode
+    polling.setDeviceInfo(&info);
+    polling.manufacturerMode();
+    polling.setFileName(path);
+    QSignalSpy pollingRun(polling.loader(), &FirmwareLoader::progressPercent);
+    FirmwareLoader loader;
+    FirmwareLoader other;
+    loader.setWait([](int) {});
+    Run nested;
+    QObject::connect(&loader, &FirmwareLoader::progressPercent, &loader, [&](int percent) {
+        if (percent != 35)
+            return;
+        polling.checkBSLHID();
+        nested = flash(other, path);
+    });
+    const Run run = flash(loader, path);
+    QCOMPARE(run.messages.last(), QStringLiteral("Done!"));
+    QVERIFY(run.result);
+    QCOMPARE(pollingRun.count(), 0);
+    QVERIFY(polling.isEnabled());
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(!nested.result);
+    QCOMPARE(nested.finished, 1);
+    QCOMPARE(nested.messages, QStringList({QString(), QStringLiteral("Another firmware update is running. ")}));
+}
+
 void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
 {
     answerYes();
@@ -254,6 +410,54 @@ void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
     QCOMPARE(session.board.memory(0xFFFE, 2), QByteArray::fromHex("1044"));
     // The board comes back on its serial port and is validated again.
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 5000);
+}
+
+// With the real waits: the progress dialog is painted and timers run all through a run; the
+// dialog offers no button that could not stop the run, and a Close button after a failed one.
+void TestFirmwareUpdate::windowsStayPaintedDuringARun()
+{
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return QMessageBox::Ok; });
+    AppSession session;
+    QVERIFY(session.connect());
+    FirmwareTab *tab = session.window.firmwareWindow()->tab();
+    QProgressDialog *dialog = tab->progressDialog();
+    session.window.showFirmwareWindow();
+    tab->setFileName(imageCopy());
+    session.board.enterBootloader();
+    QTRY_VERIFY(tab->numBSLDevices() > 0);
+
+    const PaintCounter paints(dialog);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(50);
+    QMap<int, QPair<int, int>> seen;   // percent: paints and ticks so far
+    QStringList buttonsDuringRun;
+    bool linkChecking = true;
+    connect(tab->loader(), &FirmwareLoader::progressPercent, this, [&](int percent) {
+        seen.insert(percent, {paints.count, ticks});
+        buttonsDuringRun << buttonTexts(*dialog);
+        linkChecking = linkChecking && session.link.isCheckTimerActive();
+    });
+    tab->updateStart();
+    QVERIFY2(seen.contains(100), "the run succeeded");
+    // Between the last report before the three one-second waits and the first one after them.
+    QVERIFY(seen.value(55).first > seen.value(35).first);
+    QVERIFY(seen.value(55).second > seen.value(35).second);
+    QCOMPARE(buttonsDuringRun, QStringList());
+    QVERIFY2(!linkChecking, "the link left the board alone while it was flashed");
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 5000);
+
+    disconnect(tab->loader(), nullptr, this, nullptr);
+    session.board.enterBootloader();
+    QTRY_VERIFY(tab->numBSLDevices() > 0);
+    tab->setFileName(fileWith("not firmware"));
+    tab->updateStart();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->labelText(), QStringLiteral("Firmware file does not start with an address line. "));
+    QCOMPARE(buttonTexts(*dialog), QStringList(QStringLiteral("Close")));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+    QVERIFY(!dialog->isVisible());
 }
 
 QTEST_MAIN(TestFirmwareUpdate)

@@ -11,6 +11,7 @@
 #include "stream/streamwindow.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
@@ -565,6 +566,15 @@ void MainWindow::toggleTestWindow()
     // Follows the window itself, which its title-bar button also closes.
     const TestWindow *testWindow = m_streamWindow->testWindow();
     m_streamWindow->showTestWindow(!(testWindow && testWindow->isVisible()));
+}
+
+// The firmware windows have no parent: left open, they would keep the program running
+// after its main window has gone.
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    m_firmwareWindow->close();
+    m_updaterWindow->close();
+    event->accept();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)

@@ -5,9 +5,10 @@
 #include "loadwell/loadwell.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
-#include <QThread>
+#include <QTimer>
 
 namespace {
 constexpr int Family = 3;
@@ -15,6 +16,9 @@ constexpr int Communication = 2;
 constexpr int PasswordCount = 32;
 constexpr quint32 VectorSegment = 0xFFFF;
 constexpr unsigned CrcFailed = 0xFFFFFFFFu;
+// How long a reset board may take to leave USB as a loader.
+constexpr int RestartChecks = 20;
+constexpr int RestartCheckInterval = 150;
 
 // Fills a block from a text the way the library reads it.
 BslDataBlock blockFromText(const QByteArray &text, int count)
@@ -28,11 +32,37 @@ QString hexByte(const char *text, int at)
 {
     return text ? QString::fromLatin1(text + at, 2) : QString();
 }
+
+void keepPainted()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Not an event loop of its own: a quit asked for meanwhile cannot cut a wait short.
+void waitPainted(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    while (timer.isActive())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+}
+
+bool boardGone()
+{
+    return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId()) <= 0;
+}
 } // namespace
 
-FirmwareLoader::FirmwareLoader(QObject *parent)
-    : QObject(parent), m_wait([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); })
+bool FirmwareLoader::s_running = false;
+
+FirmwareLoader::FirmwareLoader(QObject *parent) : QObject(parent), m_wait(waitPainted)
 {
+}
+
+bool FirmwareLoader::isRunning()
+{
+    return s_running;
 }
 
 void FirmwareLoader::setWait(std::function<void(int)> wait)
@@ -46,6 +76,21 @@ void FirmwareLoader::report(int percent, const QString &message)
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     emit progressMessage(text);
     emit progressPercent(percent);
+    keepPainted();
+}
+
+bool FirmwareLoader::reportFailure(int percent, const QString &message)
+{
+    if (boardGone())
+        return reportUnplugged();
+    report(percent, message);
+    return false;
+}
+
+bool FirmwareLoader::reportUnplugged()
+{
+    report(0, tr("USB device was unplugged!\r\n"));
+    return false;
 }
 
 QByteArray FirmwareLoader::loaderOpenText() const
@@ -65,23 +110,22 @@ bool FirmwareLoader::initializeBSL()
 
 bool FirmwareLoader::startBSL(bool &massErased)
 {
-    if (!initializeBSL()) {
-        report(0, tr("USB device was unplugged!\r\n"));
-        return false;
-    }
+    if (!initializeBSL())
+        return reportUnplugged();
     const BslDataBlock password = blockFromText(FirmwareText::passwordText(Settings::bootloaderPassword()),
                                                 PasswordCount);
     BslDataBlock defaultPassword{};
     BSL_getDefaultPass(&defaultPassword);
     report(5, QString());
     if (BSL_RX_Password(password) != 0) {
+        // A board that is gone refused nothing and erased nothing.
+        if (boardGone())
+            return reportUnplugged();
         massErased = true;
         report(5, tr("Mass erase occured!\r\n"));
         m_wait(2000);
-        if (BSL_RX_Password(defaultPassword) != 0) {
-            report(10, tr("Password FAILED!\r\n"));
-            return false;
-        }
+        if (BSL_RX_Password(defaultPassword) != 0)
+            return reportFailure(10, tr("Password FAILED!\r\n"));
     }
     report(10, tr("Password Sent Successfully\r\n"));
 
@@ -100,99 +144,122 @@ bool FirmwareLoader::startBSL(bool &massErased)
     m_wait(1000);
 
     m_timer.start();
-    if (!initializeBSL()) {
-        report(0, tr("USB device was unplugged!\r\n"));
-        return false;
-    }
+    if (!initializeBSL())
+        return reportUnplugged();
     const uint8_t passwordResult = BSL_RX_Password(massErased ? defaultPassword : password);
     const char *versionText = BSL_TX_BSL_Version_String();
     const QString version = QStringLiteral("00.%1.%2.%3")
                                 .arg(hexByte(versionText, 16), hexByte(versionText, 25), hexByte(versionText, 33));
-    if (version != QLatin1String(FirmwareText::RamBslVersion)) {
-        report(50, tr("RAM BSL Version %1 Incorrect!\r\n").arg(version));
-        return false;
-    }
-    if (passwordResult != 0) {
-        report(50, tr("Password FAILED after sending RAM BSL!\r\n"));
-        return false;
-    }
-    if (BSL_eraseSegment(VectorSegment) != 0)
+    if (version != QLatin1String(FirmwareText::RamBslVersion))
+        return reportFailure(50, tr("RAM BSL Version %1 Incorrect!\r\n").arg(version));
+    if (passwordResult != 0)
+        return reportFailure(50, tr("Password FAILED after sending RAM BSL!\r\n"));
+    if (BSL_eraseSegment(VectorSegment) != 0) {
+        if (boardGone())
+            return reportUnplugged();
         report(50, tr("Failed to erase reset vector\r\n"));
+    }
     return true;
 }
 
-bool FirmwareLoader::finish(bool result)
-{
-    emit progressFinished();
-    return result;
-}
-
+// Marked running before its first report: every report lets timers run, and one of them
+// may start another run.
 bool FirmwareLoader::programFirmware(const QString &path)
 {
-    bool massErased = false;
+    const bool otherRun = s_running;
+    s_running = true;
     report(-1, QString());
+    bool programmed = false;
+    if (otherRun)
+        report(0, tr("Another firmware update is running.\r\n"));
+    else
+        programmed = program(path);
+    s_running = otherRun;
+    emit progressFinished();
+    return programmed;
+}
+
+// The file is checked whole before anything on the board is erased or written.
+bool FirmwareLoader::program(const QString &path)
+{
+    QByteArray firmware;
+    if (!readFirmwareFile(path, &firmware))
+        return false;
+    bool massErased = false;
     if (!startBSL(massErased)) {
         BSL_close_BSL();
         report(50, tr("Unsuccessful in starting the BSL. Restarting. \r\n"));
         if (!startBSL(massErased))
-            return finish(false);
+            return false;
     }
-    QByteArray firmware;
-    if (!readFirmwareFile(path, &firmware))
-        return finish(false);
-    QByteArray resetVector = extractResetVector(firmware);
+    const QByteArray resetVector = extractResetVector(firmware);
 
     if (!massErased) {
         report(55, tr("Erasing memory segments \r\n"));
-        if (eraseSegments(firmware)) {
-            report(57, tr("Erasing memory segments Failed \r\n"));
-            return finish(false);
-        }
+        if (eraseSegments(firmware))
+            return reportFailure(57, tr("Erasing memory segments Failed \r\n"));
     }
     report(60, tr("Sending firmware\r\n"));
     BSL_RX_TXT(firmware.constData(), 0);
     report(65, tr("Firmware Sent\r\n"));
-    if (CRC_Check(firmware) != 0) {
-        report(75, tr("Memory verification error\r\n"));
-        return finish(false);
-    }
+    if (CRC_Check(firmware) != 0)
+        return reportFailure(75, tr("Memory verification error\r\n"));
     report(75, tr("Memory successfully verified\r\n"));
     report(75, QString::asprintf("Total programming time is %lli ms ", static_cast<long long>(m_timer.elapsed())));
 
     report(80, tr("Sending reset vectors\r\n"));
     BSL_RX_TXT(resetVector.constData(), 1);
     report(85, tr("Reset vector sent\r\n"));
-    if (CRC_Check(resetVector) != 0) {
-        report(90, tr("Interrupt reset verification error\r\n"));
-        return finish(false);
-    }
+    if (CRC_Check(resetVector) != 0)
+        return reportFailure(90, tr("Interrupt reset verification error\r\n"));
     report(90, tr("Interrupt reset successfully verified\r\n"));
-    resetDevice();
+    if (!resetDevice())
+        return reportFailure(90, tr("Resetting the device failed!\r\n"));
+    if (!boardLeftLoader()) {
+        report(90, tr("The device is still in BSL mode: the new firmware did not start!\r\n"));
+        return false;
+    }
     report(100, tr("Done!"));
-    return finish(true);
+    return true;
+}
+
+// A board that starts its new firmware is no longer a loader on USB.
+bool FirmwareLoader::boardLeftLoader()
+{
+    for (int check = 0; check < RestartChecks && !boardGone(); ++check)
+        m_wait(RestartCheckInterval);
+    return boardGone();
 }
 
 bool FirmwareLoader::readFirmwareFile(const QString &path, QByteArray *firmware)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        report(50, tr("Unsuccessful opening file. \r\n"));
+        report(0, tr("Unsuccessful opening file. \r\n"));
         return false;
     }
     // The text buffers hold less than this; a larger file is refused rather than cut.
     *firmware = file.read(FileBufferSize);
     if (firmware->size() >= FileBufferSize - 1 || !file.atEnd()) {
-        report(50, tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1));
+        report(0, tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1));
         return false;
     }
-    return true;
+    const QString problem = FirmwareText::imageProblem(*firmware);
+    if (!problem.isEmpty())
+        report(0, problem);
+    return problem.isEmpty();
 }
 
 bool FirmwareLoader::eraseSegments(const QByteArray &text)
 {
     for (quint32 address : FirmwareText::erasePlan(text)) {
+        // The plan names the address after a run; after one that ends at the top of the flash
+        // that is no flash address, and there is nothing to erase.
+        if (address >= FirmwareText::FlashEnd)
+            continue;
         if (BSL_eraseSegment(address) != 0)
             return true;
+        keepPainted();
     }
     return false;
 }
@@ -207,6 +274,7 @@ unsigned FirmwareLoader::CRC_Check(const QByteArray &text)
         qDebug().nospace() << "crc:" << board << ", " << local;
         if (board != local)
             return 1;
+        keepPainted();
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Programs a CV-TXT firmware file into the board through its bootstrap loader: unlock, RAM
-// loader, erase, send, verify by CRC, reset vector, restart. Runs synchronously.
+// Programs a CV-TXT firmware file into the board through its bootstrap loader: check the file,
+// unlock, RAM loader, erase, send, verify by CRC, reset vector, restart. Runs synchronously,
+// but keeps the windows painted and timers running; user input waits until the run is over.
 #include "loadwell/bsldatablock.h"
 
 #include <QElapsedTimer>
@@ -14,11 +15,13 @@ class FirmwareLoader : public QObject
 public:
     explicit FirmwareLoader(QObject *parent = nullptr);
 
-    // The fixed waits of a run; tests pass one that does not sleep.
+    // The fixed waits of a run; tests pass one that does not wait.
     void setWait(std::function<void(int ms)> wait);
+    // The program has one loader connection: while any run uses it, no other may start.
+    static bool isRunning();
 
     bool programFirmware(const QString &path);
-    // The whole text of a firmware file; false, with the reason reported, when it cannot be used.
+    // The whole text of a firmware file; false, with the reason reported, when it must not be flashed.
     bool readFirmwareFile(const QString &path, QByteArray *firmware);
     bool startBSL(bool &massErased);
     bool initializeBSL();
@@ -38,10 +41,15 @@ signals:
     void progressFinished();
 
 private:
+    bool program(const QString &path);
     void report(int percent, const QString &message);
-    bool finish(bool result);
+    // A failed step is reported as the unplugging when the board is no longer there; false.
+    bool reportFailure(int percent, const QString &message);
+    bool reportUnplugged();
+    bool boardLeftLoader();
     QByteArray loaderOpenText() const;
 
     std::function<void(int)> m_wait;
     QElapsedTimer m_timer;
+    static bool s_running;
 };

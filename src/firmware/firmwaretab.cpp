@@ -46,8 +46,9 @@ FirmwareTab::FirmwareTab(QWidget *parent)
     m_loggerGroup = createLoggerGroup();
     layout->addWidget(m_loggerGroup);
 
-    m_progress = new QProgressDialog(tr("Operation in Progress."), tr("Cancel"), 0, 100, this);
-    m_progress->setWindowModality(Qt::WindowModal);
+    // No Cancel button: nothing can stop a run. Not modal either: a modal progress dialog lets
+    // every event through, user input too, on each new value once it has been shown for a while.
+    m_progress = new QProgressDialog(tr("Operation in Progress."), QString(), 0, 100, this);
     // Without a reset the dialog would show itself after its minimum duration, run or not.
     m_progress->reset();
 
@@ -216,6 +217,9 @@ void FirmwareTab::toggleCheckBSLHID(bool check)
 
 void FirmwareTab::checkBSLHID()
 {
+    // While a run has the loader, counting boards could only start a second run.
+    if (FirmwareLoader::isRunning())
+        return;
     const int devices = numBSLDevices();
     if (devices <= 0) {
         m_bslStatusLabel->setText(tr("No devices in BSL found."));
@@ -274,6 +278,9 @@ void FirmwareTab::updateFirmware()
     }
     if (numBSLDevices() != 0) {
         m_bslStatusLabel->setText(tr("BSL Device Found.  Loading firmware file..."));
+        // The link leaves the board alone while it is flashed; the end of the run lets it look again.
+        emit stopChecking();
+        m_progress->setCancelButton(nullptr);
         m_loader->programFirmware(m_fileName);
         return;
     }
@@ -314,6 +321,9 @@ void FirmwareTab::progressFinished()
     qDebug() << "progres Finished!";
     if (m_writeSerialBox->isChecked() || m_restoreSerialValid)
         m_writeSerialPending = true;
+    // A failed run leaves its message up until the user has read it.
+    if (m_progress->isVisible())
+        m_progress->setCancelButtonText(tr("Close"));
     resumeChecking();
 }
 

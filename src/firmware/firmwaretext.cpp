@@ -1,14 +1,18 @@
 #include "firmware/firmwaretext.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
 constexpr char RamBslResource[] = ":/res/firmware/ram_bsl.txt";
 constexpr int BlockCloseAbove = 4999;
 constexpr int EraseRunAbove = 511;
-constexpr quint32 ResetVectorLow = 0xFFFE;
-constexpr quint32 ResetVectorHigh = 0xFFFF;
+constexpr quint32 ResetVectorLow = FirmwareText::ResetVector;
+constexpr quint32 ResetVectorHigh = FirmwareText::ResetVector + 1;
+constexpr int MaxAddressDigits = 8;
 
 struct Line
 {
@@ -96,6 +100,69 @@ void closeBlock(QList<BslDataBlock> &blocks, BslDataBlock &block, quint32 nextSt
     block = emptyBlock(nextStart);
 }
 
+QString problemText(const char *text)
+{
+    return QCoreApplication::translate("FirmwareLoader", text);
+}
+
+QString lineProblem(const char *text, int index)
+{
+    return problemText(text).arg(index + 1);
+}
+
+// A line's characters without the CR of a CR LF line end.
+QByteArray withoutCr(const QByteArray &chars)
+{
+    return chars.endsWith('\r') ? chars.chopped(1) : chars;
+}
+
+bool allHex(const QByteArray &chars)
+{
+    return std::all_of(chars.begin(), chars.end(), [](char c) { return hexDigit(c) >= 0; });
+}
+
+// "@", one to eight hexadecimal digits and at most one space.
+bool wellFormedAddress(const QByteArray &chars)
+{
+    const QByteArray digits = chars.mid(1).endsWith(' ') ? chars.mid(1).chopped(1) : chars.mid(1);
+    return !digits.isEmpty() && digits.size() <= MaxAddressDigits && allHex(digits);
+}
+
+// Values of two hexadecimal digits, each followed by one space: the only form whose bytes
+// every walk counts as the loader writes them.
+bool wellFormedData(const QByteArray &chars)
+{
+    if (chars.isEmpty() || chars.size() % 3 != 0)
+        return false;
+    for (int i = 0; i < chars.size(); i += 3) {
+        if (!allHex(chars.mid(i, 2)) || chars.at(i + 2) != ' ')
+            return false;
+    }
+    return true;
+}
+
+// What an image puts where the board looks for its header and its reset vector.
+struct ImageLandmarks
+{
+    bool header = false;
+    int vectorBytes = 0;
+    quint32 vector = 0;
+
+    void note(quint32 address, quint8 byte)
+    {
+        header = header || address == FirmwareText::FlashStart;
+        if (address == ResetVectorLow || address == ResetVectorHigh) {
+            ++vectorBytes;
+            vector |= quint32(byte) << (address == ResetVectorHigh ? 8 : 0);
+        }
+    }
+    // The reset vector must name an instruction in the flash.
+    bool vectorSound() const
+    {
+        return vectorBytes == 2 && vector >= FirmwareText::FlashStart && vector % 2 == 0;
+    }
+};
+
 QByteArray dataLine(const QByteArray &bytes)
 {
     return bytes.toHex(' ').toUpper() + " \r\n";
@@ -172,6 +239,42 @@ QList<BslDataBlock> verificationBlocks(const QByteArray &text)
     });
     blocks << block;
     return blocks;
+}
+
+QString imageProblem(const QByteArray &text)
+{
+    if (text.isEmpty())
+        return problemText("Firmware file is empty.\r\n");
+    const QList<Line> lines = linesOf(text);
+    if (kindOf(lines.first()) != Kind::Address)
+        return problemText("Firmware file does not start with an address line.\r\n");
+    ImageLandmarks landmarks;
+    quint32 address = 0;
+    for (int i = 0; i < lines.size() && kindOf(lines[i]) != Kind::End; ++i) {
+        const QByteArray chars = withoutCr(lines[i].chars);
+        if (kindOf(lines[i]) == Kind::Address) {
+            if (!wellFormedAddress(chars))
+                return lineProblem("Firmware file line %1 is not a CV-TXT line.\r\n", i);
+            address = lineAddress(lines[i]);
+            if (address < FlashStart || address >= FlashEnd)
+                return lineProblem("Firmware file line %1 addresses memory outside the flash.\r\n", i);
+            if (address % 2 != 0)
+                return lineProblem("Firmware file line %1 has an odd address.\r\n", i);
+            continue;
+        }
+        if (!wellFormedData(chars))
+            return lineProblem("Firmware file line %1 is not a CV-TXT line.\r\n", i);
+        const int count = byteCount(chars.size());
+        if (address + quint32(count) > FlashEnd)
+            return lineProblem("Firmware file line %1 addresses memory outside the flash.\r\n", i);
+        for (int k = 0; k < count; ++k, ++address)
+            landmarks.note(address, byteAt(lines[i], k));
+    }
+    if (!landmarks.header)
+        return problemText("Firmware file has no image at the start of the flash.\r\n");
+    if (!landmarks.vectorSound())
+        return problemText("Firmware file has no sound reset vector.\r\n");
+    return QString();
 }
 
 quint32 firstAddress(const QByteArray &text)

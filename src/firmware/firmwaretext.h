@@ -5,12 +5,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QString>
 
 namespace FirmwareText {
 
 constexpr char FirmwareResource[] = ":/res/firmware/VX200 Firmware 0x300.txt";
 constexpr char RamBslVersion[] = "00.06.05.34";
 constexpr quint32 RamBslEntry = 0x2504;
+
+// The MCU16's flash: an application image starts at its first byte, the reset vector is its last word.
+constexpr quint32 FlashStart = 0x4400;
+constexpr quint32 FlashEnd = 0x10000;
+constexpr quint32 ResetVector = 0xFFFE;
 
 // The MCU16's power-management control word at 0x0120 is written low byte first:
 // the low byte must carry the write key, bit 3 of the high byte requests a software reset.
@@ -25,6 +31,10 @@ QList<quint32> erasePlan(const QByteArray &text);
 // A byte that would go past the 10,240-byte buffer closes the full block and
 // starts the next one at its own address, so no byte is lost.
 QList<BslDataBlock> verificationBlocks(const QByteArray &text);
+// Why a firmware text must not be flashed, as a progress message; empty when it may.
+// Every line up to the end line must have the exact form the walks count right, every byte
+// must go to the flash at an even start, and the image must carry its header and reset vector.
+QString imageProblem(const QByteArray &text);
 // Hex scan of the first line from its second character.
 quint32 firstAddress(const QByteArray &text);
 
