@@ -123,7 +123,9 @@ bool streamingStarted(AppSession &session)
 bool streamingStopped(AppSession &session)
 {
     for (int press = 1; press <= StopPresses; ++press) {
-        if (QTest::qWaitFor([&] { return !session.link.isStreaming(); }, StopMs / StopPresses))
+        // The window hears of the stop once the link's handler has returned.
+        const auto stopped = [&] { return !session.link.isStreaming() && !session.window.streamWindow()->isStreaming(); };
+        if (QTest::qWaitFor(stopped, StopMs / StopPresses))
             return true;
         StreamWindow *stream = session.window.streamWindow();
         if (press < StopPresses && stream->isStreaming())
@@ -409,8 +411,8 @@ void TestFaults::unplugWhileLoggingResumesOnTheSameBoard()
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     session.board.unplug();
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+    QTRY_VERIFY(!stream->isLogging());
     const QByteArray beforeUnplug = contents(m_fileAnswer);
-    QVERIFY(!stream->isLogging());
     QVERIFY2(stream->logNotice().contains(QLatin1String(" interrupted at ")), qPrintable(stream->logNotice()));
     // The controls leave the streaming state with the board.
     QVERIFY(session.action(QStringLiteral("&Open..."))->isEnabled());

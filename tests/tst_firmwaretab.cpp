@@ -928,7 +928,8 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
     QCOMPARE(calibrate.size(), 1);
 
     emit updater->updaterFinished();
-    QVERIFY(!QFile::exists(copy));
+    // Queued: the defaults reply that finishes an update arrives inside the link's handler.
+    QTRY_VERIFY(!QFile::exists(copy));
     QVERIFY(!updater->isVisible());
     QCOMPARE(m_boxes.size(), 3);
     QCOMPARE(m_boxes.at(2).kind, UserPrompt::Kind::About);

@@ -65,7 +65,7 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     session.board.unplug();
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
-    QVERIFY(!stream->isLogging());
+    QTRY_VERIFY(!stream->isLogging());
 
     QFile file(logName);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
