@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,10 +92,4 @@ QByteArray PseudoTerminal::readAtLeast(int count, int timeoutMs)
     while (out.size() < count && clock.elapsed() < timeoutMs)
         out.append(read(static_cast<int>(qMax<qint64>(1, timeoutMs - clock.elapsed()))));
     return out;
-}
-
-int PseudoTerminal::unreadBySlave() const
-{
-    int count = 0;
-    return m_slave >= 0 && ioctl(m_slave, FIONREAD, &count) == 0 ? count : 0;
 }

@@ -24,8 +24,6 @@ public:
     QByteArray read(int timeoutMs);
     // Reads until at least count bytes arrived or timeoutMs passed.
     QByteArray readAtLeast(int count, int timeoutMs);
-    // Bytes written to the program that it has not read yet.
-    int unreadBySlave() const;
 
 private:
     int m_master = -1;

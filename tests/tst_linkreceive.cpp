@@ -201,13 +201,14 @@ void TestLinkReceive::unknownCodeSendsStopWhenValidated()
 void TestLinkReceive::staleInputAbove64BytesIsDropped()
 {
     QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    LogCapture log;
     // A start byte announcing 255 data bytes would swallow everything that follows.
     QByteArray stale = QByteArray::fromHex("4c100100ff");
     stale.append(QByteArray(70, '\x11'));
     m_board->send(stale);
-    // All of it is read (32 bytes a pass) before the good reply follows.
-    QTRY_COMPARE(m_board->pty().unreadBySlave(), 0);
-    QTest::qWait(50);
+    // All of it is read (32 bytes a pass) and dropped before the good reply follows. (The terminal
+    // may not have passed the bytes on yet, so "nothing unread" would not tell.)
+    QTRY_VERIFY(log.contains(QStringLiteral("unusable input dropped: 75 bytes")));
     m_board->send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));

@@ -397,8 +397,10 @@ void SerialInterface::scanReceiveBuffer()
         processPacket(packet);
         i = 0;
     }
-    if (m_receiveBuffer.size() > 64)
+    if (m_receiveBuffer.size() > 64) {
+        qDebug() << "unusable input dropped:" << m_receiveBuffer.size() << "bytes";
         m_receiveBuffer.clear();
+    }
 }
 
 void SerialInterface::processPacket(const QByteArray &packet)
