@@ -274,7 +274,7 @@ void TestFaults::silentBoardIsReportedOnce()
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
     QVERIFY(!session.connect(1000));
     QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
-    QVERIFY(m_boxes.first().text.contains(QStringLiteral("did not answer")));
+    QVERIFY(m_boxes.first().text.contains(QStringLiteral("no usable answer")));
     session.board.setConfig(BoardConfig());
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), RecoveryMs);
     QCOMPARE(promptNames(), QStringList{QStringLiteral("Connection")});

@@ -33,6 +33,7 @@
 namespace {
 const QString Serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
 const QString OnlyIfOlder = QStringLiteral("Only Update if Older Than 0x0300");
+const QString BuiltInImage = QStringLiteral(":/res/firmware/VX200 Firmware 0x300.txt");
 const QString DeviceNotInBsl = QStringLiteral(
     "Device not in BSL Mode.  Please wait for the system to detect the BSL device before manually updating again.");
 
@@ -528,6 +529,7 @@ void TestFirmwareTab::versionGatesTheUpdate()
     QFETCH(bool, onConnectAfter);
 
     TabFixture f;
+    f.tab.setFileName(BuiltInImage);
     f.info.setVersion(version);
     box(f.tab, OnlyIfOlder)->setChecked(onlyIfOlder);
     box(f.tab, QStringLiteral("Update on Connect"))->setChecked(true);
@@ -555,6 +557,7 @@ void TestFirmwareTab::updateStartTimers()
     QFETCH(int, flashAfter);
 
     TabFixture f;
+    f.tab.setFileName(BuiltInImage);
     f.info.setVersion(0x02FF);
     applyView(f.tab, view);
     SignalRecorder recorder(&f.tab);
@@ -578,8 +581,8 @@ void TestFirmwareTab::updateStartTimers()
     verifyAround(recorder.at(QStringLiteral("startBootstraploader")), 2000);
     verifyAround(boxAt, flashAfter);
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("No file specified."));
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Device Error"));
+    QCOMPARE(m_boxes.at(0).text, DeviceNotInBsl);
     QVERIFY(f.tab.isEnabled());
     QVERIFY(f.tab.isCheckingBSLHID());
     QVERIFY2(!f.tab.progressDialog()->isVisible(), "the progress dialog waits for a run");

@@ -37,6 +37,7 @@ private slots:
     void outdatedBoardIsUpdatedThroughTheMainWindow();
     void updateThatCannotBePreparedSaysSo();
     void firmwareWindowFlashesAChosenFile();
+    void badFileKeepsARunningBoardOutOfItsLoader();
     void windowsStayPaintedDuringARun();
 
 private:
@@ -410,6 +411,28 @@ void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
     QCOMPARE(session.board.memory(0xFFFE, 2), QByteArray::fromHex("1044"));
     // The board comes back on its serial port and is validated again.
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 5000);
+}
+
+// A running board is sent into its loader only for a file that can be flashed.
+void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
+{
+    QList<UserPrompt::Box> boxes;
+    UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
+    AppSession session;
+    QVERIFY(session.connect());
+    FirmwareTab *tab = session.window.firmwareWindow()->tab();
+    QSignalSpy bootloader(tab, &FirmwareTab::startBootstraploader);
+    tab->setFileName(fileWith("three\nlines of\ngarbage\n"));
+    tab->updateStart();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("File Error"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("Firmware file does not start with an address line."));
+    QVERIFY(tab->isEnabled());
+    QVERIFY(session.link.isValidated());
+    QCOMPARE(bootloader.count(), 0);
 }
 
 // With the real waits: the progress dialog is painted and timers run all through a run; the

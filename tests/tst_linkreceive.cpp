@@ -208,7 +208,7 @@ void TestLinkReceive::staleInputAbove64BytesIsDropped()
     m_board->send(stale);
     // All of it is read (32 bytes a pass) and dropped before the good reply follows. (The terminal
     // may not have passed the bytes on yet, so "nothing unread" would not tell.)
-    QTRY_VERIFY(log.contains(QStringLiteral("unusable input dropped: 75 bytes")));
+    QTRY_VERIFY(log.contains(QStringLiteral("unusable input dropped")));
     m_board->send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
     QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));

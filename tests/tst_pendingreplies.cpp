@@ -58,6 +58,7 @@ void TestPendingReplies::overdueRequestsAreResentThenGivenUp()
     QCOMPARE(resend.size(), 1);
     QCOMPARE(int(resend.at(0).command), int(ReadDefaults));
     pending.answered(Led, QByteArray(1, '\x01'));
+    pending.refused(ReadDefaults, QByteArray(9, '\0'));
     for (int i = 1; i < PendingReplies::MaxResends; ++i) {
         now += timeout;
         QCOMPARE(pending.due(now, &gaveUp).size(), 1);
@@ -67,6 +68,7 @@ void TestPendingReplies::overdueRequestsAreResentThenGivenUp()
     QVERIFY(pending.due(now, &gaveUp).isEmpty());
     QCOMPARE(gaveUp.size(), 1);
     QCOMPARE(int(gaveUp.at(0).command), int(ReadDefaults));
+    QVERIFY(gaveUp.at(0).refused);
     QVERIFY(pending.isEmpty());
 }
 

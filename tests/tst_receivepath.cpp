@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 using namespace LinkPacket;
@@ -42,6 +43,9 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<SerialInterface> m_link;
     QByteArray m_sendWhileOpen;
+    // What shows that the link took those bytes while the box was open.
+    std::function<bool()> m_takenWhileOpen;
+    bool m_wasTakenWhileOpen = false;
     QStringList m_titles;
 };
 
@@ -65,11 +69,14 @@ void TestReceivePath::init()
     m_link->setFixedPort(m_board->path());
     connectStartupSignals(*qApp, *m_window, *m_link);
     m_titles.clear();
+    m_wasTakenWhileOpen = false;
     // A modal box runs its own event loop while the user reads it; meanwhile the board sends on.
+    // Inside the link's handler the port would report nothing new until the box closed.
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_titles << (box.title.isEmpty() ? box.text : box.title);
         m_board->send(m_sendWhileOpen);
-        QTest::qWait(300);
+        if (m_titles.size() == 1)
+            m_wasTakenWhileOpen = QTest::qWaitFor(m_takenWhileOpen, 3000);
         return QMessageBox::No;
     });
 }
@@ -114,12 +121,13 @@ void TestReceivePath::boxOnAVersionReply()
     const QByteArray serialReply = ScriptedBoard::packet(ReadSerial, serial + '\0' + char(Crc8::of(serial)));
     m_sendWhileOpen = serialReply + serialReply;
     QSignalSpy serialChanged(m_info.get(), &DeviceInfo::serialChanged);
+    m_takenWhileOpen = [&serialChanged] { return serialChanged.count() > 0; };
     QVERIFY(m_link->open());
     QVERIFY(m_board->expect("09\n"));
     m_board->send(ScriptedBoard::textReply("09 VER: " + version));
     QTRY_VERIFY(!m_titles.isEmpty());
     QCOMPARE(m_titles.first(), title);
-    QTRY_VERIFY(serialChanged.count() > 0);
+    QVERIFY(m_wasTakenWhileOpen);
     // And the link still answers what comes after the box.
     QVERIFY(m_board->expect(ScriptedBoard::packet(DeviceType, {})));
 }
@@ -128,10 +136,12 @@ void TestReceivePath::boxOnARegisterReply()
 {
     QVERIFY(m_board->validate(*m_link));
     m_sendWhileOpen = registerReplies();
+    m_takenWhileOpen = [this] { return valueIndex(8).data().toString() == RegisterModel::hexText(0x48, 2); };
     // Data Ready lets streaming start; any other pin function warns.
     m_board->sendPacket(ReadRegister, QByteArray("\x0A\x04", 2));
     m_board->sendPacket(ReadRegister, QByteArray("\x0A\x02", 2));
     QTRY_COMPARE(m_titles, QStringList{QStringLiteral("Streaming Disabled")});
+    QVERIFY(m_wasTakenWhileOpen);
     for (int address = 1; address <= 8; ++address)
         QTRY_COMPARE(valueIndex(address).data().toString(), RegisterModel::hexText(0x40 + address, 2));
     m_board->sendPacket(ReadRegister, QByteArray("\x09\x77", 2));

@@ -96,6 +96,7 @@ private slots:
     void init();
     void cleanup();
 
+    void exitQuitsWithTheTestAndDemoWindowsOpen();
     void loginDialogOpensOnTheDemoUser();
     void setUsernameSelectsOrAdds();
     void accountEffects_data();
@@ -188,6 +189,24 @@ int TestTestWindow::disclaimers() const
                  && box.text == Disclaimer;
     }
     return count;
+}
+
+// Exit quits, whatever tool windows are open.
+void TestTestWindow::exitQuitsWithTheTestAndDemoWindowsOpen()
+{
+    AppSession session;
+    logIn(session, Accounts::Engineering);
+    QVERIFY(session.window.streamWindow()->testWindow()->isVisible());
+    session.window.streamWindow()->showDemoWindow(true);
+    QVERIFY(session.window.streamWindow()->demoWindow()->isVisible());
+    QTimer::singleShot(0, session.action(QStringLiteral("E&xit")), &QAction::trigger);
+    QTimer stuck;   // ends the event loop if quitting does not
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stuck.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!session.window.streamWindow()->testWindow()->isVisible());
+    QVERIFY(!session.window.streamWindow()->demoWindow()->isVisible());
 }
 
 void TestTestWindow::loginDialogOpensOnTheDemoUser()

@@ -2,6 +2,7 @@
 
 #include "app/deviceinfo.h"
 #include "app/userprompt.h"
+#include "demo/demowindow.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "production/testwindow.h"
@@ -92,6 +93,7 @@ void MainWindow::createViews()
     qDebug() << "fwwindow";
     m_firmwareWindow = new FirmwareWindow(this);
     m_updaterWindow = new UpdaterWindow(this);
+    m_updaterWindow->installEventFilter(this);
 
     connectViewRequests(m_regWindow);
     connectViewRequests(m_genWindow);
@@ -536,10 +538,6 @@ void MainWindow::updaterFinished()
     setUpdaterRelays(false);
     m_updaterWindow->hide();
     UserPrompt::about(this, tr("Complete"), tr("Update Complete!  Please reconnect device."));
-    const QString port = m_portAfterUpdate;
-    m_portAfterUpdate.clear();
-    if (!port.isEmpty() && m_info && m_info->isValidated())
-        devConnected(port);
 }
 
 void MainWindow::showFirmwareWindow()
@@ -574,7 +572,26 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     m_firmwareWindow->close();
     m_updaterWindow->close();
+    // The test and demo windows are windows of their own: left open, they would keep the program running.
+    for (QWidget *window : {static_cast<QWidget *>(m_streamWindow->testWindow()),
+                            static_cast<QWidget *>(m_streamWindow->demoWindow())}) {
+        if (window)
+            window->close();
+    }
     event->accept();
+}
+
+// However the updater window goes (finished, or closed by the user), a board validated while it
+// was shown is shown connected.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_updaterWindow && event->type() == QEvent::Hide && !m_portAfterUpdate.isEmpty()) {
+        const QString port = m_portAfterUpdate;
+        m_portAfterUpdate.clear();
+        if (m_info && m_info->isValidated())
+            devConnected(port);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
@@ -607,8 +624,8 @@ void MainWindow::enterBootstraploader()
 void MainWindow::devUnanswered(const QString &what)
 {
     UserPrompt::warning(this, tr("Connection"),
-                        tr("The board did not answer the requests for %1, even when asked again. Check the "
-                           "cable, or unplug the board and plug it in again.").arg(what));
+                        tr("The board gave no usable answer to the requests for %1, even when asked again. "
+                           "Check the cable, or unplug the board and plug it in again.").arg(what));
 }
 
 void MainWindow::showDemoWindow(bool visible)

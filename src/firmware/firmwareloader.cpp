@@ -233,21 +233,24 @@ bool FirmwareLoader::boardLeftLoader()
 
 bool FirmwareLoader::readFirmwareFile(const QString &path, QByteArray *firmware)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        report(0, tr("Unsuccessful opening file. \r\n"));
-        return false;
-    }
-    // The text buffers hold less than this; a larger file is refused rather than cut.
-    *firmware = file.read(FileBufferSize);
-    if (firmware->size() >= FileBufferSize - 1 || !file.atEnd()) {
-        report(0, tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1));
-        return false;
-    }
-    const QString problem = FirmwareText::imageProblem(*firmware);
+    const QString problem = fileProblem(path, firmware);
     if (!problem.isEmpty())
         report(0, problem);
     return problem.isEmpty();
+}
+
+QString FirmwareLoader::fileProblem(const QString &path, QByteArray *firmware)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return tr("Unsuccessful opening file. \r\n");
+    // The text buffers hold less than this; a larger file is refused rather than cut.
+    const QByteArray text = file.read(FileBufferSize);
+    if (text.size() >= FileBufferSize - 1 || !file.atEnd())
+        return tr("Firmware file is too large (%1 bytes or more). \r\n").arg(FileBufferSize - 1);
+    if (firmware)
+        *firmware = text;
+    return FirmwareText::imageProblem(text);
 }
 
 bool FirmwareLoader::eraseSegments(const QByteArray &text)

@@ -23,6 +23,8 @@ public:
     bool programFirmware(const QString &path);
     // The whole text of a firmware file; false, with the reason reported, when it must not be flashed.
     bool readFirmwareFile(const QString &path, QByteArray *firmware);
+    // Why the file must not be flashed, or empty when it may; fills firmware with its text.
+    static QString fileProblem(const QString &path, QByteArray *firmware = nullptr);
     bool startBSL(bool &massErased);
     bool initializeBSL();
     bool eraseSegments(const QByteArray &text);

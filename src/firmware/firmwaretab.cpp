@@ -262,6 +262,15 @@ void FirmwareTab::updateStart()
         updateFirmware();
         return;
     }
+    // A file that cannot be flashed must not send a running board into its loader.
+    const QString problem =
+        m_fileName.isEmpty() ? tr("No file specified.") : FirmwareLoader::fileProblem(m_fileName).trimmed();
+    if (!problem.isEmpty()) {
+        m_bslStatusLabel->setText(problem);
+        UserPrompt::warning(this, tr("File Error"), problem);
+        resumeChecking();
+        return;
+    }
     QTimer::singleShot(StopStreamingDelay, this, &FirmwareTab::stopStreaming);
     QTimer::singleShot(BootstraploaderDelay, this, &FirmwareTab::startBootstraploader);
     // The firmware and updater windows give the board longer to come back as a loader.

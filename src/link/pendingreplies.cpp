@@ -32,13 +32,21 @@ void PendingReplies::sent(uint8_t command, const QByteArray &data, qint64 nowMs)
     if (!isTracked(command, data))
         return;
     Entry &entry = m_entries[key(command, data)];
-    entry.request = {command, data};
+    entry.request.command = command;
+    entry.request.data = data;
     entry.sentMs = nowMs;
 }
 
 void PendingReplies::answered(uint8_t command, const QByteArray &replyData)
 {
     m_entries.remove(key(command, replyData));
+}
+
+void PendingReplies::refused(uint8_t command, const QByteArray &replyData)
+{
+    const auto it = m_entries.find(key(command, replyData));
+    if (it != m_entries.end())
+        it->request.refused = true;
 }
 
 QList<PendingReplies::Request> PendingReplies::due(qint64 nowMs, QList<Request> *gaveUp)

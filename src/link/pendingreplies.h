@@ -17,6 +17,7 @@ public:
     {
         uint8_t command = 0;
         QByteArray data;
+        bool refused = false;   // the board answered with its error status
     };
 
     // Whether a reply to this request can be told from the others by its command (and address).
@@ -26,6 +27,8 @@ public:
 
     void sent(uint8_t command, const QByteArray &data, qint64 nowMs);
     void answered(uint8_t command, const QByteArray &replyData);
+    // An error reply: the request stays pending and is asked for again.
+    void refused(uint8_t command, const QByteArray &replyData);
     void clear() { m_entries.clear(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
 

@@ -295,7 +295,7 @@ void SerialInterface::resendOverdue()
         return;
     QStringList names;
     for (const PendingReplies::Request &request : gaveUp)
-        names << describe(request);
+        names << describe(request) + (request.refused ? tr(" (it reported an error)") : QString());
     emit unanswered(names.join(QStringLiteral(", ")));
 }
 
@@ -413,6 +413,7 @@ void SerialInterface::processPacket(const QByteArray &packet)
     }
     const uint8_t status = byteAt(packet, 3);
     if (status & 0x80) {
+        m_pending.refused(byteAt(packet, 1), packet.mid(HeaderSize, byteAt(packet, 4)));
         qDebug().nospace() << "packet error: " << static_cast<int>(static_cast<int8_t>(status));
         countLostSample(packet);
         return;
@@ -622,6 +623,9 @@ void SerialInterface::handleSerialReply(const QByteArray &data)
 
 void SerialInterface::handleDeviceType(int type)
 {
+    // Only asked for while validating; a late second reply to a request sent again changes nothing.
+    if (m_validated)
+        return;
     qDebug() << "enumerated device" << type;
     if (type < 1 || type > 3) {
         dropBoard();
