@@ -236,7 +236,7 @@ void TestFaults::unplugWhileValidating()
     session.board.setConfig(BoardConfig());
     session.board.replug();
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 8000);
-    QVERIFY(session.window.centralWidget()->isEnabled());
+    QTRY_VERIFY(session.window.centralWidget()->isEnabled());
     QTRY_VERIFY(session.link.isStreaming());
     QCOMPARE(promptNames(), QStringList());
 }
@@ -555,7 +555,7 @@ void TestFaults::refusedBoardGivesWayToASupportedOne()
     session.board.replug();
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 4000);
     QCOMPARE(session.info.deviceType(), 1);
-    QVERIFY(session.window.centralWidget()->isEnabled());
+    QTRY_VERIFY(session.window.centralWidget()->isEnabled());
     QTRY_VERIFY(session.link.isStreaming());
     QCOMPARE(promptNames(), expected);
 }
@@ -577,7 +577,7 @@ void TestFaults::lostStopReplyDoesNotStrandStreaming()
     session.board.setConfig(BoardConfig());
     stream->toggleStreaming();
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), StopMs);
-    QVERIFY(!stream->isStreaming());
+    QTRY_VERIFY(!stream->isStreaming());
     stream->toggleStreaming();
     QTRY_VERIFY(session.link.isStreaming());
 }

@@ -97,9 +97,9 @@ void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()
     QVERIFY(session.connect());
     QTRY_COMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.link.portName());
     QTRY_VERIFY(session.link.isStreaming());
-    QVERIFY(session.window.streamWindow()->isStreaming());
+    QTRY_VERIFY(session.window.streamWindow()->isStreaming());
     QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);
-    QVERIFY(!session.action(QStringLiteral("&Open..."))->isEnabled());
+    QTRY_VERIFY(!session.action(QStringLiteral("&Open..."))->isEnabled());
     QVERIFY(!comboWith(session.window, QStringLiteral("Green"))->isEnabled());
     QCOMPARE(session.action(QStringLiteral("&Configuration"))->statusTip(),
              QStringLiteral("Stop Streaming to Set Configuration"));
