@@ -311,7 +311,7 @@ void TestRealTimePlot::autoscaleFollowsDataAndShowsIcon()
     QVERIFY(plot.isAutoscale());
     QVERIFY(autoscale->isIconVisibleInMenu());
     plot.setPlotData(1, {-10});
-    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(-10, 300));
+    QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(-10, 300));
 
     plot.resetZoom();
     QVERIFY(!plot.isAutoscale());
@@ -332,11 +332,11 @@ void TestRealTimePlot::autoscaleFitsSamplesOlderThanTheExtremesRestart()
     QCOMPARE(plot.buffer()->counter(), 0);
     QCOMPARE(plot.buffer()->runningMin(), 28302.0);
 
-    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(17700, 28700));
+    QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(17700, 28700));
 
     // Trimmed samples are no longer drawn and no longer widen the range.
     plot.setPlotData(5, {28000, 28100, 28200, 28300, 28400});
-    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(28000, 28700));
+    QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(28000, 28700));
 }
 
 void TestRealTimePlot::autoscaleGivesAFlatTraceHeight()
@@ -345,7 +345,7 @@ void TestRealTimePlot::autoscaleGivesAFlatTraceHeight()
     plot.setDepth(10);
     plot.toggleAutoScaleY();
     plot.setPlotData(3, {2000000, 2000000, 2000000});
-    QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(1999999, 2000001));
+    QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(1999999, 2000001));
 }
 
 void TestRealTimePlot::clearDataEmptiesBufferAndSignals()

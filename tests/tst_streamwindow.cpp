@@ -233,8 +233,8 @@ void TestStreamWindow::frequencyChartStartsFittedToItsCounts()
     RealTimePlot *chart = m_window->frequencyPlot();
     QVERIFY(chart->isAutoscale());
     m_window->setAllData({100, 100}, {2000100, 1999900});
-    chart->updateAxes();
-    QCOMPARE(chart->axisInterval(QwtPlot::yLeft), QwtInterval(1999900, 2000100));
+    // Fitted at the next redraw.
+    QTRY_COMPARE((chart->updateAxes(), chart->axisInterval(QwtPlot::yLeft)), QwtInterval(1999900, 2000100));
 }
 
 void TestStreamWindow::thresholdsMoveTheMarkers()

@@ -215,12 +215,11 @@ void RealTimePlot::setSettings()
 void RealTimePlot::setPlotData(double interval, const QVector<double> &vector)
 {
     m_buffer->append(interval, vector);
-    if (m_autoscale)
-        fitYToData();
 }
 
 // Over every buffered sample: the running extremes restart when the counter wraps and
-// would let the older part of the trace run off the chart.
+// would let the older part of the trace run off the chart. Once a redraw, not once a batch:
+// the scan covers the whole buffer.
 void RealTimePlot::fitYToData()
 {
     const QwtInterval range = m_buffer->valueRange();
@@ -417,6 +416,8 @@ void RealTimePlot::timerEvent(QTimerEvent *event)
         QwtPlot::timerEvent(event);
         return;
     }
+    if (m_autoscale)
+        fitYToData();
     replot();
     emit plotUpdated();
 }
