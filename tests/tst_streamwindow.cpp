@@ -52,6 +52,7 @@ private slots:
     void lostSamplesAdvanceTheLogClock();
     void disconnectPausesLoggingUntilTheBoardIsBack_data();
     void disconnectPausesLoggingUntilTheBoardIsBack();
+    void loggingStoppedWhileTheBoardIsAwayPromisesNoResume();
 
 private:
     void setRegister(const QString &key, int value);
@@ -528,6 +529,19 @@ void TestStreamWindow::disconnectPausesLoggingUntilTheBoardIsBack()
     QCOMPARE(m_window->logNotice(), notice);
     button(QStringLiteral("Log Data"))->setChecked(true);
     QCOMPARE(m_window->logNotice(), QString());
+}
+
+void TestStreamWindow::loggingStoppedWhileTheBoardIsAwayPromisesNoResume()
+{
+    startContinuousLogging(1.0);
+    m_window->suspendLogging();
+    m_window->setStreamingStopped();
+    button(QStringLiteral("Log Data"))->setChecked(false);
+    const QString notice = m_window->logNotice();
+    QVERIFY2(notice.contains(QLatin1String(" interrupted at ")), qPrintable(notice));
+    QVERIFY2(!notice.contains(QLatin1String("resumes")), qPrintable(notice));
+    m_window->setStreamingStarted();
+    QVERIFY(!m_window->isLogging());
 }
 
 QTEST_MAIN(TestStreamWindow)

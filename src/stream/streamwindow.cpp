@@ -786,6 +786,10 @@ void StreamWindow::logButtonPressed()
             m_logger.close();
         }
         m_continuous = false;
+        // Stopped while the board was away: the notice no longer promises a resume.
+        if (m_interruptedAt.isValid())
+            showLogNotice(tr("Logging to %1 interrupted at %2: the board was disconnected.")
+                              .arg(m_logFileName, noticeTime(m_interruptedAt)));
         m_interruptedAt = QDateTime();
         m_modeBox->setEnabled(true);
         return;
