@@ -566,17 +566,15 @@ void MainWindow::toggleTestWindow()
     m_streamWindow->showTestWindow(!(testWindow && testWindow->isVisible()));
 }
 
-// The firmware windows have no parent: left open, they would keep the program running
+// The tool windows are windows of their own: left open, they would keep the program running
 // after its main window has gone.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    m_firmwareWindow->close();
-    m_updaterWindow->close();
-    // The test and demo windows are windows of their own: left open, they would keep the program running.
-    for (QWidget *window : {static_cast<QWidget *>(m_streamWindow->testWindow()),
-                            static_cast<QWidget *>(m_streamWindow->demoWindow())}) {
-        if (window)
-            window->close();
+    const QList<QWidget *> tools = {m_firmwareWindow, m_updaterWindow, m_streamWindow->testWindow(),
+                                    m_streamWindow->demoWindow()};
+    for (QWidget *tool : tools) {
+        if (tool)
+            tool->close();
     }
     event->accept();
 }
