@@ -89,6 +89,8 @@ void TestMainWindow::stopStreaming(AppSession &session)
     QTRY_VERIFY(session.link.isStreaming());
     session.window.streamWindow()->toggleStreaming();
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
+    // The window hears of the stop once the link's handler has returned.
+    QTRY_VERIFY(!session.window.streamWindow()->isStreaming());
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()

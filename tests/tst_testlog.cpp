@@ -44,6 +44,8 @@ void TestTestLog::twoBoardsInOneFile()
     QTRY_VERIFY(stream->isStreaming());
     stream->toggleStreaming();
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
+    // Batches still queued for the window arrive before it hears of the stop.
+    QTRY_VERIFY(!stream->isStreaming());
     stream->clearAllPlotData();
     stream->setAllData({0.000123456789, 1234567}, {3000, 3000});
     stream->setAllData({12.5}, {3000});
