@@ -115,7 +115,8 @@ bool streamingStarted(AppSession &session)
         if (!stream->isStreaming())
             stream->toggleStreaming();
     }
-    return session.link.isStreaming();
+    // The window hears of the start once the link's handler has returned.
+    return session.link.isStreaming() && QTest::qWaitFor([stream] { return stream->isStreaming(); }, 5000);
 }
 
 // After Stop was pressed: a stop whose reply does not come (damaged, or left unread on a loaded
@@ -403,8 +404,8 @@ void TestFaults::unplugWhileLoggingResumesOnTheSameBoard()
     m_fileAnswer = dir.filePath(QStringLiteral("overnight.csv"));
     AppSession session;
     QVERIFY(session.connect());
-    QTRY_VERIFY(session.link.isStreaming());
     StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(session.link.isStreaming() && stream->isStreaming());
     QVERIFY(startLogging(*stream));
     QTRY_VERIFY(LogFile::rows(m_fileAnswer).size() > 200);
 
