@@ -1,8 +1,8 @@
 // Runs the program's objects on the virtual board streaming 20,000 samples per second with all
 // three charts at depth 60,000, and prints the GUI thread's CPU seconds per wall second and the
 // samples received against the samples the board sent.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "link/serialinterface.h"

@@ -2,8 +2,8 @@
 // byte picks the map and whether the board reported its firmware version; the rest is the file.
 #include "fuzzapp.h"
 
-#include "app/deviceinfo.h"
-#include "registers/csvio.h"
+#include "core/deviceinfo.h"
+#include "model/csvio.h"
 
 #include <QStandardItemModel>
 

@@ -2,8 +2,8 @@
 // the walks run on the input as it is and on the text the loader reads from it as a file.
 #include "fuzzapp.h"
 
-#include "firmware/firmwareloader.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwareloader.h"
+#include "flash/firmwaretext.h"
 #include "loadwell/loadwell.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // as one read from the system. A length of 0 asks the link to stop streaming instead.
 #include "fuzzapp.h"
 
-#include "app/deviceinfo.h"
+#include "core/deviceinfo.h"
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
 

@@ -4,9 +4,9 @@
 
 #include "registers/genitem.h"
 #include "registers/genwindow.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
-#include "registers/valueformat.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
+#include "model/valueformat.h"
 
 #include <QJsonObject>
 #include <QStandardItemModel>

@@ -1,9 +1,9 @@
 #include "fuzzapp.h"
 
-#include "app/appresources.h"
-#include "app/userprompt.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
 
 #include <QApplication>
 #include <QDir>

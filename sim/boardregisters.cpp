@@ -1,7 +1,7 @@
 #include "boardregisters.h"
 
 #include "boardsignal.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 // vx-evm-sim: serves the virtual board on a pseudo-terminal until stopped.
-#include "app/appresources.h"
+#include "core/appresources.h"
 #include "boardoptions.h"
 #include "virtualboard.h"
 

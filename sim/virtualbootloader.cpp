@@ -1,6 +1,6 @@
 #include "virtualbootloader.h"
 
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "link/crc8.h"
 #include "loadwell/bsldevices.h"
 #include "settings/settings.h"

@@ -2,7 +2,7 @@
 // The virtual board's bootstrap loader and the MCU16's memory behind it. The flasher calls it
 // from the GUI thread while the board runs on its own thread, hence the mutex.
 #include "boardconfig.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "loadwell/bsldevice.h"
 
 #include <QMutex>

@@ -1,6 +1,6 @@
-#include "app/deviceinfo.h"
-#include "registers/csvio.h"
-#include "registers/registermodel.h"
+#include "core/deviceinfo.h"
+#include "model/csvio.h"
+#include "model/registermodel.h"
 #include "filesizelimit.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The demo window: how inductance and proximity move the pictures, the ripple and the
 // dial, its calibration dialogs, mode buttons, animation timer and close signal.
-#include "app/appresources.h"
+#include "core/appresources.h"
 #include "demo/demowindow.h"
 #include "demo/dotwidget.h"
 #include "demo/renderwidget.h"

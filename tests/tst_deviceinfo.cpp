@@ -1,4 +1,4 @@
-#include "app/deviceinfo.h"
+#include "core/deviceinfo.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,21 +1,21 @@
 // Faults end to end on the virtual board: the board going away at each step, a board that falls
 // silent, damaged and noisy lines, boards the program refuses, and disks that fill up.
 // Each time the program keeps running, says what happened, recovers and leaves no file half written.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "filesizelimit.h"
-#include "firmware/firmwareloader.h"
+#include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "firmware/firmwarewindow.h"
 #include "logcapture.h"
 #include "logfile.h"
 #include "production/emitab.h"
 #include "production/timertab.h"
 #include "recordfixture.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 

@@ -1,11 +1,11 @@
 // The firmware tab without a board in BSL mode: its views, BSL poll, update timers, file
 // preparation, progress display and the serial, calibration and save sequence after a
 // flashing; the firmware and updater windows around it.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
-#include "app/userprompt.h"
-#include "firmware/firmwareloader.h"
+#include "core/userprompt.h"
+#include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"

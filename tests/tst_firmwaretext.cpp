@@ -1,5 +1,5 @@
-#include "app/appresources.h"
-#include "firmware/firmwaretext.h"
+#include "core/appresources.h"
+#include "flash/firmwaretext.h"
 #include "settings/settings.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // Flashing end to end against the virtual board's bootstrap loader: every failure of a run,
 // the automatic update of an outdated board, and flashing a chosen file.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
-#include "firmware/firmwareloader.h"
+#include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "loadwell/loadwell.h"

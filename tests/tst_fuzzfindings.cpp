@@ -1,9 +1,9 @@
 // Register map documents that once stalled or crashed the configuration panel: counts so large
 // that honouring them would take forever, all memory, or Qt's number conversion down.
 #include "registers/genwindow.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
-#include "registers/valueformat.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
+#include "model/valueformat.h"
 
 #include <QComboBox>
 #include <QFile>

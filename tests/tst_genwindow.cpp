@@ -1,9 +1,9 @@
 #include "logcapture.h"
-#include "app/appresources.h"
+#include "core/appresources.h"
 #include "registers/genitem.h"
 #include "registers/genwindow.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
 #include "logcapture.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 // The link's receive path, fed byte for byte through a real pseudo-terminal.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
 #include "logcapture.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "scriptedboard.h"
 
 #include <QSignalSpy>

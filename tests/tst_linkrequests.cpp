@@ -1,10 +1,10 @@
 // What the link sends, byte for byte, for register access, streaming and services.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
 #include "logcapture.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "scriptedboard.h"
 
 #include <QSignalSpy>

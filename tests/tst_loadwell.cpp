@@ -1,8 +1,8 @@
 // Our bootstrap-loader layer against the virtual board's loader, end to end.
-#include "app/appresources.h"
+#include "core/appresources.h"
 #include "boardoptions.h"
 #include "boardsession.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "link/crc8.h"
 #include "link/portlister.h"
 #include "loadwell/loadwell.h"

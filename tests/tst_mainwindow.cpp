@@ -1,8 +1,8 @@
 // The main window on the virtual board: connection states, board controls, settings files, prompts.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "firmware/updaterwindow.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"

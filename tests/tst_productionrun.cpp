@@ -1,11 +1,11 @@
 // A production run end to end: F10, the production login, and a new board that waits in its
 // bootstrap loader is flashed, serialised, calibrated, saved and logged without a click.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
-#include "firmware/firmwareloader.h"
+#include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "loginfixture.h"
 #include "production/logindialog.h"
 #include "production/testwindow.h"

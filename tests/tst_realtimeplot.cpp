@@ -1,5 +1,5 @@
 #include "logcapture.h"
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 

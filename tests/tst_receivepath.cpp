@@ -1,14 +1,14 @@
 // Boxes that a board's reply brings up, while the board keeps sending: the link goes on reading
 // while the box is open and after it has closed.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "scriptedboard.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The register table: which rows and columns it lists, its write dialog, and the
 // requests that its actions send.
-#include "app/appresources.h"
+#include "core/appresources.h"
 #include "logcapture.h"
 #include "registers/dialoghexspinbox.h"
 #include "registers/hexspinbox.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
 #include "registers/regwindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Start-up: the plain main window and its wiring to the link, against a scripted board.
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "link/linkpacket.h"

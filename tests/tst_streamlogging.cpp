@@ -1,6 +1,6 @@
 // Continuous logging end to end: the virtual board streams, the program logs every sample.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "logfile.h"

@@ -1,6 +1,6 @@
 // The production test log: register table, statistics and identity of each board, one file per test window.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
 #include "stream/streamwindow.h"
 

@@ -1,7 +1,7 @@
 // The login behind F10 and the test window: the dialog, what each account unlocks, manufacturer
 // mode, the disclaimer and BSL polling while shown, and the signals between the windows.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "appsession.h"
 #include "demo/demowindow.h"
 #include "firmware/firmwaretab.h"

@@ -1,7 +1,7 @@
-#include "app/appresources.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
-#include "registers/valueformat.h"
+#include "core/appresources.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
+#include "model/valueformat.h"
 
 #include <QJsonObject>
 #include <QStandardItemModel>

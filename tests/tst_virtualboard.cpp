@@ -1,12 +1,12 @@
 // The whole link end to end against the virtual board, through a real pseudo-terminal.
-#include "app/appresources.h"
-#include "app/userprompt.h"
+#include "core/appresources.h"
+#include "core/userprompt.h"
 #include "boardsession.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
 #include "logcapture.h"
 #include "pseudoterminal.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "scriptedboard.h"
 #include "settings/settings.h"
 

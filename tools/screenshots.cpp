@@ -1,10 +1,10 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 #include "demo/demowindow.h"
 #include "link/serialinterface.h"
 #include "production/testwindow.h"

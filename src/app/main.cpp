@@ -1,5 +1,5 @@
-#include "app/appresources.h"
-#include "app/deviceinfo.h"
+#include "core/appresources.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "link/serialinterface.h"

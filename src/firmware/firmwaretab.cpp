@@ -1,10 +1,10 @@
 #include "firmware/firmwaretab.h"
 
-#include "app/deviceinfo.h"
-#include "app/userprompt.h"
-#include "firmware/firmwareloader.h"
+#include "core/deviceinfo.h"
+#include "core/userprompt.h"
+#include "flash/firmwareloader.h"
 #include "loadwell/loadwell.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 #include "settings/settings.h"
 
 #include <QCheckBox>

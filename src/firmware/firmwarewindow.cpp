@@ -1,6 +1,6 @@
 #include "firmware/firmwarewindow.h"
 
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 #include "firmware/firmwaretab.h"
 
 FirmwareWindow::FirmwareWindow(QMainWindow *mainWindow) : FirmwareHostWindow(mainWindow)

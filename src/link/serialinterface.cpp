@@ -1,13 +1,13 @@
 #include "link/serialinterface.h"
 
-#include "app/deviceinfo.h"
-#include "app/userprompt.h"
+#include "core/deviceinfo.h"
+#include "core/userprompt.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
 #include "link/serialrecord.h"
-#include "registers/jsonio.h"
-#include "registers/registermodel.h"
+#include "model/jsonio.h"
+#include "model/registermodel.h"
 #include "settings/settings.h"
 
 #include <QDateTime>

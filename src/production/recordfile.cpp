@@ -1,7 +1,7 @@
 #include "production/recordfile.h"
 
-#include "app/userprompt.h"
-#include "registers/csvio.h"
+#include "core/userprompt.h"
+#include "model/csvio.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "production/testwindow.h"
 
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 #include "firmware/firmwaretab.h"
 #include "production/emitab.h"
 #include "production/timertab.h"

@@ -1,7 +1,7 @@
 #include "registers/genwindow.h"
 #include "registers/genitem.h"
-#include "registers/registermodel.h"
-#include "registers/valueformat.h"
+#include "model/registermodel.h"
+#include "model/valueformat.h"
 
 #include <QComboBox>
 #include <QDebug>

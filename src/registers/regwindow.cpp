@@ -1,8 +1,8 @@
 #include "registers/regwindow.h"
 
-#include "registers/byterowproxy.h"
+#include "model/byterowproxy.h"
 #include "registers/dialoghexspinbox.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QComboBox>
 #include <QDebug>

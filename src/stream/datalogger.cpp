@@ -1,6 +1,6 @@
 #include "stream/datalogger.h"
 
-#include "registers/csvio.h"
+#include "model/csvio.h"
 
 #include <QFileInfo>
 #include <QStringList>

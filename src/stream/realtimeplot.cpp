@@ -1,7 +1,7 @@
 #include "stream/realtimeplot.h"
 
-#include "app/userprompt.h"
-#include "registers/csvio.h"
+#include "core/userprompt.h"
+#include "model/csvio.h"
 #include "stream/circularbuffer.h"
 #include "stream/magnifier.h"
 #include "stream/reducedcurve.h"

@@ -1,7 +1,7 @@
 #include "appsession.h"
 
 #include "app/startup.h"
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // The program's long-lived objects, wired as start-up wires them, on a virtual board.
-#include "app/deviceinfo.h"
+#include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "boardconfig.h"
 #include "link/serialinterface.h"

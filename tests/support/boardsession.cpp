@@ -1,6 +1,6 @@
 #include "boardsession.h"
 
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A link that finds a virtual board the way it finds a USB board.
-#include "app/deviceinfo.h"
+#include "core/deviceinfo.h"
 #include "boardconfig.h"
 #include "link/serialinterface.h"
 #include "virtualboard.h"

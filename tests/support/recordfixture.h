@@ -1,7 +1,7 @@
 #pragma once
 // For the record tabs: answers their file dialog with a file in a fresh folder, keeps every
 // dialog and message box asked, reads the rows back and finds widgets by grid position.
-#include "app/userprompt.h"
+#include "core/userprompt.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "app/appresources.h"
+#include "core/appresources.h"
 
 #include <QtGlobal>
 #include <QDir>

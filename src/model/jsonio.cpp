@@ -1,6 +1,6 @@
-#include "registers/jsonio.h"
+#include "model/jsonio.h"
 
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/deviceinfo.h"
+#include "core/deviceinfo.h"
 
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 #include <QMap>
 #include <QStandardItemModel>

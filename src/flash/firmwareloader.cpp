@@ -1,6 +1,6 @@
-#include "firmware/firmwareloader.h"
+#include "flash/firmwareloader.h"
 
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 #include "link/crc8.h"
 #include "loadwell/loadwell.h"
 #include "settings/settings.h"

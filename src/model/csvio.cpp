@@ -1,7 +1,7 @@
-#include "registers/csvio.h"
+#include "model/csvio.h"
 
-#include "app/deviceinfo.h"
-#include "registers/registermodel.h"
+#include "core/deviceinfo.h"
+#include "model/registermodel.h"
 
 #include <QFile>
 #include <QFileInfo>

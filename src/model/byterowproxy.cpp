@@ -1,6 +1,6 @@
-#include "registers/byterowproxy.h"
+#include "model/byterowproxy.h"
 
-#include "registers/registermodel.h"
+#include "model/registermodel.h"
 
 ByteRowProxy::ByteRowProxy(QObject *parent)
     : QSortFilterProxyModel(parent)

@@ -1,4 +1,4 @@
-#include "firmware/firmwaretext.h"
+#include "flash/firmwaretext.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "registers/valueformat.h"
-#include "registers/registermodel.h"
+#include "model/valueformat.h"
+#include "model/registermodel.h"
 
 #include <QCoreApplication>
 
