@@ -1,4 +1,5 @@
 #include "logcapture.h"
+#include "core/helpers.h"
 #include "core/appresources.h"
 #include "registers/genitem.h"
 #include "registers/genwindow.h"

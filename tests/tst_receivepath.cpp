@@ -1,6 +1,7 @@
 // Boxes that a board's reply brings up, while the board keeps sending: the link goes on reading
 // while the box is open and after it has closed.
 #include "core/appresources.h"
+#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -136,14 +137,14 @@ void TestReceivePath::boxOnARegisterReply()
 {
     QVERIFY(m_board->validate(*m_link));
     m_sendWhileOpen = registerReplies();
-    m_takenWhileOpen = [this] { return valueIndex(8).data().toString() == RegisterModel::hexText(0x48, 2); };
+    m_takenWhileOpen = [this] { return valueIndex(8).data().toString() == hexText(0x48, 2); };
     // Data Ready lets streaming start; any other pin function warns.
     m_board->sendPacket(ReadRegister, QByteArray("\x0A\x04", 2));
     m_board->sendPacket(ReadRegister, QByteArray("\x0A\x02", 2));
     QTRY_COMPARE(m_titles, QStringList{QStringLiteral("Streaming Disabled")});
     QVERIFY(m_wasTakenWhileOpen);
     for (int address = 1; address <= 8; ++address)
-        QTRY_COMPARE(valueIndex(address).data().toString(), RegisterModel::hexText(0x40 + address, 2));
+        QTRY_COMPARE(valueIndex(address).data().toString(), hexText(0x40 + address, 2));
     m_board->sendPacket(ReadRegister, QByteArray("\x09\x77", 2));
     QTRY_COMPARE(valueIndex(9).data().toString(), QStringLiteral("0x77"));
 }

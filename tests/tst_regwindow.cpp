@@ -1,6 +1,7 @@
 // The register table: which rows and columns it lists, its write dialog, and the
 // requests that its actions send.
 #include "core/appresources.h"
+#include "core/helpers.h"
 #include "logcapture.h"
 #include "registers/dialoghexspinbox.h"
 #include "registers/hexspinbox.h"

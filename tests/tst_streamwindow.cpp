@@ -1,5 +1,6 @@
 // The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
 #include "core/appresources.h"
+#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "model/jsonio.h"
@@ -106,7 +107,7 @@ void TestStreamWindow::cleanup()
 void TestStreamWindow::setRegister(const QString &key, int value)
 {
     QStandardItem *item = m_model.item(RegisterModel::rowOfKey(&m_model, key), RegisterModel::ValueColumn);
-    const QString text = RegisterModel::hexText(value, 2);
+    const QString text = hexText(value, 2);
     item->setData(text, RegisterModel::DataRole);
     item->setData(text, Qt::DisplayRole);
 }

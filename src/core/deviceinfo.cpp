@@ -1,6 +1,6 @@
 #include "core/deviceinfo.h"
 
-#include "model/registermodel.h"
+#include "core/helpers.h"
 
 #include <QDebug>
 
@@ -8,7 +8,7 @@ DeviceInfo::DeviceInfo(QObject *parent) : QObject(parent) {}
 
 QString DeviceInfo::versionText() const
 {
-    return RegisterModel::hexText(m_version, 4);
+    return hexText(m_version, 4);
 }
 
 void DeviceInfo::setVersion(int version)

@@ -1,5 +1,6 @@
 #include "firmware/firmwaretab.h"
 
+#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "flash/firmwareloader.h"
@@ -83,7 +84,7 @@ QGroupBox *FirmwareTab::createLoaderGroup()
     m_updateOnConnect = new QCheckBox(tr("Update on Connect"), group);
     connect(m_updateOnConnect, &QCheckBox::clicked, this, &FirmwareTab::toggleCheckBSLHID);
     m_onlyIfOlder =
-        new QCheckBox(tr("Only Update if Older Than %1").arg(RegisterModel::hexText(0x300, 4)), group);
+        new QCheckBox(tr("Only Update if Older Than %1").arg(hexText(0x300, 4)), group);
     m_onlyIfOlder->setChecked(true);
     m_writeSerialBox = new QCheckBox(tr("Write Serial Number"), group);
     m_forceNewSerial = new QCheckBox(tr("Force Write New Serial"), group);

@@ -1,15 +1,9 @@
 #include "link/linkpacket.h"
 
+#include "core/helpers.h"
 #include "link/crc8.h"
 
 namespace LinkPacket {
-
-namespace {
-unsigned byteAt(const QByteArray &data, int i)
-{
-    return static_cast<uint8_t>(data.at(i));
-}
-} // namespace
 
 QByteArray request(uint8_t command, const QByteArray &data)
 {

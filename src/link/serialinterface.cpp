@@ -1,5 +1,6 @@
 #include "link/serialinterface.h"
 
+#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "link/crc8.h"
@@ -29,14 +30,9 @@ constexpr int LegacyThreshold = 100;   // ticks below which the board sends bloc
 constexpr int DefaultRegisters = 9;    // registers 0x01 to 0x09 hold power-on defaults
 const char *const RegisterMapKind = "Register Object File";
 
-uint8_t byteAt(const QByteArray &data, int i)
-{
-    return static_cast<uint8_t>(data.at(i));
-}
-
 QString quotedVersion(int version)
 {
-    return QLatin1Char('"') + RegisterModel::hexText(version, 4) + QLatin1Char('"');
+    return QLatin1Char('"') + hexText(version, 4) + QLatin1Char('"');
 }
 
 // Built-in register maps of device types 1, 2 and 3.
@@ -315,8 +311,8 @@ QString SerialInterface::describe(const PendingReplies::Request &request) const
     default: {
         const int address = byteAt(request.data, 0);
         const int row = hasModel() ? rowOfAddress(address) : -1;
-        const QString hex = RegisterModel::hexText(address, 2);
-        return row < 0 ? tr("register %1").arg(hex) : tr("register %1 (%2)").arg(rowText(row, 0), hex);
+        const QString hex = hexText(address, 2);
+        return row < 0 ? tr("register %1").arg(hex) : tr("register %1 (%2)").arg(cellText(m_model, row, 0), hex);
     }
     }
 }
@@ -685,12 +681,6 @@ void SerialInterface::sourceModelItemChanged(QStandardItem *itemptr)
         m_writeProtect = cellValue(itemptr->data(RegisterModel::DataRole).toString()) > 0;
 }
 
-QString SerialInterface::rowText(int row, int column) const
-{
-    const QStandardItem *item = m_model->item(row, column);
-    return item ? item->text() : QString();
-}
-
 int SerialInterface::rowOfAddress(int address) const
 {
     const QList<int> rows = RegisterModel::byteRows(m_model, address, 1);
@@ -704,7 +694,7 @@ void SerialInterface::storeByte(int row, int column, int value)
         item = new QStandardItem;
         m_model->setItem(row, column, item);
     }
-    const QString text = RegisterModel::hexText(value, 2);
+    const QString text = hexText(value, 2);
     item->setData(text, RegisterModel::DataRole);
     item->setData(text, Qt::DisplayRole);
 }
@@ -718,9 +708,9 @@ void SerialInterface::regRead(const QModelIndex &index)
 {
     if (!hasModel() || !m_validated || !index.isValid() || index.row() >= m_model->rowCount())
         return;
-    if (rowText(index.row(), RegisterModel::ReadTypeColumn) != QLatin1String("Read Byte"))
+    if (cellText(m_model, index.row(), RegisterModel::ReadTypeColumn) != QLatin1String("Read Byte"))
         return;
-    const int address = cellValue(rowText(index.row(), RegisterModel::AddressColumn));
+    const int address = cellValue(cellText(m_model, index.row(), RegisterModel::AddressColumn));
     QByteArray data;
     data.append(static_cast<char>(address));
     data.append('\x01');
@@ -731,9 +721,9 @@ void SerialInterface::regWrite(const QModelIndex &index, int value)
 {
     if (!hasModel() || !m_validated || !index.isValid() || index.row() >= m_model->rowCount())
         return;
-    if (rowText(index.row(), RegisterModel::WriteTypeColumn) != QLatin1String("Write Byte"))
+    if (cellText(m_model, index.row(), RegisterModel::WriteTypeColumn) != QLatin1String("Write Byte"))
         return;
-    const int address = cellValue(rowText(index.row(), RegisterModel::AddressColumn));
+    const int address = cellValue(cellText(m_model, index.row(), RegisterModel::AddressColumn));
     QByteArray data;
     data.append(static_cast<char>(address));
     data.append(static_cast<char>(value & 0xFF));
@@ -775,7 +765,7 @@ void SerialInterface::writeDefaults()
     if (!hasModel())
         return;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QString def = rowText(row, RegisterModel::DefaultColumn);
+        const QString def = cellText(m_model, row, RegisterModel::DefaultColumn);
         if (RegisterModel::isByteRow(m_model, row) && !def.isEmpty())
             writeRead(m_model->index(row, RegisterModel::ValueColumn), cellValue(def));
     }
@@ -795,7 +785,7 @@ void SerialInterface::saveSettings()
     QByteArray data;
     for (int address = 1; address <= DefaultRegisters; ++address) {
         const int row = rowOfAddress(address);
-        data.append(static_cast<char>(row < 0 ? 0 : cellValue(rowText(row, RegisterModel::ValueColumn))));
+        data.append(static_cast<char>(row < 0 ? 0 : cellValue(cellText(m_model, row, RegisterModel::ValueColumn))));
     }
     sendPacket(SaveDefaults, data);
 }

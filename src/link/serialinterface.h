@@ -140,7 +140,6 @@ private:
     bool hasModel() const { return m_model != nullptr; }
     int rowOfAddress(int address) const;
     void storeByte(int row, int column, int value);
-    QString rowText(int row, int column) const;
 
     QSerialPort m_port;
     QString m_portLocation;         // port opened last; empty when none

@@ -1,5 +1,6 @@
 #include "model/csvio.h"
 
+#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "model/registermodel.h"
 
@@ -25,12 +26,6 @@ const QLatin1String kDefault("Default");
 const QLatin1String kRegisterName("Register Name");
 const QLatin1Char kSeparator(',');
 constexpr int kNewestFirmware = 0x300;
-
-// Version texts such as "1.0.4.1" compare as the number their digits form (1041).
-double versionNumber(QString text)
-{
-    return text.remove(QLatin1Char('.')).toDouble();
-}
 
 int hexNumber(const QString &text)
 {
@@ -161,7 +156,7 @@ bool CsvIo::fail(const QString &text)
 
 void CsvIo::writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const
 {
-    const QString firmware = deviceInfo ? deviceInfo->versionText() : RegisterModel::hexText(0, 4);
+    const QString firmware = deviceInfo ? deviceInfo->versionText() : hexText(0, 4);
     const QStringList fields{kCompany, kProduct, kProgramVersion, descriptor, kDevice, firmware};
     out << fields.join(kSeparator) << '\n';
 }
@@ -183,7 +178,7 @@ void CsvIo::writeRows(QTextStream &out, const QList<int> &columns) const
             continue;
         QStringList cells;
         for (int column : columns)
-            cells << cellText(row, column);
+            cells << cellText(m_model, row, column);
         out << cells.join(kSeparator) << '\n';
     }
 }
@@ -201,12 +196,6 @@ QList<int> CsvIo::settingsColumns() const
     return columns;
 }
 
-QString CsvIo::cellText(int row, int column) const
-{
-    const QStandardItem *item = m_model->item(row, column);
-    return item ? item->text() : QString();
-}
-
 int CsvIo::findColumn(const QString &name) const
 {
     if (!m_model)
@@ -222,7 +211,7 @@ int CsvIo::findColumn(const QString &name) const
 int CsvIo::findRow(int column, const QString &text) const
 {
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (RegisterModel::isByteRow(m_model, row) && cellText(row, column) == text)
+        if (RegisterModel::isByteRow(m_model, row) && cellText(m_model, row, column) == text)
             return row;
     }
     return -1;

@@ -52,7 +52,6 @@ private:
     void writeColumnHeader(QTextStream &out, const QList<int> &columns) const;
     void writeRows(QTextStream &out, const QList<int> &columns) const;
     QList<int> settingsColumns() const;
-    QString cellText(int row, int column) const;
 
     int findColumn(const QString &name) const;
     int findRow(int column, const QString &text) const;

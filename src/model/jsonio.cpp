@@ -1,5 +1,6 @@
 #include "model/jsonio.h"
 
+#include "core/helpers.h"
 #include "model/registermodel.h"
 
 #include <QDebug>
@@ -56,12 +57,6 @@ QString rangeMin(const QJsonArray &range)
 QString rangeMax(const QJsonArray &range)
 {
     return lastOf(lastOf(range).toArray()).toString();
-}
-
-// "1.0.4.1" reads as 1041; text that is no number reads as 0.
-double versionNumber(QString text)
-{
-    return text.remove(QLatin1Char('.')).toDouble();
 }
 
 bool isExpectedFirmware(const QString &text)

@@ -1,5 +1,7 @@
 #include "model/registermodel.h"
 
+#include "core/helpers.h"
+
 #include <QMap>
 #include <QStandardItemModel>
 
@@ -13,11 +15,6 @@ QStringList headerTexts()
             QStringLiteral("WriteMask"), QStringLiteral("ReadMask"), QStringLiteral("ShortDesc"),
             QString(), QStringLiteral("Type"), QStringLiteral("Read Type"),
             QStringLiteral("Write Type")};
-}
-
-QString hexText(qint64 value, int width)
-{
-    return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
 }
 
 int cellValue(const QString &text)

@@ -36,9 +36,6 @@ constexpr int DataRole = Qt::UserRole + 1;
 // Header texts in column order.
 QStringList headerTexts();
 
-// "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
-QString hexText(qint64 value, int width);
-
 // A cell's text read with base 16 ("0x" optional); text that does not parse reads as 0.
 int cellValue(const QString &text);
 

@@ -1,4 +1,5 @@
 #include "model/valueformat.h"
+#include "core/helpers.h"
 #include "model/registermodel.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ QString ValueFormat::numeric(int code, const QJsonObject &arg)
     if (!width.isDouble())
         return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1")).arg(number(v, arg));
     return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 (%2)"))
-        .arg(number(v, arg), RegisterModel::hexText(v, hexWidth(width)));
+        .arg(number(v, arg), hexText(v, hexWidth(width)));
 }
 
 QString ValueFormat::linear(int code, const QJsonObject &arg)
@@ -132,7 +133,7 @@ QString ValueFormat::withUnit(double x, const QJsonObject &arg, int v)
     if (!width.isDouble())
         return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 %2")).arg(number(x, arg), unit);
     return pattern(QT_TRANSLATE_NOOP("GenWindow", "%1 %2 (%3)"))
-        .arg(number(x, arg), unit, RegisterModel::hexText(v, hexWidth(width)));
+        .arg(number(x, arg), unit, hexText(v, hexWidth(width)));
 }
 
 int ValueFormat::shifted(int code, const QJsonObject &arg)
@@ -149,6 +150,6 @@ QString ValueFormat::number(double x, const QJsonObject &arg)
 // Map keys are looked up with the unshifted code.
 QJsonValue ValueFormat::mapValue(int code, const QJsonObject &arg)
 {
-    const QString key = RegisterModel::hexText(code, hexWidth(arg.value(QLatin1String("keyWidth"))));
+    const QString key = hexText(code, hexWidth(arg.value(QLatin1String("keyWidth"))));
     return arg.value(QLatin1String("map")).toObject().value(key);
 }

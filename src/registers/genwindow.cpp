@@ -1,4 +1,5 @@
 #include "registers/genwindow.h"
+#include "core/helpers.h"
 #include "registers/genitem.h"
 #include "model/registermodel.h"
 #include "model/valueformat.h"
@@ -241,7 +242,7 @@ GenItem *GenWindow::addControl(QWidget *control, int row, const QString &kind, c
     auto *item = new GenItem(row, kind, control);
     const QList<int> rows = dependencyRows(entry);
     for (int dependency : rows)
-        m_dependencies.insert(cellText(dependency, AddressColumn), item);
+        m_dependencies.insert(cellText(m_model, dependency, AddressColumn), item);
     auto *grid = new QGridLayout(box);
     grid->addWidget(control);
     placeGroupBox(box);
@@ -255,7 +256,7 @@ QString GenWindow::groupTitle(const QJsonObject &entry) const
     const int parentRow = parent.isString() ? rowOfKey(m_model, parent.toString()) : -1;
     if (parentRow < 0)
         return alias;
-    return cellText(parentRow, NameColumn) + QStringLiteral(": ") + alias;
+    return cellText(m_model, parentRow, NameColumn) + QStringLiteral(": ") + alias;
 }
 
 // Fills the panel column by column, rowsPerColumn group boxes each.
@@ -272,7 +273,7 @@ void GenWindow::sourceModelItemChanged(QStandardItem *itemptr)
 {
     if (!itemptr || !m_model)
         return;
-    const QList<GenItem *> items = m_dependencies.values(cellText(itemptr->row(), AddressColumn));
+    const QList<GenItem *> items = m_dependencies.values(cellText(m_model, itemptr->row(), AddressColumn));
     for (GenItem *item : items)
         refresh(item);
 }
@@ -394,12 +395,6 @@ QList<int> GenWindow::byteRowsOf(const QJsonObject &entry) const
                     ValueFormat::integer(entry.value(QLatin1String("size"))));
 }
 
-QString GenWindow::cellText(int row, int column) const
-{
-    const QStandardItem *item = m_model->item(row, column);
-    return item ? item->text() : QString();
-}
-
 QJsonObject GenWindow::entryAt(int row) const
 {
     const QStandardItem *item = m_model->item(row, KeyColumn);
@@ -408,7 +403,7 @@ QJsonObject GenWindow::entryAt(int row) const
 
 int GenWindow::valueAt(int row) const
 {
-    return cellValue(cellText(row, ValueColumn));
+    return cellValue(cellText(m_model, row, ValueColumn));
 }
 
 QModelIndex GenWindow::valueIndex(int row) const

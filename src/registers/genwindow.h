@@ -70,7 +70,6 @@ private:
     int assembled(const QJsonObject &entry) const;
     int bitField(const QJsonObject &entry) const;
 
-    QString cellText(int row, int column) const;
     QJsonObject entryAt(int row) const;
     int valueAt(int row) const;
     QModelIndex valueIndex(int row) const;

@@ -1,5 +1,6 @@
 #include "registers/regwindow.h"
 
+#include "core/helpers.h"
 #include "model/byterowproxy.h"
 #include "registers/dialoghexspinbox.h"
 #include "model/registermodel.h"
@@ -109,7 +110,7 @@ void RegWindow::writeReadAll()
 {
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
         m_selectedRow = row;
-        const QString dir = cellText(row, DirColumn);
+        const QString dir = cellText(m_proxy, row, DirColumn);
         const int value = cellValue(row, ValueColumn);
         if (dir == QLatin1String("W"))
             writeNewValFromSelected(value);
@@ -149,7 +150,7 @@ void RegWindow::readFromSelected(int)
 void RegWindow::rowDoubleClicked(const QModelIndex &index)
 {
     m_selectedRow = index.row();
-    const QString dir = cellText(m_selectedRow, DirColumn);
+    const QString dir = cellText(m_proxy, m_selectedRow, DirColumn);
     if (dir == QLatin1String("R")) {
         readFromSelected(0);
         return;
@@ -172,32 +173,27 @@ void RegWindow::rowDoubleClicked(const QModelIndex &index)
 void RegWindow::rowEntered(const QModelIndex &index)
 {
     if (m_mainWindow)
-        m_mainWindow->statusBar()->showMessage(cellText(index.row(), ShortDescColumn), 5000);
+        m_mainWindow->statusBar()->showMessage(cellText(m_proxy, index.row(), ShortDescColumn), 5000);
 }
 
 void RegWindow::prepareDialog(DialogHexSpinBox *dialog) const
 {
-    const QString minimum = cellText(m_selectedRow, MinColumn);
-    const QString maximum = cellText(m_selectedRow, MaxColumn);
+    const QString minimum = cellText(m_proxy, m_selectedRow, MinColumn);
+    const QString maximum = cellText(m_proxy, m_selectedRow, MaxColumn);
     if (!minimum.isEmpty() && !maximum.isEmpty())
         dialog->setRange(RegisterModel::cellValue(minimum), RegisterModel::cellValue(maximum));
-    if (!cellText(m_selectedRow, WriteMaskColumn).isEmpty())
+    if (!cellText(m_proxy, m_selectedRow, WriteMaskColumn).isEmpty())
         dialog->setWriteMask(cellValue(m_selectedRow, WriteMaskColumn));
-    if (!cellText(m_selectedRow, ReadMaskColumn).isEmpty())
+    if (!cellText(m_proxy, m_selectedRow, ReadMaskColumn).isEmpty())
         dialog->setReadMask(cellValue(m_selectedRow, ReadMaskColumn));
     dialog->setCurrentValue(cellValue(m_selectedRow, ValueColumn));
-    dialog->setDescription(cellText(m_selectedRow, ShortDescColumn));
-    dialog->setWindowTitle(cellText(m_selectedRow, NameColumn));
-}
-
-QString RegWindow::cellText(int row, int column) const
-{
-    return m_proxy->index(row, column).data().toString();
+    dialog->setDescription(cellText(m_proxy, m_selectedRow, ShortDescColumn));
+    dialog->setWindowTitle(cellText(m_proxy, m_selectedRow, NameColumn));
 }
 
 int RegWindow::cellValue(int row, int column) const
 {
-    return RegisterModel::cellValue(cellText(row, column));
+    return RegisterModel::cellValue(cellText(m_proxy, row, column));
 }
 
 QModelIndex RegWindow::selectedValueIndex() const

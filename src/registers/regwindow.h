@@ -47,7 +47,6 @@ public slots:
 
 private:
     QPushButton *requestButton(const QString &text, void (RegWindow::*request)());
-    QString cellText(int row, int column) const;
     int cellValue(int row, int column) const;
     QModelIndex selectedValueIndex() const;
     void prepareDialog(DialogHexSpinBox *dialog) const;

@@ -1,0 +1,19 @@
+#pragma once
+// Small text and byte helpers shared by every floor.
+#include <QByteArray>
+#include <QString>
+
+class QAbstractItemModel;
+
+// "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
+QString hexText(qint64 value, int width);
+
+// The display text of a model cell; empty when the cell does not exist.
+QString cellText(const QAbstractItemModel *model, int row, int column);
+
+// Byte i of data as an unsigned value.
+unsigned byteAt(const QByteArray &data, int i);
+
+// Version texts such as "1.0.4.1" compare as the number their digits form (1041);
+// text that is no number reads as 0.
+double versionNumber(QString text);
