@@ -2,10 +2,7 @@
 // three charts at depth 60,000, and prints the GUI thread's CPU seconds per wall second and the
 // samples received against the samples the board sent.
 #include "core/appresources.h"
-#include "core/deviceinfo.h"
-#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "link/serialinterface.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
@@ -14,7 +11,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QStandardItemModel>
 #include <QTextStream>
 #include <QTimer>
 #include <ctime>
@@ -48,16 +44,10 @@ int main(int argc, char *argv[])
     config.recordSamples = true;
     VirtualBoard board(config);
     board.start();
-    DeviceInfo info;
-    QStandardItemModel model;
-    MainWindow window;
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-    SerialInterface link;
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
-    connectStartupSignals(app, window, link);
-    window.show();
+    Startup program;
+    assemble(app, program);
+    MainWindow &window = *program.window;
+    SerialInterface &link = *program.link;
     link.open();
     wait(2000);
 

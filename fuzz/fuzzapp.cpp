@@ -23,9 +23,9 @@ void fatalOnly(QtMsgType type, const QMessageLogContext &, const QString &messag
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-QMessageBox::StandardButton answer(const UserPrompt::Box &box)
+UserPrompt::Answer answer(const UserPrompt::Box &box)
 {
-    return box.kind == UserPrompt::Kind::Question ? QMessageBox::No : QMessageBox::Ok;
+    return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::No : UserPrompt::Answer::Ok;
 }
 
 QTemporaryDir &scratch()

@@ -181,7 +181,7 @@ void TestFaults::init()
     m_fileAnswer.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? QMessageBox::No : QMessageBox::Ok;
+        return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::No : UserPrompt::Answer::Ok;
     });
     UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &) { return m_fileAnswer; });
 }

@@ -233,7 +233,7 @@ void TestFirmwareTab::init()
     m_fileAnswer.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
         m_boxes << b;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
         m_dialogs << dialog;
@@ -565,7 +565,7 @@ void TestFirmwareTab::updateStartTimers()
     UserPrompt::setBoxHandler([&](const UserPrompt::Box &b) {
         boxAt = recorder.elapsed();
         m_boxes << b;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     if (view == View::Simple)
         widget<QPushButton>(f.tab, QStringLiteral("Update"))->click();
@@ -904,7 +904,7 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
 {
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
         m_boxes << b;
-        return b.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+        return b.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::Yes : UserPrompt::Answer::Ok;
     });
     DeviceInfo info;
     MainWindow window;

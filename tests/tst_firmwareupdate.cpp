@@ -122,7 +122,7 @@ void TestFirmwareUpdate::answerYes()
     m_boxes.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? QMessageBox::Yes : QMessageBox::Ok;
+        return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::Yes : UserPrompt::Answer::Ok;
     });
 }
 
@@ -395,7 +395,7 @@ void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
 
 void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
 {
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return QMessageBox::Ok; });
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     const QString path = imageCopy();
     UserPrompt::setFileHandler([path](const UserPrompt::FileDialog &) { return path; });
     AppSession session;
@@ -419,7 +419,7 @@ void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
     QList<UserPrompt::Box> boxes;
     UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     AppSession session;
     QVERIFY(session.connect());
@@ -439,7 +439,7 @@ void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
 // dialog offers no button that could not stop the run, and a Close button after a failed one.
 void TestFirmwareUpdate::windowsStayPaintedDuringARun()
 {
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return QMessageBox::Ok; });
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     AppSession session;
     QVERIFY(session.connect());
     FirmwareTab *tab = session.window.firmwareWindow()->tab();

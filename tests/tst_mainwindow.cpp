@@ -44,7 +44,7 @@ private:
 
     QList<UserPrompt::Box> m_boxes;
     QList<UserPrompt::FileDialog> m_dialogs;
-    QMessageBox::StandardButton m_answer = QMessageBox::No;
+    UserPrompt::Answer m_answer = UserPrompt::Answer::No;
     QString m_fileAnswer;
 };
 
@@ -57,11 +57,11 @@ void TestMainWindow::init()
 {
     m_boxes.clear();
     m_dialogs.clear();
-    m_answer = QMessageBox::No;
+    m_answer = UserPrompt::Answer::No;
     m_fileAnswer.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? m_answer : QMessageBox::Ok;
+        return box.kind == UserPrompt::Kind::Question ? m_answer : UserPrompt::Answer::Ok;
     });
     UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
         m_dialogs << dialog;
@@ -348,7 +348,7 @@ void TestMainWindow::bootloaderKeyAsksFirst()
     AppSession session;
     if (connected)
         QVERIFY(session.connect());
-    m_answer = confirm ? QMessageBox::Yes : QMessageBox::No;
+    m_answer = confirm ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
     QSignalSpy stop(&session.window, &MainWindow::devStopStreaming);
     QSignalSpy bootloader(&session.window, &MainWindow::devStartBootstraploader);
     QTest::keyClick(&session.window, Qt::Key_F11);

@@ -80,7 +80,7 @@ void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
     QList<UserPrompt::Box> boxes;
     UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     const QString image = m_dir.filePath(QStringLiteral("firmware.txt"));
     QVERIFY(QFile::copy(QLatin1String(FirmwareText::FirmwareResource), image));

@@ -371,7 +371,7 @@ void TestRealTimePlot::saveDataAppendsNewestFirst()
     });
     UserPrompt::setBoxHandler([](const UserPrompt::Box &box) {
         qWarning() << "unexpected box" << box.text;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
 
     RealTimePlot plot;
@@ -401,7 +401,7 @@ void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
     UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
     UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
         ++boxes;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
 
     RealTimePlot plot;
@@ -426,7 +426,7 @@ void TestRealTimePlot::saveFailureWarns()
     UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
     UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
 
     RealTimePlot plot;

@@ -39,10 +39,9 @@ private:
     QModelIndex valueIndex(int address) const;
 
     std::unique_ptr<ScriptedBoard> m_board;
-    std::unique_ptr<DeviceInfo> m_info;
-    std::unique_ptr<QStandardItemModel> m_model;
-    std::unique_ptr<MainWindow> m_window;
-    std::unique_ptr<SerialInterface> m_link;
+    std::unique_ptr<Startup> m_program;
+    MainWindow *m_window = nullptr;
+    SerialInterface *m_link = nullptr;
     QByteArray m_sendWhileOpen;
     // What shows that the link took those bytes while the box was open.
     std::function<bool()> m_takenWhileOpen;
@@ -58,17 +57,12 @@ void TestReceivePath::initTestCase()
 void TestReceivePath::init()
 {
     m_board = std::make_unique<ScriptedBoard>();
-    m_info = std::make_unique<DeviceInfo>();
-    m_model = std::make_unique<QStandardItemModel>();
-    m_window = std::make_unique<MainWindow>();
-    m_link = std::make_unique<SerialInterface>();
+    m_program = std::make_unique<Startup>();
+    assemble(*qApp, *m_program);
+    m_window = m_program->window.get();
+    m_link = m_program->link.get();
     m_link->stopChecking();
-    m_window->setSourceModel(m_model.get());
-    m_window->setDeviceInfo(m_info.get());
-    m_link->setSourceModel(m_model.get());
-    m_link->setDeviceInfo(m_info.get());
     m_link->setFixedPort(m_board->path());
-    connectStartupSignals(*qApp, *m_window, *m_link);
     m_titles.clear();
     m_wasTakenWhileOpen = false;
     // A modal box runs its own event loop while the user reads it; meanwhile the board sends on.
@@ -78,17 +72,14 @@ void TestReceivePath::init()
         m_board->send(m_sendWhileOpen);
         if (m_titles.size() == 1)
             m_wasTakenWhileOpen = QTest::qWaitFor(m_takenWhileOpen, 3000);
-        return QMessageBox::No;
+        return UserPrompt::Answer::No;
     });
 }
 
 void TestReceivePath::cleanup()
 {
     UserPrompt::setBoxHandler({});
-    m_link.reset();
-    m_window.reset();
-    m_model.reset();
-    m_info.reset();
+    m_program.reset();
     m_board.reset();
 }
 
@@ -102,8 +93,8 @@ QByteArray TestReceivePath::registerReplies() const
 
 QModelIndex TestReceivePath::valueIndex(int address) const
 {
-    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
-    return rows.isEmpty() ? QModelIndex() : m_model->index(rows.first(), RegisterModel::ValueColumn);
+    const QList<int> rows = RegisterModel::byteRows(&m_program->model, address, 1);
+    return rows.isEmpty() ? QModelIndex() : m_program->model.index(rows.first(), RegisterModel::ValueColumn);
 }
 
 void TestReceivePath::boxOnAVersionReply_data()
@@ -121,7 +112,7 @@ void TestReceivePath::boxOnAVersionReply()
     const QByteArray serial = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     const QByteArray serialReply = ScriptedBoard::packet(ReadSerial, serial + '\0' + char(Crc8::of(serial)));
     m_sendWhileOpen = serialReply + serialReply;
-    QSignalSpy serialChanged(m_info.get(), &DeviceInfo::serialChanged);
+    QSignalSpy serialChanged(&m_program->info, &DeviceInfo::serialChanged);
     m_takenWhileOpen = [&serialChanged] { return serialChanged.count() > 0; };
     QVERIFY(m_link->open());
     QVERIFY(m_board->expect("09\n"));

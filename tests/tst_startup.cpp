@@ -31,20 +31,17 @@ namespace {
 struct Session
 {
     ScriptedBoard board;
-    DeviceInfo info;
-    QStandardItemModel model;
-    MainWindow window;
-    SerialInterface link;
+    Startup program;
+    DeviceInfo &info;
+    QStandardItemModel &model;
+    MainWindow &window;
+    SerialInterface &link;
 
     Session()
+        : info(program.info), model(program.model), window((assemble(*qApp, program), *program.window)),
+          link(*program.link)
     {
-        window.setSourceModel(&model);
-        window.setDeviceInfo(&info);
-        link.setSourceModel(&model);
-        link.setDeviceInfo(&info);
         link.setFixedPort(board.path());
-        connectStartupSignals(*qApp, window, link);
-        window.show();
     }
 };
 } // namespace

@@ -84,7 +84,7 @@ void TestStreamWindow::init()
     m_fileAnswer.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &) { return m_fileAnswer; });
     m_host = new QMainWindow;

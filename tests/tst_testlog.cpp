@@ -75,7 +75,7 @@ void TestTestLog::unwritableFolderIsReported()
     QList<UserPrompt::Box> boxes;
     UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());

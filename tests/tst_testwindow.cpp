@@ -148,7 +148,7 @@ void TestTestWindow::init()
     answerLogins(QString(), QString(), true);
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     StreamWindow::setLoginRunner([this](LoginDialog &dialog) {
         ++m_logins;

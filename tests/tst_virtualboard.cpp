@@ -388,7 +388,7 @@ void TestVirtualBoard::connectionInformationBox()
     QList<UserPrompt::Box> boxes;
     UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
     BoardSession session;
     session.link.stopChecking();

@@ -1,12 +1,9 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
 #include "core/appresources.h"
-#include "core/deviceinfo.h"
-#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
-#include "link/serialinterface.h"
 #include "production/testwindow.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
@@ -14,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QStandardItemModel>
 #include <QTimer>
 
 namespace {
@@ -40,16 +36,10 @@ int main(int argc, char *argv[])
 
     VirtualBoard board;
     board.start();
-    DeviceInfo info;
-    QStandardItemModel model;
-    MainWindow window;
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-    SerialInterface link;
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
-    connectStartupSignals(app, window, link);
-    window.show();
+    Startup program;
+    assemble(app, program);
+    MainWindow &window = *program.window;
+    SerialInterface &link = *program.link;
     link.open();
     wait(2500);
     link.setVXCLK(2);   // the clock output on shows the inductance chart too
@@ -64,9 +54,9 @@ int main(int argc, char *argv[])
     stream->showDemoWindow(false);
 
     // The test window's disclaimer is answered here; the window itself needs no login.
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return QMessageBox::Ok; });
+    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     TestWindow testWindow(&window);
-    testWindow.setDeviceInfo(&info);
+    testWindow.setDeviceInfo(&program.info);
     testWindow.resize(640, 480);
     testWindow.show();
     shoot(testWindow, out, "testwindow.png");

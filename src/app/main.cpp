@@ -1,8 +1,7 @@
 #include "core/appresources.h"
-#include "core/deviceinfo.h"
-#include "app/mainwindow.h"
+#include "core/identity.h"
+#include "app/dialogprompt.h"
 #include "app/startup.h"
-#include "link/serialinterface.h"
 #include "settings/accounts.h"
 #include "boardoptions.h"
 #include "virtualboard.h"
@@ -10,8 +9,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
-#include <QIcon>
-#include <QStandardItemModel>
 #include <QTextStream>
 #include <cstring>
 #include <memory>
@@ -21,8 +18,8 @@ const char SetPasswordOption[] = "--set-password";
 
 void nameApplication()
 {
-    QCoreApplication::setOrganizationName(QObject::tr("Corvale"));
-    QCoreApplication::setApplicationName(QObject::tr("VX200 EVM GUI"));
+    QCoreApplication::setOrganizationName(QObject::tr(Identity::Company));
+    QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
 }
 
 bool asksToSetPassword(int argc, char *argv[])
@@ -83,26 +80,11 @@ int main(int argc, char *argv[])
         virtualBoard->start();
     }
 
-    DeviceInfo info;
-    QStandardItemModel model;
-
-    qDebug() << "rendering Main Window";
-    MainWindow window;
-
-    qDebug() << "set Source Model";
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-
-    qDebug() << "setting Serial Port";
-    SerialInterface link;
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
+    DialogPrompt::install();
+    Startup program;
+    assemble(app, program);
     if (options.isSet(QStringLiteral("port")))
-        link.setFixedPort(options.value(QStringLiteral("port")));
-
-    connectStartupSignals(app, window, link);
-    window.setWindowIcon(QIcon(QStringLiteral(":/res/images/app.png")));
-    window.show();
-    link.open();
+        program.link->setFixedPort(options.value(QStringLiteral("port")));
+    program.link->open();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
@@ -68,7 +69,7 @@ MainWindow::~MainWindow()
 
 QString MainWindow::windowTitleText()
 {
-    return QStringLiteral("VX200 EVM GUI 1.0.4.1");
+    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
 }
 
 // The register table and the configuration panel make the same requests.
@@ -555,8 +556,9 @@ void MainWindow::connectionDialog()
 void MainWindow::about()
 {
     UserPrompt::about(this, tr("About"),
-                      tr("<b>VX200 EVM GUI</b><br/>Application Version: 1.0.4.1"
-                         "<br/>Copyright Corvale. All rights reserved."));
+                      tr("<b>%1</b><br/>Application Version: %2<br/>Copyright %3. All rights reserved.")
+                          .arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version),
+                               QLatin1String(Identity::Company)));
 }
 
 void MainWindow::toggleTestWindow()
@@ -600,7 +602,8 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
         enterBootstraploader();
     } else if (event->key() == Qt::Key_Asterisk && (event->modifiers() & Qt::ControlModifier)) {
         UserPrompt::about(this, tr("Authors"),
-                          tr("VX200 EVM GUI was written by the Corvale evaluation software team."));
+                          tr("%1 was written by the %2 evaluation software team.")
+                              .arg(QLatin1String(Identity::Program), QLatin1String(Identity::Company)));
     } else {
         QMainWindow::keyPressEvent(event);
     }

@@ -1,5 +1,7 @@
 #include "core/helpers.h"
 
+#include "core/identity.h"
+
 #include <QAbstractItemModel>
 
 QString hexText(qint64 value, int width)
@@ -20,4 +22,12 @@ unsigned byteAt(const QByteArray &data, int i)
 double versionNumber(QString text)
 {
     return text.remove(QLatin1Char('.')).toDouble();
+}
+
+bool isOwnDescriptor(const QStringList &fields, const QString &kind)
+{
+    return fields.size() >= 5 && fields.at(0) == QLatin1String(Identity::Company)
+        && fields.at(1) == QLatin1String(Identity::Program)
+        && versionNumber(fields.at(2)) <= versionNumber(QLatin1String(Identity::Version))
+        && fields.at(3) == kind && fields.at(4) == QLatin1String(Identity::Device);
 }

@@ -2,6 +2,7 @@
 // Small text and byte helpers shared by every floor.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QAbstractItemModel;
 
@@ -17,3 +18,7 @@ unsigned byteAt(const QByteArray &data, int i);
 // Version texts such as "1.0.4.1" compare as the number their digits form (1041);
 // text that is no number reads as 0.
 double versionNumber(QString text);
+
+// True when a file's descriptor fields (company, program, version, kind, device) name this
+// program at this version or older, the given kind of file and our device.
+bool isOwnDescriptor(const QStringList &fields, const QString &kind);

@@ -1,102 +1,102 @@
 #include "core/userprompt.h"
 
-#include <QFileDialog>
+#include <QDebug>
 
 namespace {
-UserPrompt::BoxHandler &boxHandler()
+
+struct Handlers
 {
-    static UserPrompt::BoxHandler handler;
-    return handler;
+    UserPrompt::BoxHandler box;
+    UserPrompt::FileHandler file;
+};
+
+Handlers &dialogs()
+{
+    static Handlers handlers;
+    return handlers;
 }
 
-UserPrompt::FileHandler &fileHandler()
+Handlers &answers()
 {
-    static UserPrompt::FileHandler handler;
-    return handler;
+    static Handlers handlers;
+    return handlers;
 }
+
+// Without a display nobody can answer: say what the box said and take its default.
+UserPrompt::Answer unanswered(const UserPrompt::Box &box)
+{
+    qWarning().noquote() << box.title << box.text << box.informativeText;
+    return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::No : UserPrompt::Answer::Ok;
+}
+
 } // namespace
+
+void UserPrompt::setDialogs(BoxHandler boxes, FileHandler files)
+{
+    dialogs() = {std::move(boxes), std::move(files)};
+}
 
 void UserPrompt::setBoxHandler(BoxHandler handler)
 {
-    boxHandler() = std::move(handler);
+    answers().box = std::move(handler);
 }
 
 void UserPrompt::setFileHandler(FileHandler handler)
 {
-    fileHandler() = std::move(handler);
+    answers().file = std::move(handler);
 }
 
-QMessageBox::StandardButton UserPrompt::show(QWidget *parent, const Box &box)
+UserPrompt::Answer UserPrompt::show(const Box &box)
 {
-    if (boxHandler())
-        return boxHandler()(box);
-    switch (box.kind) {
-    case Kind::Warning:
-        return QMessageBox::warning(parent, box.title, box.text);
-    case Kind::Critical:
-        return QMessageBox::critical(parent, box.title, box.text);
-    case Kind::Information:
-        return QMessageBox::information(parent, box.title, box.text);
-    case Kind::About:
-        QMessageBox::about(parent, box.title, box.text);
-        return QMessageBox::Ok;
-    case Kind::Question:
-        break;
-    }
-    QMessageBox ask(parent);
-    ask.setWindowTitle(box.title);
-    ask.setText(box.text);
-    ask.setInformativeText(box.informativeText);
-    ask.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    ask.setDefaultButton(QMessageBox::No);
-    return static_cast<QMessageBox::StandardButton>(ask.exec());
+    if (answers().box)
+        return answers().box(box);
+    if (dialogs().box)
+        return dialogs().box(box);
+    return unanswered(box);
+}
+
+QString UserPrompt::askFile(const FileDialog &dialog)
+{
+    if (answers().file)
+        return answers().file(dialog);
+    if (dialogs().file)
+        return dialogs().file(dialog);
+    return QString();
 }
 
 void UserPrompt::warning(QWidget *parent, const QString &title, const QString &text)
 {
-    show(parent, {Kind::Warning, title, text, QString()});
+    show({Kind::Warning, title, text, QString(), parent});
 }
 
 void UserPrompt::critical(QWidget *parent, const QString &title, const QString &text)
 {
-    show(parent, {Kind::Critical, title, text, QString()});
+    show({Kind::Critical, title, text, QString(), parent});
 }
 
 void UserPrompt::information(QWidget *parent, const QString &title, const QString &text)
 {
-    show(parent, {Kind::Information, title, text, QString()});
+    show({Kind::Information, title, text, QString(), parent});
 }
 
 void UserPrompt::about(QWidget *parent, const QString &title, const QString &text)
 {
-    show(parent, {Kind::About, title, text, QString()});
+    show({Kind::About, title, text, QString(), parent});
 }
 
 bool UserPrompt::question(QWidget *parent, const QString &text, const QString &informativeText)
 {
-    return show(parent, {Kind::Question, QString(), text, informativeText}) == QMessageBox::Yes;
-}
-
-QString UserPrompt::askFile(QWidget *parent, const FileDialog &dialog)
-{
-    if (fileHandler())
-        return fileHandler()(dialog);
-    QString selected = dialog.selectedFilter;
-    if (dialog.save)
-        return QFileDialog::getSaveFileName(parent, dialog.caption, dialog.directory, dialog.filter, &selected,
-                                            dialog.confirmOverwrite ? QFileDialog::Options()
-                                                                    : QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(parent, dialog.caption, dialog.directory, dialog.filter, &selected);
+    return show({Kind::Question, QString(), text, informativeText, parent}) == Answer::Yes;
 }
 
 QString UserPrompt::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                  const QString &filter, const QString &selectedFilter)
 {
-    return askFile(parent, {false, caption, directory, filter, selectedFilter, false});
+    return askFile({false, caption, directory, filter, selectedFilter, false, parent});
 }
 
 QString UserPrompt::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                  const QString &filter, const QString &selectedFilter, bool confirmOverwrite)
 {
-    return askFile(parent, {true, caption, directory, filter, selectedFilter, confirmOverwrite});
+    return askFile({true, caption, directory, filter, selectedFilter, confirmOverwrite, parent});
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The one seam through which the program shows message boxes and file dialogs.
-// Tests install handlers that read and answer them instead of blocking on a modal box.
-#include <QMessageBox>
+// The one seam through which the program shows message boxes and file dialogs. The window
+// program installs the real dialogs; tests install handlers that read and answer them instead
+// of blocking on a modal box. With neither, a box is logged and takes its default answer.
 #include <QString>
 #include <functional>
 
@@ -11,6 +11,7 @@ class UserPrompt
 {
 public:
     enum class Kind { Warning, Critical, Information, About, Question };
+    enum class Answer { Ok, Yes, No };
 
     struct Box
     {
@@ -18,6 +19,7 @@ public:
         QString title;
         QString text;
         QString informativeText;
+        QWidget *parent = nullptr;
     };
 
     struct FileDialog
@@ -28,9 +30,10 @@ public:
         QString filter;
         QString selectedFilter;
         bool confirmOverwrite;
+        QWidget *parent = nullptr;
     };
 
-    using BoxHandler = std::function<QMessageBox::StandardButton(const Box &)>;
+    using BoxHandler = std::function<Answer(const Box &)>;
     using FileHandler = std::function<QString(const FileDialog &)>;
 
     static void warning(QWidget *parent, const QString &title, const QString &text);
@@ -46,11 +49,13 @@ public:
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                 const QString &filter, const QString &selectedFilter, bool confirmOverwrite = true);
 
-    // Empty handlers restore the real dialogs.
+    // The real dialogs, installed once by the window program.
+    static void setDialogs(BoxHandler boxes, FileHandler files);
+    // Handlers that answer in place of the dialogs; empty handlers restore the dialogs.
     static void setBoxHandler(BoxHandler handler);
     static void setFileHandler(FileHandler handler);
 
 private:
-    static QMessageBox::StandardButton show(QWidget *parent, const Box &box);
-    static QString askFile(QWidget *parent, const FileDialog &dialog);
+    static Answer show(const Box &box);
+    static QString askFile(const FileDialog &dialog);
 };

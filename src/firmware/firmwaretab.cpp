@@ -1,5 +1,6 @@
 #include "firmware/firmwaretab.h"
 
+#include "core/identity.h"
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
@@ -25,7 +26,7 @@
 
 namespace {
 const int PollInterval = 1776;
-const int NewestOutdatedVersion = 0x2FF;
+const int NewestOutdatedVersion = Identity::SupportedFirmware - 1;
 const int StopStreamingDelay = 1500;
 const int BootstraploaderDelay = 2000;
 const int HostedFlashDelay = 12000;
@@ -84,7 +85,7 @@ QGroupBox *FirmwareTab::createLoaderGroup()
     m_updateOnConnect = new QCheckBox(tr("Update on Connect"), group);
     connect(m_updateOnConnect, &QCheckBox::clicked, this, &FirmwareTab::toggleCheckBSLHID);
     m_onlyIfOlder =
-        new QCheckBox(tr("Only Update if Older Than %1").arg(hexText(0x300, 4)), group);
+        new QCheckBox(tr("Only Update if Older Than %1").arg(hexText(Identity::SupportedFirmware, 4)), group);
     m_onlyIfOlder->setChecked(true);
     m_writeSerialBox = new QCheckBox(tr("Write Serial Number"), group);
     m_forceNewSerial = new QCheckBox(tr("Force Write New Serial"), group);

@@ -1,6 +1,7 @@
 #include "model/csvio.h"
 
 #include "core/helpers.h"
+#include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "model/registermodel.h"
 
@@ -14,10 +15,6 @@
 
 namespace {
 
-const QLatin1String kCompany("Corvale");
-const QLatin1String kProduct("VX200 EVM GUI");
-const QLatin1String kProgramVersion("1.0.4.1");
-const QLatin1String kDevice("VX200");
 const QLatin1String kByteType("Byte");
 const QLatin1String kAddress("Address");
 const QLatin1String kType("Type");
@@ -25,7 +22,6 @@ const QLatin1String kValue("Value");
 const QLatin1String kDefault("Default");
 const QLatin1String kRegisterName("Register Name");
 const QLatin1Char kSeparator(',');
-constexpr int kNewestFirmware = 0x300;
 
 int hexNumber(const QString &text)
 {
@@ -157,7 +153,8 @@ bool CsvIo::fail(const QString &text)
 void CsvIo::writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const
 {
     const QString firmware = deviceInfo ? deviceInfo->versionText() : hexText(0, 4);
-    const QStringList fields{kCompany, kProduct, kProgramVersion, descriptor, kDevice, firmware};
+    const QStringList fields{QLatin1String(Identity::Company), QLatin1String(Identity::Program),
+                             QLatin1String(Identity::Version), descriptor, QLatin1String(Identity::Device), firmware};
     out << fields.join(kSeparator) << '\n';
 }
 
@@ -242,10 +239,8 @@ bool CsvIo::validateHeader(const QString &descriptor, const QStringList &lines, 
     for (QString &field : fields)
         field = field.trimmed();
     const int firmware = hexNumber(fields.at(5));
-    return fields.at(0) == kCompany && fields.at(1) == kProduct
-        && versionNumber(fields.at(2)) <= versionNumber(kProgramVersion)
-        && fields.at(3) == descriptor && fields.at(4) == kDevice
-        && firmware <= kNewestFirmware && firmware >= firmwareVersion;
+    return isOwnDescriptor(fields, descriptor) && firmware <= Identity::SupportedFirmware
+        && firmware >= firmwareVersion;
 }
 
 // Each "Value" or "Default" field of the column line, in file order, paired by

@@ -1,6 +1,7 @@
 #include "model/jsonio.h"
 
 #include "core/helpers.h"
+#include "core/identity.h"
 #include "model/registermodel.h"
 
 #include <QDebug>
@@ -62,7 +63,7 @@ QString rangeMax(const QJsonArray &range)
 bool isExpectedFirmware(const QString &text)
 {
     const qint64 firmware = text.toLongLong(nullptr, 16);
-    return firmware <= 0x300 && firmware > 0x2FF;
+    return firmware == Identity::SupportedFirmware;
 }
 
 // An empty top-level object or array counts as no document at all.
@@ -125,12 +126,10 @@ bool JsonIo::load(const QString &kind, const QString &fileName, QStandardItemMod
 
 bool JsonIo::checkDescriptor(const QString &kind, const QJsonObject &descriptor) const
 {
-    return stringMember(descriptor, "COMPANYNAME") == tr("Corvale")
-        && stringMember(descriptor, "PRODUCTNAME") == tr("VX200 EVM GUI")
-        && versionNumber(stringMember(descriptor, "PRODUCTVERSION")) <= versionNumber(tr("1.0.4.1"))
-        && stringMember(descriptor, "NAME") == kind
-        && stringMember(descriptor, "DEVICE") == tr("VX200")
-        && isExpectedFirmware(stringMember(descriptor, "FIRMWARE"));
+    QStringList fields;
+    for (const char *name : {"COMPANYNAME", "PRODUCTNAME", "PRODUCTVERSION", "NAME", "DEVICE"})
+        fields << stringMember(descriptor, name);
+    return isOwnDescriptor(fields, kind) && isExpectedFirmware(stringMember(descriptor, "FIRMWARE"));
 }
 
 void JsonIo::setHeaders(QStandardItemModel *model) const

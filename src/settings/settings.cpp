@@ -1,12 +1,14 @@
 #include "settings/settings.h"
 
+#include "core/identity.h"
+
 #include <QSettings>
 
 namespace {
 QSettings store()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvale"),
-                     QStringLiteral("VX200 EVM GUI"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QLatin1String(Identity::Company),
+                     QLatin1String(Identity::Program));
 }
 
 quint16 idValue(const QString &key, quint16 fallback)

@@ -7,14 +7,11 @@
 #include <QApplication>
 #include <QSignalSpy>
 
-AppSession::AppSession(const BoardConfig &config) : board(config)
+// The references are bound once start-up has made the window and the link.
+AppSession::AppSession(const BoardConfig &config)
+    : board(config), info(program.info), model(program.model), window((assemble(*qApp, program), *program.window)),
+      link(*program.link)
 {
-    window.setSourceModel(&model);
-    window.setDeviceInfo(&info);
-    link.setSourceModel(&model);
-    link.setDeviceInfo(&info);
-    connectStartupSignals(*qApp, window, link);
-    window.show();
 }
 
 bool AppSession::connect(int timeoutMs)

@@ -13,7 +13,7 @@ RecordFixture::RecordFixture()
     });
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         boxes << box;
-        return QMessageBox::Ok;
+        return UserPrompt::Answer::Ok;
     });
 }
 

@@ -1,0 +1,47 @@
+#include "app/dialogprompt.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+void DialogPrompt::install()
+{
+    UserPrompt::setDialogs(show, askFile);
+}
+
+UserPrompt::Answer DialogPrompt::show(const UserPrompt::Box &box)
+{
+    using Kind = UserPrompt::Kind;
+    switch (box.kind) {
+    case Kind::Warning:
+        QMessageBox::warning(box.parent, box.title, box.text);
+        return UserPrompt::Answer::Ok;
+    case Kind::Critical:
+        QMessageBox::critical(box.parent, box.title, box.text);
+        return UserPrompt::Answer::Ok;
+    case Kind::Information:
+        QMessageBox::information(box.parent, box.title, box.text);
+        return UserPrompt::Answer::Ok;
+    case Kind::About:
+        QMessageBox::about(box.parent, box.title, box.text);
+        return UserPrompt::Answer::Ok;
+    case Kind::Question:
+        break;
+    }
+    QMessageBox ask(box.parent);
+    ask.setWindowTitle(box.title);
+    ask.setText(box.text);
+    ask.setInformativeText(box.informativeText);
+    ask.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    ask.setDefaultButton(QMessageBox::No);
+    return ask.exec() == QMessageBox::Yes ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+}
+
+QString DialogPrompt::askFile(const UserPrompt::FileDialog &dialog)
+{
+    QString selected = dialog.selectedFilter;
+    if (dialog.save)
+        return QFileDialog::getSaveFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected,
+                                            dialog.confirmOverwrite ? QFileDialog::Options()
+                                                                    : QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getOpenFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected);
+}

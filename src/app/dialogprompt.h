@@ -1,0 +1,13 @@
+#pragma once
+// The real message boxes and file dialogs behind the prompt seam.
+#include "core/userprompt.h"
+
+class DialogPrompt
+{
+public:
+    static void install();
+
+private:
+    static UserPrompt::Answer show(const UserPrompt::Box &box);
+    static QString askFile(const UserPrompt::FileDialog &dialog);
+};
