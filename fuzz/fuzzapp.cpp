@@ -5,7 +5,13 @@
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 
+#ifdef VX_FUZZ_WIDGETS
 #include <QApplication>
+using FuzzApplication = QApplication;
+#else
+#include <QGuiApplication>
+using FuzzApplication = QGuiApplication;
+#endif
 #include <QDir>
 #include <QFile>
 #include <QStandardItemModel>
@@ -63,7 +69,7 @@ void start()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIntValue("VX_FUZZ_LOG") == 0)
         qInstallMessageHandler(fatalOnly);
-    new QApplication(argc, argv);
+    new FuzzApplication(argc, argv);
     initAppResources();
     UserPrompt::setBoxHandler(answer);
 }

@@ -1,0 +1,1 @@
+#include "registers/regwindow.h"

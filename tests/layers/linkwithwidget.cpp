@@ -1,0 +1,2 @@
+// Must not build: the link floor has no widgets.
+#include <QMessageBox>
