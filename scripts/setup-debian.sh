@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
   libqwt-qt5-dev libqt5opengl5-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth python3 binutils
 )
 
 missing=()
