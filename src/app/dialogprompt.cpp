@@ -11,21 +11,16 @@ void DialogPrompt::install()
 UserPrompt::Answer DialogPrompt::show(const UserPrompt::Box &box)
 {
     using Kind = UserPrompt::Kind;
-    switch (box.kind) {
-    case Kind::Warning:
-        QMessageBox::warning(box.parent, box.title, box.text);
-        return UserPrompt::Answer::Ok;
-    case Kind::Critical:
-        QMessageBox::critical(box.parent, box.title, box.text);
-        return UserPrompt::Answer::Ok;
-    case Kind::Information:
-        QMessageBox::information(box.parent, box.title, box.text);
-        return UserPrompt::Answer::Ok;
-    case Kind::About:
+    if (box.kind == Kind::About) {
         QMessageBox::about(box.parent, box.title, box.text);
         return UserPrompt::Answer::Ok;
-    case Kind::Question:
-        break;
+    }
+    if (box.kind != Kind::Question) {
+        const QMessageBox::Icon icon = box.kind == Kind::Warning ? QMessageBox::Warning
+                                     : box.kind == Kind::Critical ? QMessageBox::Critical
+                                                                  : QMessageBox::Information;
+        QMessageBox(icon, box.title, box.text, QMessageBox::Ok, box.parent).exec();
+        return UserPrompt::Answer::Ok;
     }
     QMessageBox ask(box.parent);
     ask.setWindowTitle(box.title);
