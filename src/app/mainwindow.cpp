@@ -6,6 +6,7 @@
 #include "demo/demowindow.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
+#include "flash/firmwaretext.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
 #include "registers/genwindow.h"
@@ -40,7 +41,6 @@ constexpr int FileStatusMs = 3000;
 const char *const SettingsKind = "Register Configuration File";
 const char *const FileFilter = "Comma Separated File (*.csv);;All files(*.*)";
 const char *const CsvFilter = "Comma Separated File (*.csv)";
-const char *const BuiltInFirmware = ":/res/firmware/VX200 Firmware 0x300.txt";
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -520,7 +520,7 @@ void MainWindow::launchUpdaterWindow()
                         tr("Please do not touch or place a conductive target within 15mm of the EVM sensor coil."));
     setUpdaterRelays(true);
     m_updaterWindow->show();
-    const bool prepared = m_updaterWindow->setUpdaterFile(QLatin1String(BuiltInFirmware));
+    const bool prepared = m_updaterWindow->setUpdaterFile(QLatin1String(FirmwareText::FirmwareResource));
     qDebug() << "updater file result: " << prepared;
     if (!prepared) {
         setUpdaterRelays(false);
