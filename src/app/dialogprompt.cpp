@@ -1,11 +1,12 @@
 #include "app/dialogprompt.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
 void DialogPrompt::install()
 {
-    UserPrompt::setDialogs(show, askFile);
+    UserPrompt::setDialogs(show, askFile, [](QDialog &dialog) { dialog.exec(); });
 }
 
 UserPrompt::Answer DialogPrompt::show(const UserPrompt::Box &box)

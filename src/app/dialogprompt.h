@@ -1,5 +1,5 @@
 #pragma once
-// The real message boxes and file dialogs behind the prompt seam.
+// The real message boxes, file dialogs and modal dialogs behind the prompt seam.
 #include "core/userprompt.h"
 
 class DialogPrompt

@@ -8,6 +8,7 @@ struct Handlers
 {
     UserPrompt::BoxHandler box;
     UserPrompt::FileHandler file;
+    UserPrompt::DialogRunner dialog;
 };
 
 Handlers &dialogs()
@@ -31,9 +32,9 @@ UserPrompt::Answer unanswered(const UserPrompt::Box &box)
 
 } // namespace
 
-void UserPrompt::setDialogs(BoxHandler boxes, FileHandler files)
+void UserPrompt::setDialogs(BoxHandler boxes, FileHandler files, DialogRunner runner)
 {
-    dialogs() = {std::move(boxes), std::move(files)};
+    dialogs() = {std::move(boxes), std::move(files), std::move(runner)};
 }
 
 void UserPrompt::setBoxHandler(BoxHandler handler)
@@ -44,6 +45,21 @@ void UserPrompt::setBoxHandler(BoxHandler handler)
 void UserPrompt::setFileHandler(FileHandler handler)
 {
     answers().file = std::move(handler);
+}
+
+void UserPrompt::setDialogRunner(DialogRunner runner)
+{
+    answers().dialog = std::move(runner);
+}
+
+void UserPrompt::runDialog(QDialog &dialog)
+{
+    if (answers().dialog)
+        answers().dialog(dialog);
+    else if (dialogs().dialog)
+        dialogs().dialog(dialog);
+    else
+        qWarning() << "no display to run a dialog on";
 }
 
 UserPrompt::Answer UserPrompt::show(const Box &box)

@@ -1,10 +1,12 @@
 #pragma once
-// The one seam through which the program shows message boxes and file dialogs. The window
+// The one seam through which the program shows message boxes, file dialogs and its own modal
+// dialogs such as the login. The window
 // program installs the real dialogs; tests install handlers that read and answer them instead
 // of blocking on a modal box. With neither, a box is logged and takes its default answer.
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 class UserPrompt
@@ -35,6 +37,7 @@ public:
 
     using BoxHandler = std::function<Answer(const Box &)>;
     using FileHandler = std::function<QString(const FileDialog &)>;
+    using DialogRunner = std::function<void(QDialog &)>;
 
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void critical(QWidget *parent, const QString &title, const QString &text);
@@ -49,11 +52,15 @@ public:
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                 const QString &filter, const QString &selectedFilter, bool confirmOverwrite = true);
 
+    // Runs a modal dialog of the program's own, such as the login.
+    static void runDialog(QDialog &dialog);
+
     // The real dialogs, installed once by the window program.
-    static void setDialogs(BoxHandler boxes, FileHandler files);
+    static void setDialogs(BoxHandler boxes, FileHandler files, DialogRunner runner);
     // Handlers that answer in place of the dialogs; empty handlers restore the dialogs.
     static void setBoxHandler(BoxHandler handler);
     static void setFileHandler(FileHandler handler);
+    static void setDialogRunner(DialogRunner runner);
 
 private:
     static Answer show(const Box &box);
