@@ -245,9 +245,9 @@ void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<doub
                       && counts.size() == proximity.size();
     for (int j = 0; j < proximity.size(); ++j) {
         const QString p = QString::number(proximity.at(j), 'f', 0);
-        m_logger.writeRow(wide ? row(m_logger.stamp(), p, QString::number(inductance.at(j), 'f', 3),
-                                     QString::number(counts.at(j), 'f', 0), true)
-                               : row(m_logger.stamp(), p, QString(), QString(), false));
+        const QString l = wide ? QString::number(inductance.at(j), 'f', 3) : QString();
+        const QString k = wide ? QString::number(counts.at(j), 'f', 0) : QString();
+        m_logger.writeRow(row(m_logger.stamp(), p, l, k, wide));
         m_logger.advance(1);
     }
     m_logger.flush();

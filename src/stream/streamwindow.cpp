@@ -24,17 +24,29 @@ constexpr int HandshakeTimeoutMs = 1000;
 constexpr int DotsPeriodMs = 500;
 const QString HighMarker = QStringLiteral("Comparator Threshold High");
 const QString LowMarker = QStringLiteral("Comparator Threshold Low");
-
-QFrame *bareFrame(QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setContentsMargins(0, 0, 0, 0);
-    return frame;
-}
 } // namespace
 
 StreamWindow::StreamWindow(QMainWindow *mainWindow)
     : QWidget(nullptr), m_mainWindow(mainWindow), m_gate(new TestWindowGate(this, mainWindow))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(createStreamingGroup());
+    outer->addWidget(createLoggingPanel());
+    setPlotVisible(0, true);
+    setPlotVisible(1, true);
+    m_depth->setDepth(5000 * m_blockSize);
+    watchRegisters();
+    connect(m_gate.get(), &TestWindowGate::demoLogin, this, &StreamWindow::addDemoWindowAction);
+    connect(m_gate.get(), &TestWindowGate::pulseLogin, this, &StreamWindow::startDotsTimer);
+    m_demo = new DemoWindowHost(this, mainWindow);
+    connect(m_demo, &DemoWindowHost::shown, this, &StreamWindow::demoWindowVisible);
+}
+
+StreamWindow::~StreamWindow() = default;
+
+// ---------------------------------------------------------------- layout
+
+QWidget *StreamWindow::createStreamingGroup()
 {
     auto *streaming = new QGroupBox(tr("Streaming"), this);
     streaming->setContentsMargins(0, 0, 0, 0);
@@ -47,7 +59,13 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow)
     inner->addWidget(m_rate);
     m_depth = new DepthRow(m_blockSize, this);
     inner->addWidget(m_depth);
+    createCharts();
+    inner->addWidget(createChartArea(streaming));
+    return streaming;
+}
 
+void StreamWindow::createCharts()
+{
     m_proximityPlot = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
     m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QStringLiteral("uH"));
     m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
@@ -57,8 +75,12 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow)
     m_proximityPlot->addHLineMarker(HighMarker, 0);
     m_proximityPlot->addHLineMarker(LowMarker, 0);
     connect(m_proximityPlot, &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
+}
 
-    auto *chartArea = bareFrame(streaming);
+QWidget *StreamWindow::createChartArea(QWidget *parent)
+{
+    auto *chartArea = new QFrame(parent);
+    chartArea->setContentsMargins(0, 0, 0, 0);
     m_chartGrid = new QGridLayout(chartArea);
     m_chartGrid->setContentsMargins(0, 0, 0, 0);
     m_columns[0] = new ChartColumn({m_proximityPlot}, this);
@@ -67,23 +89,8 @@ StreamWindow::StreamWindow(QMainWindow *mainWindow)
         connect(m_columns[column], &ChartColumn::statisticsMenuRequested, this, &StreamWindow::toggleStackedDisplay);
         m_chartGrid->addWidget(m_columns[column], 0, column);
     }
-    inner->addWidget(chartArea);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addWidget(streaming);
-    outer->addWidget(createLoggingPanel());
-    setPlotVisible(0, true);
-    setPlotVisible(1, true);
-    m_depth->setDepth(5000 * m_blockSize);
-    watchRegisters();
-    connectGate();
-    m_demo = new DemoWindowHost(this, mainWindow);
-    connect(m_demo, &DemoWindowHost::shown, this, &StreamWindow::demoWindowVisible);
+    return chartArea;
 }
-
-StreamWindow::~StreamWindow() = default;
-
-// ---------------------------------------------------------------- layout
 
 RealTimePlot *StreamWindow::createChart(const QString &title, const QString &yTitle, double yMax,
                                         int precision, const QString &unit)
@@ -104,7 +111,7 @@ RealTimePlot *StreamWindow::createChart(const QString &title, const QString &yTi
 LoggingPanel *StreamWindow::createLoggingPanel()
 {
     const LoggingPanel::Source source{m_proximityPlot, m_inductancePlot, m_frequencyPlot,
-                                      [this] { return secondColumnShown(); }, [this] { return m_rate->periodMs(); }};
+                                      [this] { return isPlotVisible(1); }, [this] { return m_rate->periodMs(); }};
     m_logging = new LoggingPanel(m_mainWindow, source, this);
     connect(m_rate, &RateRow::periodChanged, this, [this](double ms) {
         adjustSlider(ms);
@@ -169,19 +176,14 @@ bool StreamWindow::startStopUsable() const
 
 // ---------------------------------------------------------------- batches and statistics
 
-bool StreamWindow::secondColumnShown() const
-{
-    return !m_columns[1]->isHidden();
-}
-
 void StreamWindow::setAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
 {
     const bool wide = !m_info || m_info->deviceType() == 1;
     const QVector<double> proximity = SampleConverter::proximityOf(vectora, wide);
     // A hidden second column costs nothing.
-    const QVector<double> henries = secondColumnShown() ? m_converter.inductanceOf(vectorb) : QVector<double>();
+    const QVector<double> henries = isPlotVisible(1) ? m_converter.inductanceOf(vectorb) : QVector<double>();
     m_proximityPlot->setPlotData(proximity.size(), proximity);
-    if (secondColumnShown()) {
+    if (isPlotVisible(1)) {
         m_frequencyPlot->setPlotData(vectorb.size(), vectorb);
         m_inductancePlot->setPlotData(henries.size(), henries);
     }
@@ -305,8 +307,6 @@ void StreamWindow::setSampleText(double num)
 
 // ---------------------------------------------------------------- rate
 
-void StreamWindow::setTimerInterval(int) {}
-
 void StreamWindow::setCapacitance(double cap)
 {
     m_converter.setCapacitance(cap);
@@ -379,12 +379,6 @@ void StreamWindow::toggleTimeout()
 }
 
 // ---------------------------------------------------------------- login and test window
-
-void StreamWindow::connectGate()
-{
-    connect(m_gate.get(), &TestWindowGate::demoLogin, this, &StreamWindow::addDemoWindowAction);
-    connect(m_gate.get(), &TestWindowGate::pulseLogin, this, &StreamWindow::startDotsTimer);
-}
 
 void StreamWindow::acceptUserLogin(QString &user, QString &password)
 {

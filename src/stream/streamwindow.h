@@ -94,7 +94,8 @@ signals:
 
 public slots:
     void setAllData(const QVector<double> &vectora, const QVector<double> &vectorb);
-    void setTimerInterval(int ticks);
+    // The link keeps the interval; nothing here depends on it.
+    void setTimerInterval(int) {}
     void setCapacitance(double cap);
     void setStreamingStarted();
     void setStreamingStopped();
@@ -128,12 +129,13 @@ public slots:
     void skipLostSamples(int count);
 
 private:
+    QWidget *createStreamingGroup();
+    void createCharts();
+    QWidget *createChartArea(QWidget *parent);
     RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
                               const QString &unit);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
-    void connectGate();
-    bool secondColumnShown() const;
     void blockStreaming();
     bool startStopUsable() const;
     void startDotsTimer();
