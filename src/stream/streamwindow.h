@@ -1,30 +1,29 @@
 #pragma once
 // The streaming view: sampling rate, start/stop handshake, three scrolling charts with
-// live statistics, the watched registers, data logging and the demo window.
-#include "stream/datalogger.h"
+// live statistics, and the relay to its parts (watched registers, data logging, the demo
+// window and the test window behind its login).
+#include "samples/sampleconverter.h"
+#include "stream/testwindowgate.h"
 
-#include <QDateTime>
-#include <QModelIndex>
 #include <QVector>
 #include <QWidget>
-#include <functional>
+#include <memory>
 
+class ChartColumn;
 class DemoWindow;
+class DemoWindowHost;
+class DepthRow;
 class DeviceInfo;
-class LoginDialog;
+class LoggingPanel;
 class QAbstractItemModel;
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
+class QGridLayout;
 class QMainWindow;
 class QPushButton;
-class QStackedWidget;
 class QStandardItem;
-class QStandardItemModel;
-class QGridLayout;
-class QwtSlider;
+class RateRow;
 class RealTimePlot;
 class TestWindow;
+class WatchedRegisters;
 
 class StreamWindow : public QWidget
 {
@@ -37,16 +36,16 @@ public:
     void setDeviceInfo(DeviceInfo *info);
 
     bool isStreaming() const { return m_streaming; }
-    double capacitance() const { return m_capacitance; }
-    int currentResponseCycles() const { return m_responseCycles; }
+    double capacitance() const { return m_converter.capacitance(); }
+    int currentResponseCycles() const { return m_converter.responseCycles(); }
     bool isPlotVisible(int index) const;
     RealTimePlot *proximityPlot() const { return m_proximityPlot; }
     RealTimePlot *inductancePlot() const { return m_inductancePlot; }
     RealTimePlot *frequencyPlot() const { return m_frequencyPlot; }
-    DemoWindow *demoWindow() const { return m_demoWindow; }
-    TestWindow *testWindow() const { return m_testWindow; }
-    bool isLogging() const { return m_continuous; }
-    QString logFileName() const { return m_logFileName; }
+    DemoWindow *demoWindow() const;
+    TestWindow *testWindow() const { return m_gate->testWindow(); }
+    bool isLogging() const;
+    QString logFileName() const;
     // What became of continuous logging across a disconnect; empty when nothing happened.
     QString logNotice() const;
 
@@ -55,13 +54,16 @@ public:
     void suspendLogging();
 
     // Inductance in microhenries of a frequency count.
-    static double inductance(double count, int responseCycles, double capacitance);
+    static double inductance(double count, int responseCycles, double capacitance)
+    {
+        return SampleConverter::inductance(count, responseCycles, capacitance);
+    }
     // Response cycles of the VX_CONFIG response-time code.
-    static int responseCyclesOf(int code);
+    static int responseCyclesOf(int code) { return SampleConverter::responseCyclesOf(code); }
 
     // Runs the modal login dialog; tests replace it so that nothing blocks. Empty restores exec().
-    using LoginRunner = std::function<void(LoginDialog &)>;
-    static void setLoginRunner(LoginRunner runner);
+    using LoginRunner = TestWindowGate::LoginRunner;
+    static void setLoginRunner(LoginRunner runner) { TestWindowGate::setLoginRunner(std::move(runner)); }
 
 signals:
     void startStreaming();
@@ -92,7 +94,8 @@ signals:
 
 public slots:
     void setAllData(const QVector<double> &vectora, const QVector<double> &vectorb);
-    void setTimerInterval(int ticks);
+    // The link keeps the interval; nothing here depends on it.
+    void setTimerInterval(int) {}
     void setCapacitance(double cap);
     void setStreamingStarted();
     void setStreamingStopped();
@@ -126,80 +129,35 @@ public slots:
     void skipLostSamples(int count);
 
 private:
-    enum Statistic { Average, Point, Min, Max, StatisticCount };
-    struct Column
-    {
-        QWidget *frame = nullptr;
-        QStackedWidget *statistics = nullptr;
-        QStackedWidget *charts = nullptr;
-        QLabel *values[StatisticCount] = {};
-    };
-
-    QWidget *createRateRow();
-    QWidget *createDepthRow();
-    QWidget *createLoggingGroup();
-    void createColumn(Column *column, const QList<RealTimePlot *> &charts);
+    QWidget *createStreamingGroup();
+    void createCharts();
+    QWidget *createChartArea(QWidget *parent);
     RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
                               const QString &unit);
-    RealTimePlot *shownChart(const Column &column) const;
-    void showStatistics(const Column &column, RealTimePlot *chart);
-    bool secondColumnShown() const;
-    void logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
-                  const QVector<double> &counts);
-    void logSingleRow();
-    void startContinuousLog();
-    bool openContinuousLog();
-    void resumeLogging();
-    void showLogNotice(const QString &text);
-    void reportLogFailure(const QString &text);
+    LoggingPanel *createLoggingPanel();
+    void watchRegisters();
+    void blockStreaming();
     bool startStopUsable() const;
-    bool continuousLimitPasses();
-    void statusMessage(const QString &text);
-    int watchedValue(int index) const;
-    void updateThreshold(int msb, int lsb, const QString &marker, bool high);
-    void applyInterruptPinRule();
-    QVector<QMetaObject::Connection> demoWindowConnections();
-    void runLogin();
-    void openTestWindow(bool manufacturer);
-    QVector<QMetaObject::Connection> testWindowConnections();
     void startDotsTimer();
 
     QMainWindow *m_mainWindow;
-    DemoWindow *m_demoWindow = nullptr;
-    // Top-level without a parent, so this window deletes it.
-    TestWindow *m_testWindow = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    DemoWindowHost *m_demo = nullptr;
     DeviceInfo *m_info = nullptr;
-    QStandardItem *m_watched[6] = {};
+    WatchedRegisters *m_watched = nullptr;
+    SampleConverter m_converter;
     bool m_streaming = false;
-    bool m_pinBlocksStreaming = false;   // the interrupt pin is not Data Ready
     int m_blockSize = 1;
-    double m_defaultPeriod = 1.0;
-    int m_responseCycles = 0;
-    double m_capacitance = 0;
-    double m_thresholdHigh = 0;
-    double m_thresholdLow = 0;
     bool m_dots = false;
 
-    QDoubleSpinBox *m_intervalBox = nullptr;
-    QDoubleSpinBox *m_frequencyBox = nullptr;
     QPushButton *m_startStop = nullptr;
-    QLabel *m_sampleCount = nullptr;
-    QwtSlider *m_depthSlider = nullptr;
+    RateRow *m_rate = nullptr;
+    DepthRow *m_depth = nullptr;
     RealTimePlot *m_proximityPlot = nullptr;
     RealTimePlot *m_inductancePlot = nullptr;
     RealTimePlot *m_frequencyPlot = nullptr;
-    Column m_columns[2];
+    ChartColumn *m_columns[2] = {};
     QGridLayout *m_chartGrid = nullptr;
-
-    QString m_logFileName;
-    QLabel *m_fileLabel = nullptr;
-    QComboBox *m_modeBox = nullptr;
-    QPushButton *m_logButton = nullptr;
-    DataLogger m_logger;
-    bool m_continuous = false;
-    QLabel *m_logNotice = nullptr;
-    QDateTime m_interruptedAt;           // valid while logging waits for its board
-    QString m_interruptedSerial;         // of the board logging waits for
-    int m_interruptions = 0;
+    LoggingPanel *m_logging = nullptr;
+    // Last, so that the test window goes while all of this window is still there.
+    std::unique_ptr<TestWindowGate> m_gate;
 };

@@ -1,4 +1,4 @@
-#include "stream/datalogger.h"
+#include "samples/datalogger.h"
 
 #include "model/csvio.h"
 

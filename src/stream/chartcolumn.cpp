@@ -1,0 +1,89 @@
+#include "stream/chartcolumn.h"
+
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+void showNext(QStackedWidget *stack)
+{
+    if (stack->count() > 0)
+        stack->setCurrentIndex((stack->currentIndex() + 1) % stack->count());
+}
+} // namespace
+
+ChartColumn::ChartColumn(const QList<RealTimePlot *> &charts, QWidget *parent) : QFrame(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_statistics = new QStackedWidget(this);
+    m_statistics->setContentsMargins(0, 0, 0, 0);
+    m_statistics->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_statistics->setStatusTip(tr("Right-click to toggle between sample point, average, min, and max"));
+    m_statistics->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_statistics, &QWidget::customContextMenuRequested, this, &ChartColumn::statisticsMenuRequested);
+    addStatisticPages();
+    m_charts = new QStackedWidget(this);
+    m_charts->setContentsMargins(0, 0, 0, 0);
+    for (RealTimePlot *chart : charts)
+        m_charts->addWidget(chart);
+    layout->addWidget(m_statistics);
+    layout->addWidget(m_charts);
+}
+
+void ChartColumn::addStatisticPages()
+{
+    const QString names[StatisticCount] = {tr("Average: "), tr("Point: "), tr("Min: "), tr("Max: ")};
+    const char *const colours[StatisticCount] = {"red", "", "darkred", "darkred"};
+    for (int s = 0; s < StatisticCount; ++s) {
+        auto *page = new QFrame(m_statistics);
+        page->setContentsMargins(0, 0, 0, 0);
+        page->setMinimumWidth(Width);
+        auto *grid = new QGridLayout(page);
+        grid->setRowMinimumHeight(0, 40);
+        auto *value = new QLabel(QString::number(0.0, 'f', 3), page);
+        value->setFont(QFont(font().family(), 12, QFont::Bold));
+        if (*colours[s])
+            value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colours[s])));
+        grid->addWidget(new QLabel(names[s], page), 0, 0);
+        grid->addWidget(value, 0, 1);
+        m_values[s] = value;
+        m_statistics->addWidget(page);
+    }
+}
+
+RealTimePlot *ChartColumn::shownChart() const
+{
+    return qobject_cast<RealTimePlot *>(m_charts->currentWidget());
+}
+
+void ChartColumn::showNextChart()
+{
+    showNext(m_charts);
+}
+
+void ChartColumn::showNextStatistic()
+{
+    showNext(m_statistics);
+}
+
+void ChartColumn::showStatistics()
+{
+    const RealTimePlot *chart = shownChart();
+    const CircularBuffer *buffer = chart->buffer();
+    m_values[Min]->setText(chart->formatYAxisData(buffer->runningMin()));
+    m_values[Max]->setText(chart->formatYAxisData(buffer->runningMax()));
+    m_values[Point]->setText(chart->formatYAxisData(buffer->point()));
+    m_values[Average]->setText(chart->formatYAxisData(buffer->average()));
+}
+
+QString ChartColumn::averageText() const
+{
+    return m_values[Average]->text();
+}

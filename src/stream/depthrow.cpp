@@ -1,0 +1,52 @@
+#include "stream/depthrow.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <qwt_slider.h>
+
+DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize(blockSize)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(tr("Samples: "), this);
+    label->setStatusTip(tr("Number of Samples to Plot"));
+    m_sampleCount = new QLabel(QStringLiteral("0"), this);
+    m_slider = new QwtSlider(Qt::Horizontal, this);
+    m_slider->setScalePosition(QwtSlider::NoScale);
+    m_slider->setTrough(true);
+    m_slider->setGroove(false);
+    m_slider->setSpacing(0);
+    m_slider->setHandleSize(QSize(10, 10));
+    m_slider->setScale(550 * m_blockSize, 20000 * m_blockSize);
+    m_slider->setTotalSteps(19450);
+    m_slider->setSingleSteps(1);
+    m_slider->setPageSteps(50);
+    m_slider->setWrapping(false);
+    m_slider->setStatusTip(tr("Default Samples: %1").arg(5000 * m_blockSize));
+    connect(m_slider, &QwtSlider::valueChanged, this, &DepthRow::setSampleText);
+    connect(m_slider, &QwtSlider::valueChanged, this, &DepthRow::depthChanged);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_sampleCount, 0, 1);
+    grid->addWidget(m_slider, 0, 2, 1, 7);
+}
+
+void DepthRow::setDepth(double samples)
+{
+    m_slider->setValue(samples);
+}
+
+void DepthRow::adjustScale(double ms)
+{
+    const bool slow = ms >= 1;
+    m_slider->setScale(550 * m_blockSize, (slow ? 60000 : 10000) * m_blockSize);
+    m_slider->setTotalSteps(slow ? 59450 : 9450);
+    m_slider->setSingleSteps(1);
+    m_slider->setPageSteps(50);
+}
+
+void DepthRow::setSampleText(double samples)
+{
+    m_sampleCount->setText(QString::number(samples, 'g', 6));
+}

@@ -1,0 +1,260 @@
+#include "stream/loggingpanel.h"
+
+#include "core/deviceinfo.h"
+#include "core/userprompt.h"
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+constexpr int StatusMs = 1000;
+constexpr double ShortestContinuousMs = 0.1;
+
+QString noticeTime(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+// A chart without samples leaves its field empty.
+QString newest(const RealTimePlot *chart, int decimals)
+{
+    return chart->buffer()->isEmpty() ? QString() : QString::number(chart->buffer()->point(), 'f', decimals);
+}
+} // namespace
+
+LoggingPanel::LoggingPanel(QMainWindow *mainWindow, const Source &source, QWidget *parent)
+    : QGroupBox(tr("Logging"), parent), m_mainWindow(mainWindow), m_source(source)
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(15, 15, 15, 15);
+    auto *saveTo = new QPushButton(tr("Save To..."), this);
+    saveTo->setStatusTip(tr("Select new or existing file to append data to..."));
+    connect(saveTo, &QPushButton::released, this, &LoggingPanel::selectFile);
+    m_fileLabel = new QLabel(tr("No File"), this);
+    m_modeBox = new QComboBox(this);
+    m_modeBox->addItems({tr("Continuous"), tr("Single")});
+    m_logButton = new QPushButton(tr("Log Data"), this);
+    m_logButton->setCheckable(true);
+    connect(m_logButton, &QPushButton::toggled, this, &LoggingPanel::buttonToggled);
+    for (QWidget *w : {static_cast<QWidget *>(saveTo), static_cast<QWidget *>(m_modeBox),
+                       static_cast<QWidget *>(m_logButton)})
+        w->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    grid->addWidget(saveTo, 0, 0);
+    grid->addWidget(m_fileLabel, 0, 1, 1, 2);
+    grid->addWidget(m_modeBox, 0, 3);
+    grid->addWidget(m_logButton, 0, 4);
+    m_notice = new QLabel(this);
+    m_notice->setWordWrap(true);
+    m_notice->setStyleSheet(QStringLiteral("color: darkred;"));
+    m_notice->hide();
+    grid->addWidget(m_notice, 1, 0, 1, 5);
+}
+
+void LoggingPanel::statusMessage(const QString &text)
+{
+    if (m_mainWindow)
+        m_mainWindow->statusBar()->showMessage(text, StatusMs);
+}
+
+// The dialog belongs to the streaming view, as the rest of its file choices.
+void LoggingPanel::selectFile()
+{
+    m_fileName = UserPrompt::saveFileName(parentWidget(), QString(), QString(), QString(), QString());
+    m_fileLabel->setText(m_fileName.isEmpty() ? tr("No File") : m_fileName);
+}
+
+bool LoggingPanel::periodPasses()
+{
+    if (!m_logButton->isChecked() || m_source.periodMs() >= ShortestContinuousMs)
+        return true;
+    UserPrompt::warning(m_mainWindow, tr("Continuous Logging Limit"),
+                        tr("Continuous Logging < 0.1ms is not supported at the moment"));
+    m_logButton->setChecked(false);
+    return false;
+}
+
+void LoggingPanel::buttonToggled()
+{
+    if (m_logButton->isChecked())
+        startLogging();
+    else
+        stopLogging();
+}
+
+void LoggingPanel::stopLogging()
+{
+    if (m_modeBox->currentIndex() == 0 && m_logger.isOpen()) {
+        statusMessage(tr("Continuous logging stopped"));
+        m_logger.close();
+    }
+    m_continuous = false;
+    // Stopped while the board was away: the notice no longer promises a resume.
+    if (m_interruptedAt.isValid())
+        showNotice(tr("Logging to %1 interrupted at %2: the board was disconnected.")
+                       .arg(m_fileName, noticeTime(m_interruptedAt)));
+    m_interruptedAt = QDateTime();
+    m_modeBox->setEnabled(true);
+}
+
+void LoggingPanel::startLogging()
+{
+    m_interruptions = 0;
+    showNotice(QString());
+    if (m_fileName.isEmpty())
+        selectFile();
+    if (m_fileName.isEmpty()) {
+        statusMessage(tr("No file selected, logging not started"));
+        m_logButton->setChecked(false);
+        return;
+    }
+    m_modeBox->setEnabled(false);
+    if (m_modeBox->currentIndex() == 1)
+        logSingleRow();
+    else
+        startContinuousLog();
+}
+
+// One row's fields; without the second column the proximity stands in for its three.
+QStringList LoggingPanel::row(const QString &stamp, const QString &proximity, const QString &inductance,
+                              const QString &count, bool wide) const
+{
+    QStringList fields{stamp, proximity, m_source.proximity->unit()};
+    if (wide)
+        fields << inductance << m_source.inductance->unit() << proximity << count;
+    else
+        fields << proximity;
+    return fields;
+}
+
+void LoggingPanel::logSingleRow()
+{
+    const QStringList fields = row(DataLogger::nowStamp(), newest(m_source.proximity, 0),
+                                   newest(m_source.inductance, 3), newest(m_source.frequency, 0),
+                                   m_source.secondColumnShown());
+    QString error;
+    if (DataLogger::appendRow(m_fileName, fields, &error))
+        statusMessage(tr("Data points logged"));
+    else
+        reportFailure(tr("Cannot write log file %1: %2").arg(m_fileName, error));
+    m_logButton->setChecked(false);
+}
+
+void LoggingPanel::startContinuousLog()
+{
+    if (periodPasses() && openContinuousLog())
+        statusMessage(tr("Continuous logging started"));
+}
+
+bool LoggingPanel::openContinuousLog()
+{
+    if (!m_logger.open(m_fileName)) {
+        reportFailure(tr("Cannot open log file %1: %2").arg(m_fileName, m_logger.errorString()));
+        m_logger.close();
+        m_logButton->setChecked(false);
+        return false;
+    }
+    m_logger.restartClock(m_source.periodMs());
+    m_continuous = true;
+    return true;
+}
+
+// A failure must outlast a status message. Rows are written as batches arrive from the link,
+// so the box opens once the link's handler has returned.
+void LoggingPanel::reportFailure(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] { UserPrompt::warning(m_mainWindow, tr("File Error"), text); });
+}
+
+void LoggingPanel::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+QString LoggingPanel::notice() const
+{
+    return m_notice->text();
+}
+
+void LoggingPanel::streamingStarted()
+{
+    m_logger.restartClock(m_source.periodMs());
+    if (m_interruptedAt.isValid())
+        resume();
+}
+
+void LoggingPanel::streamingStopped()
+{
+    if (!m_interruptedAt.isValid())
+        m_logButton->setChecked(false);
+}
+
+void LoggingPanel::suspend()
+{
+    if (!m_continuous)
+        return;
+    m_logger.close();
+    m_continuous = false;
+    m_interruptedAt = QDateTime::currentDateTime();
+    m_interruptedSerial = m_info ? m_info->serial() : QString();
+    ++m_interruptions;
+    showNotice(tr("Logging to %1 interrupted at %2: the board was disconnected. Logging resumes when it is back.")
+                   .arg(m_fileName, noticeTime(m_interruptedAt)));
+}
+
+// Streaming started again after a disconnect; the clock has restarted, so the gap shows in the file.
+void LoggingPanel::resume()
+{
+    const QDateTime interrupted = m_interruptedAt;
+    m_interruptedAt = QDateTime();
+    if (!m_info || m_info->serial() != m_interruptedSerial) {
+        m_logButton->setChecked(false);
+        showNotice(tr("Logging to %1 interrupted at %2 and not resumed: a different board was connected.")
+                       .arg(m_fileName, noticeTime(interrupted)));
+        return;
+    }
+    if (!openContinuousLog())
+        return;
+    showNotice(tr("Logging to %1 was interrupted %n time(s) while the board was disconnected, last from %2 to %3.",
+                  nullptr, m_interruptions)
+                   .arg(m_fileName, noticeTime(interrupted), noticeTime(QDateTime::currentDateTime())));
+}
+
+void LoggingPanel::skipSamples(int count)
+{
+    m_logger.advance(count);
+}
+
+void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
+                            const QVector<double> &counts)
+{
+    if (!m_continuous) {
+        m_logger.advance(proximity.size());
+        return;
+    }
+    const bool wide = m_source.secondColumnShown() && inductance.size() == proximity.size()
+                      && counts.size() == proximity.size();
+    for (int j = 0; j < proximity.size(); ++j) {
+        const QString p = QString::number(proximity.at(j), 'f', 0);
+        const QString l = wide ? QString::number(inductance.at(j), 'f', 3) : QString();
+        const QString k = wide ? QString::number(counts.at(j), 'f', 0) : QString();
+        m_logger.writeRow(row(m_logger.stamp(), p, l, k, wide));
+        m_logger.advance(1);
+    }
+    m_logger.flush();
+    if (!m_logger.isHealthy()) {
+        const QString error = m_logger.errorString();
+        m_logger.close();
+        m_logButton->setChecked(false);
+        reportFailure(tr("Cannot write log file %1: %2").arg(m_fileName, error));
+    }
+}
