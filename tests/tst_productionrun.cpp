@@ -72,7 +72,7 @@ void TestProductionRun::cleanup()
     QDir::setCurrent(m_previousDir);
     UserPrompt::setBoxHandler({});
     UserPrompt::setFileHandler({});
-    StreamWindow::setLoginRunner({});
+    UserPrompt::setDialogRunner({});
 }
 
 void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
@@ -85,7 +85,8 @@ void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
     const QString image = m_dir.filePath(QStringLiteral("firmware.txt"));
     QVERIFY(QFile::copy(QLatin1String(FirmwareText::FirmwareResource), image));
     UserPrompt::setFileHandler([image](const UserPrompt::FileDialog &) { return image; });
-    StreamWindow::setLoginRunner([](LoginDialog &dialog) {
+    UserPrompt::setDialogRunner([](QDialog &login) {
+        auto &dialog = static_cast<LoginDialog &>(login);
         dialog.findChild<QComboBox *>()->setEditText(Accounts::userName(Accounts::Production));
         dialog.setPassword(LoginFixture::password(Accounts::Production));
         dialog.slotAcceptLogin();

@@ -150,7 +150,8 @@ void TestTestWindow::init()
         m_boxes << box;
         return UserPrompt::Answer::Ok;
     });
-    StreamWindow::setLoginRunner([this](LoginDialog &dialog) {
+    UserPrompt::setDialogRunner([this](QDialog &login) {
+        auto &dialog = static_cast<LoginDialog &>(login);
         ++m_logins;
         auto *userBox = dialog.findChild<QComboBox *>();
         auto *passwordField = dialog.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
@@ -165,7 +166,7 @@ void TestTestWindow::init()
 void TestTestWindow::cleanup()
 {
     UserPrompt::setBoxHandler({});
-    StreamWindow::setLoginRunner({});
+    UserPrompt::setDialogRunner({});
 }
 
 void TestTestWindow::answerLogins(const QString &user, const QString &password, bool abort)

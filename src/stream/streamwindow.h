@@ -53,18 +53,6 @@ public:
     // same file when the same board streams again.
     void suspendLogging();
 
-    // Inductance in microhenries of a frequency count.
-    static double inductance(double count, int responseCycles, double capacitance)
-    {
-        return SampleConverter::inductance(count, responseCycles, capacitance);
-    }
-    // Response cycles of the VX_CONFIG response-time code.
-    static int responseCyclesOf(int code) { return SampleConverter::responseCyclesOf(code); }
-
-    // Runs the modal login dialog; tests replace it so that nothing blocks. Empty restores exec().
-    using LoginRunner = TestWindowGate::LoginRunner;
-    static void setLoginRunner(LoginRunner runner) { TestWindowGate::setLoginRunner(std::move(runner)); }
-
 signals:
     void startStreaming();
     void stopStreaming();

@@ -1,5 +1,6 @@
 #include "stream/testwindowgate.h"
 
+#include "core/userprompt.h"
 #include "production/logindialog.h"
 #include "production/testwindow.h"
 #include "settings/accounts.h"
@@ -7,14 +8,6 @@
 #include "stream/streamwindow.h"
 
 #include <QMainWindow>
-
-namespace {
-TestWindowGate::LoginRunner &loginRunner()
-{
-    static TestWindowGate::LoginRunner runner;
-    return runner;
-}
-} // namespace
 
 TestWindowGate::TestWindowGate(StreamWindow *stream, QMainWindow *mainWindow)
     : m_stream(stream), m_mainWindow(mainWindow)
@@ -26,20 +19,12 @@ TestWindowGate::~TestWindowGate()
     delete m_testWindow;
 }
 
-void TestWindowGate::setLoginRunner(LoginRunner runner)
-{
-    loginRunner() = std::move(runner);
-}
-
 void TestWindowGate::runLogin()
 {
     LoginDialog dialog(m_stream);
     dialog.setUsername(Accounts::userName(Accounts::Demo));
     connect(&dialog, &LoginDialog::acceptLogin, this, &TestWindowGate::acceptLogin);
-    if (loginRunner())
-        loginRunner()(dialog);
-    else
-        dialog.exec();
+    UserPrompt::runDialog(dialog);
 }
 
 void TestWindowGate::acceptLogin(QString &user, QString &password)

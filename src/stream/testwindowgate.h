@@ -4,10 +4,8 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QVector>
-#include <functional>
 
 class DeviceInfo;
-class LoginDialog;
 class QMainWindow;
 class StreamWindow;
 class TestWindow;
@@ -26,10 +24,6 @@ public:
     // Tell a shown test window that streaming started or stopped.
     void streamingStarted();
     void streamingStopped();
-
-    // Runs the modal login dialog; tests replace it so that nothing blocks. Empty restores exec().
-    using LoginRunner = std::function<void(LoginDialog &)>;
-    static void setLoginRunner(LoginRunner runner);
 
 public slots:
     void acceptLogin(QString &user, QString &password);
