@@ -26,6 +26,7 @@ public:
     // The board's side: bytes it sends, and what the link wrote since the last call.
     void arrive(const QByteArray &bytes);
     QByteArray takeWritten();
+    bool hasWritten() const { return !m_written.isEmpty(); }
 
 private:
     bool fill();

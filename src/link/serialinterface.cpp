@@ -1,7 +1,5 @@
 #include "link/serialinterface.h"
 
-#include "core/helpers.h"
-#include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -26,10 +24,24 @@ SerialInterface::SerialInterface(QObject *parent)
       }),
       m_streaming(m_channel),
       m_validation(m_channel, m_registers),
+      m_receiver(m_channel, m_registers, m_streaming, m_validation),
       m_random(static_cast<quint32>(QDateTime::currentSecsSinceEpoch()))
 {
     connect(&m_channel, &LinkChannel::readyRead, this, &SerialInterface::readHandler);
     m_channel.setResendHold([this] { return m_channel.awaitingText() || m_streaming.isLegacy(); });
+    connectParts();
+    connect(&m_checkTimer, &QTimer::timeout, this, &SerialInterface::checkIfActive);
+    m_bootloaderClose.setSingleShot(true);
+    m_bootloaderClose.setInterval(500);
+    connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::close);
+    m_checkTimer.start(CheckInterval);
+}
+
+SerialInterface::~SerialInterface() = default;
+
+// What the parts report reaches the rest of the program as the link's own notifications.
+void SerialInterface::connectParts()
+{
     connect(&m_channel, &LinkChannel::gaveUp, this,
             [this](const QList<PendingReplies::Request> &requests) { emit unanswered(m_registers.describe(requests)); });
     connect(&m_registers, &LinkRegisters::updated, this, &SerialInterface::updated);
@@ -44,19 +56,16 @@ SerialInterface::SerialInterface(QObject *parent)
     connect(&m_validation, &LinkValidation::showNewFirmwareMessage, this, &SerialInterface::showNewFirmwareMessage);
     connect(&m_validation, &LinkValidation::updateModel, this, &SerialInterface::updateModel);
     connect(&m_validation, &LinkValidation::unanswered, this, &SerialInterface::unanswered);
-    connect(&m_checkTimer, &QTimer::timeout, this, &SerialInterface::checkIfActive);
-    m_bootloaderClose.setSingleShot(true);
-    m_bootloaderClose.setInterval(500);
-    connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::close);
-    m_checkTimer.start(CheckInterval);
+    connect(&m_receiver, &LinkReceiver::VXCLK, this, &SerialInterface::VXCLK);
+    connect(&m_receiver, &LinkReceiver::LED, this, &SerialInterface::LED);
+    connect(&m_receiver, &LinkReceiver::samplesLost, this, &SerialInterface::samplesLost);
+    connect(&m_receiver, &LinkReceiver::serialNumberWritten, this, &SerialInterface::readSerialNumber);
 }
-
-SerialInterface::~SerialInterface() = default;
 
 void SerialInterface::setDeviceInfo(DeviceInfo *info)
 {
-    m_info = info;
     m_validation.setDeviceInfo(info);
+    m_receiver.setDeviceInfo(info);
 }
 
 void SerialInterface::setFixedPort(const QString &systemLocation)
@@ -98,7 +107,7 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     m_channel.setAwaitingText(true);
     // Leftovers of the last connection would corrupt this board's first replies.
     m_streaming.forgetStop();
-    m_framer.clear();
+    m_receiver.clear();
     m_channel.forgetPending();
     serialWrite(textCommand(TextVersion));
     return true;
@@ -205,122 +214,7 @@ void SerialInterface::readHandler()
 
 bool SerialInterface::receive()
 {
-    LinkPort &port = m_channel.port();
-    const qint64 before = port.bytesAvailable();
-    if (m_channel.awaitingText() && before == TextReplySize) {
-        handleTextReply(LinkFramer::textReply(port.read(TextReplySize)));
-        return true;
-    }
-    if (m_streaming.isLegacy() && hasModel()) {
-        m_streaming.takeBlock();
-        return port.bytesAvailable() < before;
-    }
-    // A text reply comes in one piece of its own; packets may end in a fragment of a few bytes
-    // (the read buffer slices a backlog into 32 bytes), and a stopped board sends nothing after it.
-    if (before > (m_channel.awaitingText() ? HeaderSize : 0)) {
-        m_framer.feed(port.readAll());
-        takePackets();
-    }
-    m_streaming.afterPackets();
-    return port.bytesAvailable() < before;
-}
-
-void SerialInterface::takePackets()
-{
-    for (LinkFramer::Frame frame = m_framer.next(); frame.kind != LinkFramer::Frame::None; frame = m_framer.next())
-        handleFrame(frame);
-}
-
-void SerialInterface::handleFrame(const LinkFramer::Frame &frame)
-{
-    switch (frame.kind) {
-    case LinkFramer::Frame::Packet:
-        m_channel.answered(frame.command, frame.data);
-        dispatch(frame.command, frame.data);
-        break;
-    case LinkFramer::Frame::BadLength:
-        m_channel.answered(frame.command, frame.data);
-        break;
-    case LinkFramer::Frame::Refused:
-        m_channel.refused(frame.command, frame.data);
-        Q_FALLTHROUGH();
-    case LinkFramer::Frame::BadCrc:
-        // Samples the board sent that never reach allData.
-        if (frame.command == ReadSample && frame.data.size() == SampleSize)
-            emit samplesLost(1);
-        break;
-    default:
-        break;
-    }
-}
-
-void SerialInterface::dispatch(uint8_t command, const QByteArray &data)
-{
-    switch (command) {
-    case 0x01:
-    case 0x1A:
-        break;
-    case FirmwareVersion:
-        m_validation.versionPacket(data);
-        break;
-    case DeviceType:
-        m_validation.deviceType(byteAt(data, 1));
-        break;
-    case StartStreaming:
-        m_streaming.started();
-        break;
-    case StopStreaming:
-    case StreamingStopped:
-        m_streaming.stopped();
-        break;
-    case ReadSerial:
-        m_validation.serialReply(data);
-        break;
-    case WriteSerial:
-        readSerialNumber();
-        break;
-    case ReadRegister:
-        m_registers.applyRegister(data);
-        break;
-    case WriteRegister:
-        qDebug() << "Write Ack";
-        break;
-    case ReadSample:
-        m_streaming.sample(data);
-        break;
-    case ClockOutput:
-        emit VXCLK(byteAt(data, 0));
-        break;
-    case Led:
-        emit LED(byteAt(data, 0));
-        break;
-    case Calibrate:
-        qDebug() << "setCalibrated";
-        if (m_info)
-            m_info->setCalibrated(byteAt(data, 0) == 1);
-        break;
-    case ReadDefaults:
-    case SaveDefaults:
-        m_registers.applyDefaults(data);
-        if (m_info)
-            m_info->setSettingsSaved();
-        break;
-    default:
-        if (hasModel() && isValidated())
-            m_channel.sendStop();
-        break;
-    }
-}
-
-void SerialInterface::handleTextReply(const LinkFramer::TextReply &reply)
-{
-    if (reply.code != TextVersion) {
-        m_streaming.textReply(reply.code);
-        return;
-    }
-    // Cleared before acting: a prompt opened on the result must not take packets for text.
-    m_channel.setAwaitingText(false);
-    m_validation.versionText(LinkFramer::textVersion(reply.text));
+    return m_receiver.receive();
 }
 
 // ---------------------------------------------------------------- registers

@@ -1,8 +1,10 @@
 #pragma once
-// The device link: serial port, packet protocol, discovery and validation,
-// register access, streaming and the board's service commands.
+// The device link as the rest of the program sees it. It finds and opens the board's port,
+// watches that it stays, and sends the service commands; its parts do the rest: the channel
+// writes, the receiver reads and hands replies on, and the register bookkeeping, streaming
+// and validation keep their own state.
 #include "link/linkchannel.h"
-#include "link/linkframer.h"
+#include "link/linkreceiver.h"
 #include "link/linkregisters.h"
 #include "link/linkstreaming.h"
 #include "link/linkvalidation.h"
@@ -106,28 +108,24 @@ public slots:
     void legacyStartBootstraploader();
 
 private:
+    void connectParts();
     bool openPort(const QString &systemLocation, const QString &name);
     void dropBoard();
-    void takePackets();
-    void handleFrame(const LinkFramer::Frame &frame);
-    void dispatch(uint8_t command, const QByteArray &data);
-    void handleTextReply(const LinkFramer::TextReply &reply);
     void send(uint8_t command, const QByteArray &data = QByteArray());
 
     bool hasModel() const { return m_registers.hasModel(); }
 
     LinkChannel m_channel;
-    LinkFramer m_framer;
     LinkRegisters m_registers;
     LinkStreaming m_streaming;
     LinkValidation m_validation;
+    LinkReceiver m_receiver;
     QString m_portLocation;         // port opened last; empty when none
     QString m_fixedPort;
     QString m_portName;
     QString m_lastError;
     QTimer m_checkTimer;
     QTimer m_bootloaderClose;
-    DeviceInfo *m_info = nullptr;
     QRandomGenerator m_random;
 
     bool m_connected = false;
