@@ -182,8 +182,7 @@ void TestLinkReceive::staleInputAbove64BytesIsDropped()
     QByteArray stale = QByteArray::fromHex("4c100100ff");
     stale.append(QByteArray(70, '\x11'));
     m_fx->board.send(stale);
-    // All of it is read (32 bytes a pass) and dropped before the good reply follows. (The terminal
-    // may not have passed the bytes on yet, so "nothing unread" would not tell.)
+    // All of it is read (32 bytes a pass) and dropped before the good reply follows.
     QTRY_VERIFY(log.contains(QStringLiteral("unusable input dropped")));
     m_fx->board.send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
