@@ -1,13 +1,14 @@
 // The link's receive path. The first input byte picks the state the link is in, the second its
 // streaming interval; then come records of a length byte and that many bytes, each arriving
-// as one read from the system. A length of 0 asks the link to stop streaming instead.
+// from the system at once (the port reads them in slices of its read buffer size). A length
+// of 0 asks the link to stop streaming instead.
 #include "fuzzapp.h"
 
 #include "core/deviceinfo.h"
 #include "link/linkpacket.h"
+#include "link/memorylinkport.h"
 #include "link/serialinterface.h"
 
-#include <QBuffer>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -19,48 +20,29 @@ namespace {
 
 enum Mode { Idle, Validated, AwaitingText, LegacyStreaming, TimedStreaming, ModeCount };
 
-// The port holds what it read from the system until the link takes it, but no more than its
-// read buffer size: a text reply while commands go by text, a block while blocks stream.
-void pump(SerialInterface &link, QBuffer &port, QByteArray &system)
-{
-    for (;;) {
-        const int capacity = link.isLegacyStreaming() ? LegacyBlockSize : TextReplySize;
-        const int room = capacity - static_cast<int>(port.bytesAvailable());
-        if (room <= 0 || system.isEmpty())
-            return;
-        port.buffer().append(system.left(room));
-        system.remove(0, room);
-        link.receive(port);
-    }
-}
-
-void arrive(SerialInterface &link, QBuffer &port, QByteArray &system, const QByteArray &bytes)
-{
-    system.append(bytes);
-    pump(link, port, system);
-}
-
 QByteArray packet(uint8_t command, const QByteArray &data)
 {
     return withCrc(request(command, data));
 }
 
-// Validation ends with the board's type reply; the map of type 1 is in place already.
-void enter(Mode mode, uint8_t interval, SerialInterface &link, QBuffer &port, QByteArray &system)
+// The link has just opened the port and awaits the version reply. Validation ends with the
+// board's type reply; the map of type 1 is in place already.
+void enter(Mode mode, uint8_t interval, SerialInterface &link, MemoryLinkPort &port)
 {
     if (mode == Idle)
         return;
-    arrive(link, port, system, packet(DeviceType, QByteArray::fromHex("0001")));
+    port.arrive(QByteArray("09 VER: 0300").leftJustified(TextReplySize, '\0'));
+    port.arrive(packet(DeviceType, QByteArray::fromHex("0001")));
     if (mode == AwaitingText || mode == LegacyStreaming) {
         link.setTimerInterval(2 + interval % 98);
         link.startStreaming();
     }
     if (mode == LegacyStreaming)
-        arrive(link, port, system, QByteArray("0B").leftJustified(TextReplySize, '\0'));
+        port.arrive(QByteArray("0B").leftJustified(TextReplySize, '\0'));
     if (mode == TimedStreaming) {
         link.setTimerInterval(100 + interval * 100);
         link.startStreaming();
-        arrive(link, port, system, packet(StartStreaming, QByteArray()));
+        port.arrive(packet(StartStreaming, QByteArray()));
     }
 }
 
@@ -77,12 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzApp::copyRegisterMap(1, &model);
     SerialInterface link;
     link.stopChecking();
+    MemoryLinkPort *port = nullptr;
+    link.setPortFactory([&port] {
+        auto made = std::make_unique<MemoryLinkPort>();
+        port = made.get();
+        return made;
+    });
     link.setSourceModel(&model);
     link.setDeviceInfo(&info);
-    QBuffer port;
-    port.open(QIODevice::ReadOnly);
-    QByteArray system;
-    enter(static_cast<Mode>(data[0] % ModeCount), data[1], link, port, system);
+    link.setFixedPort(QStringLiteral("fuzz"));
+    link.open();
+    enter(static_cast<Mode>(data[0] % ModeCount), data[1], link, *port);
 
     for (size_t at = 2; at < size;) {
         const size_t length = data[at++];
@@ -91,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         }
         const size_t taken = std::min(length, size - at);
-        arrive(link, port, system, QByteArray(reinterpret_cast<const char *>(data + at), static_cast<int>(taken)));
+        port->arrive(QByteArray(reinterpret_cast<const char *>(data + at), static_cast<int>(taken)));
         at += taken;
     }
     return 0;

@@ -1,14 +1,11 @@
-// The link's receive path, fed byte for byte through a real pseudo-terminal.
+// The link's receive path, fed byte for byte through the in-memory port.
 #include "core/appresources.h"
-#include "core/deviceinfo.h"
 #include "link/linkpacket.h"
-#include "link/serialinterface.h"
+#include "linkfixture.h"
 #include "logcapture.h"
 #include "model/registermodel.h"
-#include "scriptedboard.h"
 
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QtTest>
 #include <memory>
 
@@ -38,13 +35,9 @@ private slots:
     void legacyTextRepliesAndBlocks();
 
 private:
-    QString valueOf(int address) const;
     QByteArray registerReply(int address, int value) const;
 
-    std::unique_ptr<ScriptedBoard> m_board;
-    std::unique_ptr<DeviceInfo> m_info;
-    std::unique_ptr<QStandardItemModel> m_model;
-    std::unique_ptr<SerialInterface> m_link;
+    std::unique_ptr<LinkFixture> m_fx;
 };
 
 void TestLinkReceive::initTestCase()
@@ -54,30 +47,13 @@ void TestLinkReceive::initTestCase()
 
 void TestLinkReceive::init()
 {
-    m_board = std::make_unique<ScriptedBoard>();
-    m_info = std::make_unique<DeviceInfo>();
-    m_model = std::make_unique<QStandardItemModel>();
-    m_link = std::make_unique<SerialInterface>();
-    m_link->stopChecking();
-    m_link->setSourceModel(m_model.get());
-    m_link->setDeviceInfo(m_info.get());
-    m_link->setFixedPort(m_board->path());
-    QVERIFY(m_board->validate(*m_link));
-    m_board->drain();
+    m_fx = std::make_unique<LinkFixture>();
+    QVERIFY(m_fx->connectBoard());
 }
 
 void TestLinkReceive::cleanup()
 {
-    m_link.reset();
-    m_model.reset();
-    m_info.reset();
-    m_board.reset();
-}
-
-QString TestLinkReceive::valueOf(int address) const
-{
-    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
-    return rows.isEmpty() ? QString() : m_model->item(rows.first(), RegisterModel::ValueColumn)->text();
+    m_fx.reset();
 }
 
 QByteArray TestLinkReceive::registerReply(int address, int value) const
@@ -87,23 +63,23 @@ QByteArray TestLinkReceive::registerReply(int address, int value) const
 
 void TestLinkReceive::validationLoadsTheMapAndOpens()
 {
-    QVERIFY(m_link->isValidated());
-    QCOMPARE(m_info->version(), 0x0300);
-    QCOMPARE(m_info->deviceType(), 1);
-    QCOMPARE(m_info->serial(), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
-    QVERIFY(m_info->isSerialValid());
-    QVERIFY(RegisterModel::rowOfKey(m_model.get(), QStringLiteral("POWER_CONFIG")) >= 0);
+    QVERIFY(m_fx->link.isValidated());
+    QCOMPARE(m_fx->info.version(), 0x0300);
+    QCOMPARE(m_fx->info.deviceType(), 1);
+    QCOMPARE(m_fx->info.serial(), QStringLiteral("00112233445566778899AABBCCDDEEFF"));
+    QVERIFY(m_fx->info.isSerialValid());
+    QVERIFY(RegisterModel::rowOfKey(&m_fx->model, QStringLiteral("POWER_CONFIG")) >= 0);
 }
 
 void TestLinkReceive::fragmentedPacketIsProcessedOnce()
 {
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
     const QByteArray reply = registerReply(0x03, 0x5A);
-    m_board->send(reply.left(3));
+    m_fx->board.send(reply.left(3));
     QTest::qWait(50);
-    m_board->send(reply.mid(3));
+    m_fx->board.send(reply.mid(3));
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(valueOf(0x03), QStringLiteral("0x5A"));
+    QCOMPARE(m_fx->valueOf(0x03), QStringLiteral("0x5A"));
     QTest::qWait(50);
     QCOMPARE(updated.count(), 1);
 }
@@ -111,57 +87,57 @@ void TestLinkReceive::fragmentedPacketIsProcessedOnce()
 void TestLinkReceive::shortFinalFragmentIsProcessedAtOnce()
 {
     // A stopped board sends nothing more, so a last fragment of a few bytes must not wait for more.
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
     const QByteArray reply = registerReply(0x03, 0x11);
-    m_board->send(reply.left(7));
+    m_fx->board.send(reply.left(7));
     QTest::qWait(50);
-    m_board->send(reply.mid(7));
+    m_fx->board.send(reply.mid(7));
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(valueOf(0x03), QStringLiteral("0x11"));
+    QCOMPARE(m_fx->valueOf(0x03), QStringLiteral("0x11"));
 }
 
 void TestLinkReceive::twoPacketsInOneReadInOrder()
 {
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
-    m_board->send(registerReply(0x01, 0x13) + registerReply(0x0B, 0x01));
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
+    m_fx->board.send(registerReply(0x01, 0x13) + registerReply(0x0B, 0x01));
     QTRY_COMPARE(updated.count(), 2);
-    QCOMPARE(valueOf(0x01), QStringLiteral("0x13"));
-    QCOMPARE(valueOf(0x0B), QStringLiteral("0x01"));
+    QCOMPARE(m_fx->valueOf(0x01), QStringLiteral("0x13"));
+    QCOMPARE(m_fx->valueOf(0x0B), QStringLiteral("0x01"));
     const auto first = updated.at(0).at(0).value<QModelIndex>();
-    QCOMPARE(m_model->item(first.row(), RegisterModel::AddressColumn)->text(), QStringLiteral("0x01"));
+    QCOMPARE(m_fx->model.item(first.row(), RegisterModel::AddressColumn)->text(), QStringLiteral("0x01"));
     // The value is kept in both roles.
-    QCOMPARE(m_model->itemFromIndex(first)->data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
+    QCOMPARE(m_fx->model.itemFromIndex(first)->data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
 }
 
 void TestLinkReceive::garbageBeforeStartByteIsSkipped()
 {
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
-    m_board->send(QByteArray::fromHex("0011223344ff") + registerReply(0x02, 0x21));
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
+    m_fx->board.send(QByteArray::fromHex("0011223344ff") + registerReply(0x02, 0x21));
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(valueOf(0x02), QStringLiteral("0x21"));
+    QCOMPARE(m_fx->valueOf(0x02), QStringLiteral("0x21"));
 }
 
 void TestLinkReceive::badCrcThenGoodPacket()
 {
     LogCapture log;
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
     QByteArray bad = registerReply(0x02, 0x22);
     bad[6] = char(0x23);
-    m_board->send(bad + registerReply(0x03, 0x24));
+    m_fx->board.send(bad + registerReply(0x03, 0x24));
     QTRY_COMPARE(updated.count(), 1);
     QVERIFY(log.contains(QStringLiteral("crc error, calculated: ")));
-    QCOMPARE(valueOf(0x02), QString());
-    QCOMPARE(valueOf(0x03), QStringLiteral("0x24"));
+    QCOMPARE(m_fx->valueOf(0x02), QString());
+    QCOMPARE(m_fx->valueOf(0x03), QStringLiteral("0x24"));
 }
 
 void TestLinkReceive::statusErrorIsLoggedAndIgnored()
 {
     LogCapture log;
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
-    m_board->send(ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0244"), 0x80));
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
+    m_fx->board.send(ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0244"), 0x80));
     QTRY_VERIFY(log.contains(QStringLiteral("packet error: -128")));
     QCOMPARE(updated.count(), 0);
-    QCOMPARE(valueOf(0x02), QString());
+    QCOMPARE(m_fx->valueOf(0x02), QString());
 }
 
 void TestLinkReceive::wrongLengths_data()
@@ -180,49 +156,48 @@ void TestLinkReceive::wrongLengths()
     QFETCH(int, command);
     QFETCH(QByteArray, data);
     LogCapture log;
-    QSignalSpy samples(m_link.get(), &SerialInterface::allData);
-    QSignalSpy leds(m_link.get(), &SerialInterface::LED);
-    QSignalSpy saved(m_info.get(), &DeviceInfo::settingsSaved);
-    const QString serial = m_info->serial();
-    m_board->sendPacket(command, data);
+    QSignalSpy samples(&m_fx->link, &SerialInterface::allData);
+    QSignalSpy leds(&m_fx->link, &SerialInterface::LED);
+    QSignalSpy saved(&m_fx->info, &DeviceInfo::settingsSaved);
+    const QString serial = m_fx->info.serial();
+    m_fx->board.sendPacket(command, data);
     QTRY_VERIFY(log.contains(QStringLiteral("Error Length")));
-    QCOMPARE(valueOf(0x02), QString());
+    QCOMPARE(m_fx->valueOf(0x02), QString());
     QCOMPARE(samples.count() + leds.count() + saved.count(), 0);
-    QCOMPARE(m_info->serial(), serial);
-    QVERIFY(!m_board->drain().contains(ScriptedBoard::packet(LinkPacket::DeviceType, {})));
+    QCOMPARE(m_fx->info.serial(), serial);
+    QVERIFY(!m_fx->board.drain().contains(ScriptedBoard::packet(LinkPacket::DeviceType, {})));
 }
 
 void TestLinkReceive::unknownCodeSendsStopWhenValidated()
 {
-    m_board->sendPacket(0x22, QByteArray());
-    QVERIFY(m_board->expect(ScriptedBoard::packet(LinkPacket::StopStreaming, QByteArray(1, '\x01'))));
+    m_fx->board.sendPacket(0x22, QByteArray());
+    QVERIFY(m_fx->board.expect(ScriptedBoard::packet(LinkPacket::StopStreaming, QByteArray(1, '\x01'))));
 }
 
 void TestLinkReceive::staleInputAbove64BytesIsDropped()
 {
-    QSignalSpy updated(m_link.get(), &SerialInterface::updated);
+    QSignalSpy updated(&m_fx->link, &SerialInterface::updated);
     LogCapture log;
     // A start byte announcing 255 data bytes would swallow everything that follows.
     QByteArray stale = QByteArray::fromHex("4c100100ff");
     stale.append(QByteArray(70, '\x11'));
-    m_board->send(stale);
-    // All of it is read (32 bytes a pass) and dropped before the good reply follows. (The terminal
-    // may not have passed the bytes on yet, so "nothing unread" would not tell.)
+    m_fx->board.send(stale);
+    // All of it is read (32 bytes a pass) and dropped before the good reply follows.
     QTRY_VERIFY(log.contains(QStringLiteral("unusable input dropped")));
-    m_board->send(registerReply(0x05, 0x02));
+    m_fx->board.send(registerReply(0x05, 0x02));
     QTRY_COMPARE(updated.count(), 1);
-    QCOMPARE(valueOf(0x05), QStringLiteral("0x02"));
+    QCOMPARE(m_fx->valueOf(0x05), QStringLiteral("0x02"));
 }
 
 void TestLinkReceive::partialPacketDoesNotOutliveTheConnection()
 {
-    m_board->send(registerReply(0x03, 0x11).left(7));
+    m_fx->board.send(registerReply(0x03, 0x11).left(7));
     QTest::qWait(50);
-    m_link->close();
-    m_board->drain();
+    m_fx->link.close();
+    m_fx->board.drain();
     // The next board's serial reply must not be glued to the old fragment.
-    m_link->checkIfActive();   // the presence check reopens a port the link closed itself
-    QVERIFY(m_board->validate(*m_link));
+    m_fx->link.checkIfActive();   // the presence check reopens a port the link closed itself
+    QVERIFY(m_fx->board.validate(m_fx->link));
 }
 
 void TestLinkReceive::legacyTextRepliesAndBlocks_data()
@@ -236,15 +211,15 @@ void TestLinkReceive::legacyTextRepliesAndBlocks()
 {
     QFETCH(QByteArray, startReply);
     LogCapture log;
-    QSignalSpy started(m_link.get(), &SerialInterface::streamingStarted);
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    QSignalSpy samples(m_link.get(), &SerialInterface::allData);
-    m_link->setTimerInterval(50);
-    m_link->startStreaming();
-    QVERIFY(m_board->expect("0807d0\n"));
-    m_board->send(ScriptedBoard::textReply("08"));
-    QVERIFY(m_board->expect("0b\n"));
-    m_board->send(ScriptedBoard::textReply(startReply));
+    QSignalSpy started(&m_fx->link, &SerialInterface::streamingStarted);
+    QSignalSpy stopped(&m_fx->link, &SerialInterface::streamingStopped);
+    QSignalSpy samples(&m_fx->link, &SerialInterface::allData);
+    m_fx->link.setTimerInterval(50);
+    m_fx->link.startStreaming();
+    QVERIFY(m_fx->board.expect("0807d0\n"));
+    m_fx->board.send(ScriptedBoard::textReply("08"));
+    QVERIFY(m_fx->board.expect("0b\n"));
+    m_fx->board.send(ScriptedBoard::textReply(startReply));
     QTRY_COMPARE(started.count(), 1);
     QVERIFY(log.contains(QStringLiteral("legacy streaming started")));
 
@@ -254,20 +229,20 @@ void TestLinkReceive::legacyTextRepliesAndBlocks()
         block[2 * i + 1] = char(i);
         block[1024 + 3 * i + 2] = char(i);
     }
-    m_board->send(block.left(1000));
+    m_fx->board.send(block.left(1000));
     QTest::qWait(30);
-    m_board->send(block.mid(1000));
+    m_fx->board.send(block.mid(1000));
     QTRY_COMPARE(samples.count(), 1);
     const auto proximity = samples.at(0).at(0).value<QVector<double>>();
     QCOMPARE(proximity.size(), 512);
     QCOMPARE(proximity.at(300), 300.0);
 
-    m_link->stopStreaming();
-    m_board->send(block);   // the next block carries the stop hand-off
-    QVERIFY(m_board->expect("07\n"));
-    m_board->send(ScriptedBoard::textReply("07"));
+    m_fx->link.stopStreaming();
+    m_fx->board.send(block);   // the next block carries the stop hand-off
+    QVERIFY(m_fx->board.expect("07\n"));
+    m_fx->board.send(ScriptedBoard::textReply("07"));
     QTRY_COMPARE(stopped.count(), 1);
-    QVERIFY(!m_link->isStreaming());
+    QVERIFY(!m_fx->link.isStreaming());
 }
 
 QTEST_MAIN(TestLinkReceive)

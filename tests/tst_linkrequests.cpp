@@ -1,14 +1,11 @@
 // What the link sends, byte for byte, for register access, streaming and services.
 #include "core/appresources.h"
-#include "core/deviceinfo.h"
 #include "link/linkpacket.h"
-#include "link/serialinterface.h"
+#include "linkfixture.h"
 #include "logcapture.h"
 #include "model/registermodel.h"
-#include "scriptedboard.h"
 
 #include <QSignalSpy>
-#include <QStandardItemModel>
 #include <QtTest>
 #include <memory>
 
@@ -41,13 +38,9 @@ private slots:
 private:
     void connectBoard(int deviceType = 1);
     bool startLegacyStreaming();
-    QModelIndex valueIndex(int address) const;
     static QByteArray writePacket(int address, int value);
 
-    std::unique_ptr<ScriptedBoard> m_board;
-    std::unique_ptr<DeviceInfo> m_info;
-    std::unique_ptr<QStandardItemModel> m_model;
-    std::unique_ptr<SerialInterface> m_link;
+    std::unique_ptr<LinkFixture> m_fx;
 };
 
 void TestLinkRequests::initTestCase()
@@ -57,30 +50,13 @@ void TestLinkRequests::initTestCase()
 
 void TestLinkRequests::connectBoard(int deviceType)
 {
-    m_board = std::make_unique<ScriptedBoard>();
-    m_info = std::make_unique<DeviceInfo>();
-    m_model = std::make_unique<QStandardItemModel>();
-    m_link = std::make_unique<SerialInterface>();
-    m_link->stopChecking();
-    m_link->setSourceModel(m_model.get());
-    m_link->setDeviceInfo(m_info.get());
-    m_link->setFixedPort(m_board->path());
-    QVERIFY(m_board->validate(*m_link, deviceType));
-    m_board->drain();
+    m_fx = std::make_unique<LinkFixture>();
+    QVERIFY(m_fx->connectBoard(deviceType));
 }
 
 void TestLinkRequests::cleanup()
 {
-    m_link.reset();
-    m_model.reset();
-    m_info.reset();
-    m_board.reset();
-}
-
-QModelIndex TestLinkRequests::valueIndex(int address) const
-{
-    const QList<int> rows = RegisterModel::byteRows(m_model.get(), address, 1);
-    return m_model->index(rows.value(0, -1), RegisterModel::ValueColumn);
+    m_fx.reset();
 }
 
 QByteArray TestLinkRequests::writePacket(int address, int value)
@@ -90,59 +66,52 @@ QByteArray TestLinkRequests::writePacket(int address, int value)
 
 void TestLinkRequests::nothingLeavesBeforeValidation()
 {
-    ScriptedBoard board;
-    DeviceInfo info;
-    QStandardItemModel model;
-    SerialInterface link;
-    link.stopChecking();
-    link.setDeviceInfo(&info);
-    link.setSourceModel(&model);
-    link.setFixedPort(board.path());
-    QVERIFY(board.validate(link));
-    link.close();
-    board.drain();
+    LinkFixture fixture;
+    QVERIFY(fixture.connectBoard());
+    fixture.link.close();
+    fixture.board.drain();
     // The map stays loaded, but a closed, unvalidated link sends nothing.
     SerialInterface fresh;
     fresh.stopChecking();
-    fresh.setSourceModel(&model);
+    fresh.setSourceModel(&fixture.model);
     fresh.readAll();
     fresh.readDefaults();
     fresh.saveSettings();
     fresh.setLED(1);
     fresh.startStreaming();
-    QVERIFY(board.drain().isEmpty());
+    QVERIFY(fixture.board.drain().isEmpty());
 }
 
 void TestLinkRequests::writeProtectWrap()
 {
     connectBoard();
     // Bit fields never reach the board on their own.
-    const int field = RegisterModel::rowOfKey(m_model.get(), QStringLiteral("POWER_MODE"));
-    m_link->write(m_model->index(field, RegisterModel::ValueColumn), 1);
-    QVERIFY(m_board->drain().isEmpty());
+    const int field = RegisterModel::rowOfKey(&m_fx->model, QStringLiteral("POWER_MODE"));
+    m_fx->link.write(m_fx->model.index(field, RegisterModel::ValueColumn), 1);
+    QVERIFY(m_fx->board.drain().isEmpty());
 
-    m_link->write(valueIndex(0x01), 0x13);
-    QCOMPARE(m_board->drain(), writePacket(0x01, 0x13));
+    m_fx->link.write(m_fx->valueIndex(0x01), 0x13);
+    QCOMPARE(m_fx->board.drain(), writePacket(0x01, 0x13));
 
     // A read reply setting the chip active turns write protection on.
-    m_board->sendPacket(ReadRegister, QByteArray::fromHex("0b01"));
-    QTRY_COMPARE(valueIndex(0x0B).data().toString(), QStringLiteral("0x01"));
-    m_link->write(valueIndex(0x01), 0x13);
-    QCOMPARE(m_board->drain(), writePacket(0x0B, 0x00) + writePacket(0x01, 0x13) + writePacket(0x0B, 0x01));
+    m_fx->board.sendPacket(ReadRegister, QByteArray::fromHex("0b01"));
+    QTRY_COMPARE(m_fx->valueIndex(0x0B).data().toString(), QStringLiteral("0x01"));
+    m_fx->link.write(m_fx->valueIndex(0x01), 0x13);
+    QCOMPARE(m_fx->board.drain(), writePacket(0x0B, 0x00) + writePacket(0x01, 0x13) + writePacket(0x0B, 0x01));
 
-    m_link->write(valueIndex(0x0B), 0x00);
-    QCOMPARE(m_board->drain(), writePacket(0x0B, 0x00));
+    m_fx->link.write(m_fx->valueIndex(0x0B), 0x00);
+    QCOMPARE(m_fx->board.drain(), writePacket(0x0B, 0x00));
 }
 
 void TestLinkRequests::writeDefaultsWritesReadsAndReadsAll()
 {
     connectBoard();
-    m_board->sendPacket(ReadDefaults, QByteArray::fromHex("1f3f8a0700800000ff"));
-    QTRY_COMPARE(m_model->itemFromIndex(valueIndex(0x09).siblingAtColumn(RegisterModel::DefaultColumn))->text(),
+    m_fx->board.sendPacket(ReadDefaults, QByteArray::fromHex("1f3f8a0700800000ff"));
+    QTRY_COMPARE(m_fx->model.itemFromIndex(m_fx->valueIndex(0x09).siblingAtColumn(RegisterModel::DefaultColumn))->text(),
                  QStringLiteral("0xFF"));
-    m_board->drain();
-    m_link->writeDefaults();
-    const QByteArray sent = m_board->drain();
+    m_fx->board.drain();
+    m_fx->link.writeDefaults();
+    const QByteArray sent = m_fx->board.drain();
     QVERIFY(sent.contains(writePacket(0x01, 0x1F) + ScriptedBoard::packet(ReadRegister, QByteArray::fromHex("0101"))));
     QVERIFY(sent.contains(writePacket(0x09, 0xFF)));
     // Registers with a default are read twice: after their write and in the final read-all.
@@ -154,12 +123,12 @@ void TestLinkRequests::saveSettingsFillsMissingRegistersWithZero()
 {
     connectBoard(2);   // the VX240 map has no registers 0x06 and 0x08
     for (int address = 1; address <= 9; ++address) {
-        if (valueIndex(address).isValid())
-            m_board->sendPacket(ReadRegister, QByteArray(1, char(address)) + char(0x10 + address));
+        if (m_fx->valueIndex(address).isValid())
+            m_fx->board.sendPacket(ReadRegister, QByteArray(1, char(address)) + char(0x10 + address));
     }
-    QTRY_COMPARE(valueIndex(0x09).data().toString(), QStringLiteral("0x19"));
-    m_link->saveSettings();
-    QCOMPARE(m_board->drain(), ScriptedBoard::packet(SaveDefaults, QByteArray::fromHex("111213141500170019")));
+    QTRY_COMPARE(m_fx->valueIndex(0x09).data().toString(), QStringLiteral("0x19"));
+    m_fx->link.saveSettings();
+    QCOMPARE(m_fx->board.drain(), ScriptedBoard::packet(SaveDefaults, QByteArray::fromHex("111213141500170019")));
 }
 
 void TestLinkRequests::streamingStartByInterval_data()
@@ -177,16 +146,16 @@ void TestLinkRequests::streamingStartByInterval()
     QFETCH(int, ticks);
     QFETCH(QByteArray, wire);
     connectBoard();
-    QSignalSpy started(m_link.get(), &SerialInterface::streamingStarted);
-    m_link->setTimerInterval(ticks);
-    m_link->startStreaming();
+    QSignalSpy started(&m_fx->link, &SerialInterface::streamingStarted);
+    m_fx->link.setTimerInterval(ticks);
+    m_fx->link.startStreaming();
     QCOMPARE(started.count(), ticks >= 50000 ? 1 : 0);
-    QVERIFY(m_board->expect(wire, 2000));
-    m_link->startStreaming();   // ignored while a start is running or pending
+    QVERIFY(m_fx->board.expect(wire, 2000));
+    m_fx->link.startStreaming();   // ignored while a start is running or pending
     if (ticks >= 50000) {
         // Well inside the 500 ms poll period: the second start sent nothing of its own.
-        QCOMPARE(m_board->drain(150), QByteArray());
-        QVERIFY(m_board->expect(wire, 2000));
+        QCOMPARE(m_fx->board.drain(150), QByteArray());
+        QVERIFY(m_fx->board.expect(wire, 2000));
     }
 }
 
@@ -195,63 +164,63 @@ void TestLinkRequests::tooShortIntervalsAreRefused()
     connectBoard();
     LogCapture log;
     for (int ticks : {0, 1, -5}) {
-        m_link->setTimerInterval(ticks);
-        m_link->startStreaming();
+        m_fx->link.setTimerInterval(ticks);
+        m_fx->link.startStreaming();
     }
-    QVERIFY(m_board->drain().isEmpty());
+    QVERIFY(m_fx->board.drain().isEmpty());
     QCOMPARE(log.count(QStringLiteral("interval too short")), 3);
 }
 
 void TestLinkRequests::polledStopIsImmediateBoardTimedWaitsForTheReply()
 {
     connectBoard();
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    m_link->setTimerInterval(50000);
-    m_link->startStreaming();
-    m_link->stopStreaming();
+    QSignalSpy stopped(&m_fx->link, &SerialInterface::streamingStopped);
+    m_fx->link.setTimerInterval(50000);
+    m_fx->link.startStreaming();
+    m_fx->link.stopStreaming();
     QCOMPARE(stopped.count(), 1);
-    QVERIFY(!m_link->isPollTimerActive());
+    QVERIFY(!m_fx->link.isPollTimerActive());
 
-    m_link->setTimerInterval(1000);
-    m_link->startStreaming();
-    m_board->sendPacket(StartStreaming, {});
-    QTRY_VERIFY(m_link->isStreaming());
-    m_link->stopStreaming();
+    m_fx->link.setTimerInterval(1000);
+    m_fx->link.startStreaming();
+    m_fx->board.sendPacket(StartStreaming, {});
+    QTRY_VERIFY(m_fx->link.isStreaming());
+    m_fx->link.stopStreaming();
     QCOMPARE(stopped.count(), 1);
     // The stop leaves with the next received data, then the board's reply ends streaming.
-    m_board->drain();
-    m_board->sendPacket(ReadSample, QByteArray::fromHex("1234001000"));
-    QVERIFY(m_board->expect(ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01'))));
-    m_board->sendPacket(StopStreaming, {});
+    m_fx->board.drain();
+    m_fx->board.sendPacket(ReadSample, QByteArray::fromHex("1234001000"));
+    QVERIFY(m_fx->board.expect(ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01'))));
+    m_fx->board.sendPacket(StopStreaming, {});
     QTRY_COMPARE(stopped.count(), 2);
-    QVERIFY(!m_link->isStreaming());
+    QVERIFY(!m_fx->link.isStreaming());
 }
 
 // Connects and goes through the legacy start handshake at 20,000 samples per second.
 bool TestLinkRequests::startLegacyStreaming()
 {
     connectBoard();
-    m_link->setTimerInterval(50);
-    m_link->startStreaming();
-    if (!m_board->expect("0807d0\n"))
+    m_fx->link.setTimerInterval(50);
+    m_fx->link.startStreaming();
+    if (!m_fx->board.expect("0807d0\n"))
         return false;
-    m_board->send(ScriptedBoard::textReply("08"));
-    if (!m_board->expect("0b\n"))
+    m_fx->board.send(ScriptedBoard::textReply("08"));
+    if (!m_fx->board.expect("0b\n"))
         return false;
-    m_board->send(ScriptedBoard::textReply("0B"));
-    return QTest::qWaitFor([this] { return m_link->isLegacyStreaming(); });
+    m_fx->board.send(ScriptedBoard::textReply("0B"));
+    return QTest::qWaitFor([this] { return m_fx->link.isLegacyStreaming(); });
 }
 
 void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
 {
     QVERIFY(startLegacyStreaming());
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    m_link->stopStreaming();
-    m_board->send(QByteArray(LegacyBlockSize, '\0'));
-    QVERIFY(m_board->expect("07\n"));
-    m_board->send(ScriptedBoard::textReply("ZZ junk"));
+    QSignalSpy stopped(&m_fx->link, &SerialInterface::streamingStopped);
+    m_fx->link.stopStreaming();
+    m_fx->board.send(QByteArray(LegacyBlockSize, '\0'));
+    QVERIFY(m_fx->board.expect("07\n"));
+    m_fx->board.send(ScriptedBoard::textReply("ZZ junk"));
     QTRY_COMPARE(stopped.count(), 1);
-    QVERIFY(!m_link->isStreaming());
+    QVERIFY(!m_fx->link.isStreaming());
 }
 
 // Samples still in flight after the stop command read as an unknown reply and end streaming
@@ -259,23 +228,23 @@ void TestLinkRequests::unknownTextReplyEndsLegacyStreaming()
 void TestLinkRequests::stopCommandSurvivesSamplesTakenForItsReply()
 {
     QVERIFY(startLegacyStreaming());
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    m_link->stopStreaming();
+    QSignalSpy stopped(&m_fx->link, &SerialInterface::streamingStopped);
+    m_fx->link.stopStreaming();
     // More samples than a block at once, before the stop command has left the port; whether a
     // whole block is taken first depends on how the bytes arrive.
-    m_board->send(QByteArray(LegacyBlockSize + TextReplySize, '\x11'));
+    m_fx->board.send(QByteArray(LegacyBlockSize + TextReplySize, '\x11'));
     QTRY_COMPARE(stopped.count(), 1);
-    QCOMPARE(m_board->drain(), QByteArray("07\n"));
+    QCOMPARE(m_fx->board.drain(), QByteArray("07\n"));
 }
 
 void TestLinkRequests::ledAndClockPackets()
 {
     connectBoard();
-    m_link->setLED(-1);
-    m_link->setLED(2);
-    m_link->setVXCLK(-1);
-    m_link->setVXCLK(5);
-    QCOMPARE(m_board->drain(), ScriptedBoard::packet(Led, {}) + ScriptedBoard::packet(Led, QByteArray(1, '\x02'))
+    m_fx->link.setLED(-1);
+    m_fx->link.setLED(2);
+    m_fx->link.setVXCLK(-1);
+    m_fx->link.setVXCLK(5);
+    QCOMPARE(m_fx->board.drain(), ScriptedBoard::packet(Led, {}) + ScriptedBoard::packet(Led, QByteArray(1, '\x02'))
                                    + ScriptedBoard::packet(ClockOutput, {})
                                    + ScriptedBoard::packet(ClockOutput, QByteArray(1, '\x05')));
 }
@@ -283,15 +252,15 @@ void TestLinkRequests::ledAndClockPackets()
 void TestLinkRequests::closingWhileStreamingStopsFirst()
 {
     connectBoard();
-    m_link->setTimerInterval(1000);
-    m_link->startStreaming();
-    m_board->sendPacket(StartStreaming, {});
-    QTRY_VERIFY(m_link->isStreaming());
-    m_board->drain();
-    QSignalSpy closed(m_link.get(), &SerialInterface::closed);
-    m_link->close();
+    m_fx->link.setTimerInterval(1000);
+    m_fx->link.startStreaming();
+    m_fx->board.sendPacket(StartStreaming, {});
+    QTRY_VERIFY(m_fx->link.isStreaming());
+    m_fx->board.drain();
+    QSignalSpy closed(&m_fx->link, &SerialInterface::closed);
+    m_fx->link.close();
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(m_board->drain(), ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01')));
+    QCOMPARE(m_fx->board.drain(), ScriptedBoard::packet(StopStreaming, QByteArray(1, '\x01')));
 }
 
 void TestLinkRequests::bootloaderEntryClosesTheLink_data()
@@ -305,23 +274,23 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
 {
     QFETCH(bool, legacy);
     connectBoard();
-    QSignalSpy closed(m_link.get(), &SerialInterface::closed);
+    QSignalSpy closed(&m_fx->link, &SerialInterface::closed);
     if (legacy)
-        m_link->legacyStartBootstraploader();
+        m_fx->link.legacyStartBootstraploader();
     else
-        m_link->startBootstraploader();
-    QCOMPARE(m_board->drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
+        m_fx->link.startBootstraploader();
+    QCOMPARE(m_fx->board.drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
     QCOMPARE(closed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
-    QVERIFY(!m_link->isCheckTimerActive());
+    QVERIFY(!m_fx->link.isCheckTimerActive());
 
     // Checking resumed by the update tools before the close fired keeps running.
     connectBoard();
-    m_link->startBootstraploader();
-    m_link->stopChecking();
-    m_link->startChecking();
+    m_fx->link.startBootstraploader();
+    m_fx->link.stopChecking();
+    m_fx->link.startChecking();
     QTest::qWait(700);
-    QVERIFY(m_link->isCheckTimerActive());
+    QVERIFY(m_fx->link.isCheckTimerActive());
 
     // Without a board there is nothing to close: the presence check keeps looking for one.
     SerialInterface idle;
@@ -338,35 +307,35 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
 void TestLinkRequests::stopReplyKeepsRequestsOnTheirWayOut()
 {
     connectBoard();
-    // Far more than the terminal holds, so the tail waits in the port's own buffer.
+    // They wait in the port's output until the board reads them.
     for (int i = 0; i < 200; ++i)
-        m_link->readAll();
-    m_link->setLED(3);
-    QSignalSpy stopped(m_link.get(), &SerialInterface::streamingStopped);
-    m_board->sendPacket(StopStreaming, {});
-    QVERIFY(stopped.wait());
-    QVERIFY(m_board->expect(ScriptedBoard::packet(Led, QByteArray(1, '\x03')), 20000));
+        m_fx->link.readAll();
+    m_fx->link.setLED(3);
+    QSignalSpy stopped(&m_fx->link, &SerialInterface::streamingStopped);
+    m_fx->board.sendPacket(StopStreaming, {});
+    QTRY_COMPARE(stopped.count(), 1);
+    QVERIFY(m_fx->board.expect(ScriptedBoard::packet(Led, QByteArray(1, '\x03')), 20000));
 }
 
 void TestLinkRequests::lostRepliesAreAskedForAgainThenReported()
 {
     connectBoard();
-    QSignalSpy unanswered(m_link.get(), &SerialInterface::unanswered);
+    QSignalSpy unanswered(&m_fx->link, &SerialInterface::unanswered);
     const QByteArray defaults = ScriptedBoard::packet(ReadDefaults, {});
     const QByteArray led = ScriptedBoard::packet(Led, {});
-    m_link->readDefaults();
-    m_link->setLED(-1);
-    m_link->read(valueIndex(0x0B));
-    QVERIFY(m_board->expect(defaults + led));
-    m_board->sendPacket(Led, QByteArray(1, '\x01'));
-    m_board->sendPacket(ReadRegister, QByteArray("\x0B\x00", 2));
+    m_fx->link.readDefaults();
+    m_fx->link.setLED(-1);
+    m_fx->link.read(m_fx->valueIndex(0x0B));
+    QVERIFY(m_fx->board.expect(defaults + led));
+    m_fx->board.sendPacket(Led, QByteArray(1, '\x01'));
+    m_fx->board.sendPacket(ReadRegister, QByteArray("\x0B\x00", 2));
     // Only the request whose reply never came is sent again, each time its reply is overdue.
     for (int resend = 0; resend < 3; ++resend)
-        QVERIFY(m_board->expect(defaults, 5000));
+        QVERIFY(m_fx->board.expect(defaults, 5000));
     QVERIFY(unanswered.wait(5000));
     QCOMPARE(unanswered.count(), 1);
     QCOMPARE(unanswered.at(0).at(0).toString(), QStringLiteral("the stored defaults"));
-    QVERIFY(!m_board->drain().contains(led));
+    QVERIFY(!m_fx->board.drain().contains(led));
 }
 
 QTEST_MAIN(TestLinkRequests)

@@ -1,14 +1,18 @@
 #pragma once
-// The device link: serial port, packet protocol, discovery and validation,
-// register access, streaming and the board's service commands.
-#include "link/pendingreplies.h"
+// The device link as the rest of the program sees it. It finds and opens the board's port,
+// watches that it stays, and sends the service commands; its parts do the rest: the channel
+// writes, the receiver reads and hands replies on, and the register bookkeeping, streaming
+// and validation keep their own state.
+#include "link/linkchannel.h"
+#include "link/linkreceiver.h"
+#include "link/linkregisters.h"
+#include "link/linkstreaming.h"
+#include "link/linkvalidation.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QModelIndex>
 #include <QObject>
 #include <QRandomGenerator>
-#include <QSerialPort>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -16,7 +20,6 @@
 class DeviceInfo;
 class QAbstractItemModel;
 class QStandardItem;
-class QStandardItemModel;
 
 class SerialInterface : public QObject
 {
@@ -28,14 +31,16 @@ public:
     void setDeviceInfo(DeviceInfo *info);
     // Opens this serial device without matching the board's USB identity.
     void setFixedPort(const QString &systemLocation);
+    // The link's port comes from factory from now on (tests and the fuzzer use one in memory).
+    void setPortFactory(const LinkChannel::PortFactory &factory) { m_channel.setPortFactory(factory); }
 
     bool isConnected() const { return m_connected; }
-    bool isValidated() const { return m_validated; }
-    bool isStreaming() const { return m_activeStream || m_legacyStream; }
-    bool isLegacyStreaming() const { return m_legacyStream; }
+    bool isValidated() const { return m_validation.isValidated(); }
+    bool isStreaming() const { return m_streaming.isActive() || m_streaming.isLegacy(); }
+    bool isLegacyStreaming() const { return m_streaming.isLegacy(); }
     bool isCheckTimerActive() const { return m_checkTimer.isActive(); }
-    bool isPollTimerActive() const { return m_pollTimer.isActive(); }
-    int firmwareVersion() const { return m_firmwareVersion; }
+    bool isPollTimerActive() const { return m_streaming.isPolling(); }
+    int firmwareVersion() const { return m_validation.firmwareVersion(); }
     QString lastError() const { return m_lastError; }
     QString portName() const { return m_portName; }
 
@@ -69,9 +74,8 @@ public slots:
     void serialWrite(const QString &str);
     void serialWrite(QByteArray &byteArr);
     void readHandler();
-    // Takes what the board sent from source: the port, or any device holding its bytes.
-    // True when it took bytes.
-    bool receive(QIODevice &source);
+    // Takes what the board sent from the port; true when it took bytes.
+    bool receive();
     void purge();
 
     // Register access
@@ -103,74 +107,26 @@ public slots:
     void startBootstraploader();
     void legacyStartBootstraploader();
 
-private slots:
-    void forgetPowerItem();
-    void resendOverdue();
-
 private:
-    void processPacket(const QByteArray &packet);
-    void countLostSample(const QByteArray &packet);
-    void dispatch(uint8_t command, const QByteArray &data);
-    bool checkLength(const QByteArray &data, int expected);
-    void scanReceiveBuffer();
-    void handleTextReply(const QByteArray &block);
-    void handleLegacyBlock(QIODevice &source);
-    void sendPacket(uint8_t command, const QByteArray &data = QByteArray());
-    void writePacket(uint8_t command, const QByteArray &data);
-    void purgeInput();
-    void forgetPendingReplies();
-    QString describe(const PendingReplies::Request &request) const;
-    void sendStopPacket();
-
+    void connectParts();
     bool openPort(const QString &systemLocation, const QString &name);
-    bool validationStalled();
-    bool configurePort();
-    void acceptVersion(int version);
     void dropBoard();
-    void handleVersionText(int version);
-    void handleVersionPacket(const QByteArray &data);
-    void handleDeviceType(int type);
-    void handleSerialReply(const QByteArray &data);
-    void handleRegisterReply(const QByteArray &data);
-    void handleDefaultsReply(const QByteArray &data);
-    void handleStreamingStopped();
-    void handleSample(const QByteArray &data);
-    void stopPolling();
+    void send(uint8_t command, const QByteArray &data = QByteArray());
 
-    bool hasModel() const { return m_model != nullptr; }
-    int rowOfAddress(int address) const;
-    void storeByte(int row, int column, int value);
+    bool hasModel() const { return m_registers.hasModel(); }
 
-    QSerialPort m_port;
+    LinkChannel m_channel;
+    LinkRegisters m_registers;
+    LinkStreaming m_streaming;
+    LinkValidation m_validation;
+    LinkReceiver m_receiver;
     QString m_portLocation;         // port opened last; empty when none
     QString m_fixedPort;
     QString m_portName;
     QString m_lastError;
-    int m_firmwareVersion = 0;
     QTimer m_checkTimer;
-    QTimer m_pollTimer;
     QTimer m_bootloaderClose;
-    QTimer m_resendTimer;
-    QElapsedTimer m_clock;
-    PendingReplies m_pending;
-    int m_validationRestarts = 0;   // since the last board was validated
-    DeviceInfo *m_info = nullptr;
-    QStandardItemModel *m_model = nullptr;
-    QStandardItem *m_powerItem = nullptr;
-    bool m_writeProtect = false;
-    int m_interval = 100000;
-    QByteArray m_receiveBuffer;
-    QString m_serialText;
-    bool m_serialValid = false;
     QRandomGenerator m_random;
 
     bool m_connected = false;
-    bool m_validated = false;
-    bool m_validating = false;      // replies of the validation are awaited
-    int m_unansweredChecks = 0;     // presence checks since the validation started
-    bool m_awaitingTextReply = false;
-    bool m_activeStream = false;
-    bool m_legacyStream = false;
-    bool m_stopRequested = false;
-    bool m_stopUnanswered = false;  // a stop went out and its reply has not come
 };

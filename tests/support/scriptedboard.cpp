@@ -2,6 +2,7 @@
 
 #include "link/crc8.h"
 #include "link/linkpacket.h"
+#include "link/memorylinkport.h"
 #include "link/serialinterface.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,10 @@
 ScriptedBoard::ScriptedBoard()
 {
     m_pty.open();
+}
+
+ScriptedBoard::ScriptedBoard(MemoryLinkPort *port) : m_port(port)
+{
 }
 
 QByteArray ScriptedBoard::packet(int command, const QByteArray &data, int status)
@@ -28,7 +33,19 @@ QByteArray ScriptedBoard::textReply(const QByteArray &text)
 
 void ScriptedBoard::send(const QByteArray &bytes)
 {
-    m_pty.write(bytes);
+    if (m_port)
+        m_port->arrive(bytes);
+    else
+        m_pty.write(bytes);
+}
+
+QByteArray ScriptedBoard::readWritten(int waitMs)
+{
+    if (!m_port)
+        return m_pty.read(waitMs);
+    if (waitMs > 0 && !QTest::qWaitFor([this] { return m_port->hasWritten(); }, waitMs))
+        return QByteArray();
+    return m_port->takeWritten();
 }
 
 void ScriptedBoard::sendPacket(int command, const QByteArray &data, int status)
@@ -40,7 +57,7 @@ bool ScriptedBoard::expect(const QByteArray &bytes, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        m_received.append(m_pty.read(5));
+        m_received.append(readWritten(5));
         const int at = m_received.indexOf(bytes);
         if (at >= 0) {
             m_received.remove(0, at + bytes.size());
@@ -54,7 +71,7 @@ bool ScriptedBoard::expect(const QByteArray &bytes, int timeoutMs)
 QByteArray ScriptedBoard::drain(int waitMs)
 {
     QTest::qWait(waitMs);
-    m_received.append(m_pty.read(0));
+    m_received.append(readWritten(0));
     QByteArray all = m_received;
     m_received.clear();
     return all;

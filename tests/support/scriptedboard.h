@@ -1,15 +1,18 @@
 #pragma once
-// The board's side of a pseudo-terminal, scripted by a test byte by byte.
+// The board's side of a pseudo-terminal or of the link's in-memory port, scripted by a test
+// byte by byte.
 #include "pseudoterminal.h"
 
 #include <QByteArray>
 
+class MemoryLinkPort;
 class SerialInterface;
 
 class ScriptedBoard
 {
 public:
     ScriptedBoard();
+    explicit ScriptedBoard(MemoryLinkPort *port);
 
     QString path() const { return m_pty.slavePath(); }
     PseudoTerminal &pty() { return m_pty; }
@@ -28,6 +31,10 @@ public:
     bool validate(SerialInterface &link, int deviceType = 1);
 
 private:
+    // What the link wrote, waiting up to waitMs for the first byte.
+    QByteArray readWritten(int waitMs);
+
     PseudoTerminal m_pty;
+    MemoryLinkPort *m_port = nullptr;
     QByteArray m_received;
 };

@@ -1,0 +1,3 @@
+#include "link/linkport.h"
+
+LinkPort::~LinkPort() = default;

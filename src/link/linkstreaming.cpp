@@ -1,0 +1,180 @@
+#include "link/linkstreaming.h"
+
+#include "link/linkchannel.h"
+#include "link/linkpacket.h"
+
+#include <QDebug>
+
+using namespace LinkPacket;
+
+namespace {
+constexpr int PollThreshold = 50000;   // ticks from which the link polls on its own timer
+constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
+} // namespace
+
+LinkStreaming::LinkStreaming(LinkChannel &channel, QObject *parent) : QObject(parent), m_channel(channel)
+{
+    connect(&m_pollTimer, &QTimer::timeout, this, &LinkStreaming::pollDue);
+}
+
+void LinkStreaming::start()
+{
+    if (m_active || m_legacy)
+        return;
+    qDebug().nospace() << "startstreaming interval: " << m_interval;
+    if (m_pollTimer.isActive()) {
+        m_pollTimer.stop();
+        m_channel.purgeInput();
+    }
+    if (m_interval >= PollThreshold) {
+        m_pollTimer.start(m_interval / 100);
+        emit streamingStarted();
+        m_active = true;
+    } else if (m_interval < LegacyThreshold) {
+        startLegacy();
+    } else {
+        startBoardTimed();
+    }
+}
+
+void LinkStreaming::startLegacy()
+{
+    // 0 or 1 tick would need a rate beyond the four-digit parameter.
+    if (m_interval < 2) {
+        qDebug() << "interval too short for streaming:" << m_interval;
+        return;
+    }
+    m_channel.setAwaitingText(true);
+    m_channel.writeText(textCommand(TextLegacyRate, legacyRate(m_interval)));
+}
+
+void LinkStreaming::startBoardTimed()
+{
+    QByteArray data;
+    data.append('\x01');
+    data.append(static_cast<char>(m_interval & 0xFF));
+    data.append(static_cast<char>((m_interval >> 8) & 0xFF));
+    data.append('\x00');
+    data.append('\x30');
+    m_channel.send(StartStreaming, data);
+}
+
+void LinkStreaming::stop()
+{
+    if (m_active && m_pollTimer.isActive()) {
+        stopPolling();
+        m_channel.purgeInput();
+        emit streamingStopped();
+        m_active = false;
+        return;
+    }
+    // A board that stopped without its reply getting through sends nothing a new stop could ride on.
+    if (m_active && m_stopUnanswered)
+        m_channel.sendStop();
+    else if (m_active || m_legacy)
+        m_stopRequested = true;
+}
+
+void LinkStreaming::forget()
+{
+    m_active = m_legacy = false;
+    stopPolling();
+}
+
+void LinkStreaming::close(bool mayWriteText)
+{
+    if (m_active) {
+        m_active = false;
+        m_stopRequested = true;
+        m_channel.sendStop();
+    }
+    if (m_legacy) {
+        m_legacy = false;
+        m_stopRequested = true;
+        if (mayWriteText)
+            m_channel.writeText(textCommand(TextStopLegacy));
+    }
+    // Otherwise the poll timer would go on asking the next board for samples.
+    stopPolling();
+}
+
+void LinkStreaming::takeBlock()
+{
+    LinkPort &port = m_channel.port();
+    if (port.bytesAvailable() == LegacyBlockSize) {
+        QVector<double> proximity;
+        QVector<double> frequency;
+        decodeLegacyBlock(port.read(LegacyBlockSize), &proximity, &frequency);
+        emit allData(proximity, frequency);
+    }
+    if (m_stopRequested)
+        requestLegacyStop();
+}
+
+void LinkStreaming::requestLegacyStop()
+{
+    m_channel.setAwaitingText(true);
+    m_channel.port().readAll();
+    m_channel.port().setReadBufferSize(TextReplySize);
+    m_channel.writeText(textCommand(TextStopLegacy));
+    m_stopRequested = false;
+}
+
+void LinkStreaming::afterPackets()
+{
+    if (!m_stopRequested)
+        return;
+    m_channel.sendStop();
+    m_stopRequested = false;
+    m_stopUnanswered = true;
+}
+
+void LinkStreaming::started()
+{
+    qDebug() << "streaming started";
+    emit streamingStarted();
+    m_active = true;
+}
+
+void LinkStreaming::stopped()
+{
+    qDebug() << "streaming stopped";
+    m_stopUnanswered = false;
+    m_channel.purgeInput();
+    emit streamingStopped();
+    m_active = false;
+}
+
+void LinkStreaming::sample(const QByteArray &data)
+{
+    double proximity = 0;
+    double frequency = 0;
+    decodeSample(data, &proximity, &frequency);
+    emit allData({proximity}, {frequency});
+}
+
+void LinkStreaming::textReply(int code)
+{
+    switch (code) {
+    case TextLegacyRate:
+        qDebug() << "legacy interval set";
+        m_channel.writeText(textCommand(TextStartLegacy));
+        break;
+    case TextStartLegacy:
+        qDebug() << "legacy streaming started";
+        m_channel.port().setReadBufferSize(LegacyBlockSize);
+        emit streamingStarted();
+        m_legacy = true;
+        m_channel.setAwaitingText(false);
+        break;
+    default:
+        if (code != TextStopLegacy)
+            qDebug() << "streaming stopped";
+        m_channel.purgeInput();
+        m_channel.port().setReadBufferSize(TextReplySize);
+        emit streamingStopped();
+        m_legacy = false;
+        m_channel.setAwaitingText(false);
+        break;
+    }
+}
