@@ -1,5 +1,6 @@
 #include "link/linkvalidation.h"
 
+#include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
@@ -15,7 +16,6 @@
 using namespace LinkPacket;
 
 namespace {
-constexpr int SupportedFirmware = 0x0300;
 constexpr int StalledChecks = 3;       // presence checks a validation may take before it starts again
 constexpr int ReportedRestarts = 3;    // validation restarts after which the user hears of them
 
@@ -61,10 +61,10 @@ void LinkValidation::versionText(int version)
     qDebug().noquote() << "legacy firmware version detected: " + quotedVersion(version);
     m_firmwareVersion = version;
     // An unsupported board waits for the user, not for replies.
-    m_validating = version == SupportedFirmware;
-    if (version < SupportedFirmware)
+    m_validating = version == Identity::SupportedFirmware;
+    if (version < Identity::SupportedFirmware)
         emit launchUpdaterWindow();
-    else if (version == SupportedFirmware)
+    else if (version == Identity::SupportedFirmware)
         acceptVersion(version);
     else
         emit showNewFirmwareMessage();
@@ -77,7 +77,7 @@ void LinkValidation::versionPacket(const QByteArray &data)
         version = (version << 4) | (byteAt(data, i) & 0x0F);
     qDebug().noquote() << "firmware version detected: " + quotedVersion(version);
     m_firmwareVersion = version;
-    if (version == SupportedFirmware)
+    if (version == Identity::SupportedFirmware)
         acceptVersion(version);
     else
         emit refused();

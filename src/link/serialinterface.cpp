@@ -1,5 +1,6 @@
 #include "link/serialinterface.h"
 
+#include "core/identity.h"
 #include "core/userprompt.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -82,7 +83,7 @@ bool SerialInterface::open()
     const quint16 vendor = Settings::boardVendorId();
     const quint16 product = Settings::serialProductId();
     for (const PortEntry &entry : PortLister::available()) {
-        if (entry.manufacturer == QLatin1String("Corvale") && entry.vendorId == vendor
+        if (entry.manufacturer == QLatin1String(Identity::Company) && entry.vendorId == vendor
             && entry.productId == product)
             return openPort(entry.systemLocation, entry.portName);
     }
