@@ -38,11 +38,10 @@ int main(int argc, char *argv[])
     board.start();
     Startup program;
     assemble(app, program);
-    MainWindow &window = *program.window;
-    SerialInterface &link = *program.link;
-    link.open();
+    program.link->open();
     wait(2500);
-    link.setVXCLK(2);   // the clock output on shows the inductance chart too
+    program.link->setVXCLK(2);   // the clock output on shows the inductance chart too
+    MainWindow &window = *program.window;
     wait(4000);
 
     window.setStreamView();
@@ -68,6 +67,6 @@ int main(int argc, char *argv[])
     shoot(window, out, "registers.png");
     window.setGenView();
     shoot(window, out, "configuration.png");
-    link.close();
+    program.link->close();
     return 0;
 }

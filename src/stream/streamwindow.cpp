@@ -10,17 +10,16 @@
 #include "stream/loggingpanel.h"
 #include "stream/raterow.h"
 #include "stream/realtimeplot.h"
+#include "stream/startstopbutton.h"
 
 #include <QDebug>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int HandshakeTimeoutMs = 1000;
 constexpr int DotsPeriodMs = 500;
 const QString HighMarker = QStringLiteral("Comparator Threshold High");
 const QString LowMarker = QStringLiteral("Comparator Threshold Low");
@@ -52,8 +51,14 @@ QWidget *StreamWindow::createStreamingGroup()
     streaming->setContentsMargins(0, 0, 0, 0);
     auto *inner = new QVBoxLayout(streaming);
     inner->setContentsMargins(15, 15, 15, 15);
-    m_startStop = new QPushButton(this);
-    connect(m_startStop, &QPushButton::released, this, &StreamWindow::toggleStreaming);
+    m_startStop = new StartStopButton([this] { return m_watched->blocksStreaming(); }, this);
+    connect(m_startStop, &StartStopButton::startPressed, this, [this] {
+        m_rate->setEditable(false);
+        intervalSpinBoxChange(m_rate->periodMs());
+        qDebug() << "emit Start Streaming";
+        emit startStreaming();
+    });
+    connect(m_startStop, &StartStopButton::stopPressed, this, &StreamWindow::stopStreaming);
     m_rate = new RateRow(m_startStop, this);
     connect(m_rate, &RateRow::timerInterval, this, &StreamWindow::timerInterval);
     inner->addWidget(m_rate);
@@ -158,7 +163,7 @@ void StreamWindow::setDeviceInfo(DeviceInfo *info)
 
 void StreamWindow::blockStreaming()
 {
-    if (m_streaming)
+    if (m_startStop->isStreaming())
         emit stopStreaming();
     m_startStop->setEnabled(false);
     // The pin's value arrives with a register reply: the box opens once the link's handler has returned.
@@ -166,12 +171,6 @@ void StreamWindow::blockStreaming()
         UserPrompt::warning(m_mainWindow, tr("Streaming Disabled"),
                             tr("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
     });
-}
-
-// Without a Data Ready pin streaming may only be stopped.
-bool StreamWindow::startStopUsable() const
-{
-    return m_streaming || !m_watched->blocksStreaming();
 }
 
 // ---------------------------------------------------------------- batches and statistics
@@ -329,29 +328,20 @@ void StreamWindow::adjustSlider(double ms)
 
 // ---------------------------------------------------------------- start and stop
 
+bool StreamWindow::isStreaming() const
+{
+    return m_startStop->isStreaming();
+}
+
 void StreamWindow::toggleStreaming()
 {
-    if (!startStopUsable())
-        return;
-    m_startStop->setEnabled(false);
-    if (m_streaming) {
-        emit stopStreaming();
-    } else {
-        m_rate->setEditable(false);
-        intervalSpinBoxChange(m_rate->periodMs());
-        qDebug() << "emit Start Streaming";
-        emit startStreaming();
-    }
-    QTimer::singleShot(HandshakeTimeoutMs, this, &StreamWindow::toggleTimeout);
+    m_startStop->press();
 }
 
 void StreamWindow::setStreamingStarted()
 {
     qDebug() << "streaming started streamwindow";
-    m_streaming = true;
-    m_startStop->setText(tr("Stop"));
-    m_startStop->setStatusTip(tr("Stop Streaming"));
-    m_startStop->setEnabled(true);
+    m_startStop->showStarted();
     m_gate->streamingStarted();
     // A start that crossed the pin's change.
     if (m_watched->blocksStreaming())
@@ -362,20 +352,15 @@ void StreamWindow::setStreamingStarted()
 void StreamWindow::setStreamingStopped()
 {
     qDebug() << "streaming stopped streamwindow";
-    m_streaming = false;
     m_rate->setEditable(true);
-    m_startStop->setText(tr("Start"));
-    m_startStop->setStatusTip(tr("Start Streaming"));
-    m_startStop->setEnabled(startStopUsable());
+    m_startStop->showStopped();
     m_logging->streamingStopped();
     m_gate->streamingStopped();
 }
 
 void StreamWindow::toggleTimeout()
 {
-    const QString text = m_startStop->text();
-    if (startStopUsable() && ((text == tr("Start") && !m_streaming) || (text == tr("Stop") && m_streaming)))
-        m_startStop->setEnabled(true);
+    m_startStop->timeout();
 }
 
 // ---------------------------------------------------------------- login and test window
@@ -399,7 +384,7 @@ DemoWindow *StreamWindow::demoWindow() const
 
 void StreamWindow::showDemoWindow(bool visible)
 {
-    m_demo->show(visible, m_streaming);
+    m_demo->show(visible, m_startStop->isStreaming());
 }
 
 // ---------------------------------------------------------------- logging

@@ -18,10 +18,10 @@ class LoggingPanel;
 class QAbstractItemModel;
 class QGridLayout;
 class QMainWindow;
-class QPushButton;
 class QStandardItem;
 class RateRow;
 class RealTimePlot;
+class StartStopButton;
 class TestWindow;
 class WatchedRegisters;
 
@@ -35,7 +35,7 @@ public:
     void setSourceModel(QAbstractItemModel *model);
     void setDeviceInfo(DeviceInfo *info);
 
-    bool isStreaming() const { return m_streaming; }
+    bool isStreaming() const;
     double capacitance() const { return m_converter.capacitance(); }
     int currentResponseCycles() const { return m_converter.responseCycles(); }
     bool isPlotVisible(int index) const;
@@ -125,7 +125,6 @@ private:
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
     void blockStreaming();
-    bool startStopUsable() const;
     void startDotsTimer();
 
     QMainWindow *m_mainWindow;
@@ -133,11 +132,10 @@ private:
     DeviceInfo *m_info = nullptr;
     WatchedRegisters *m_watched = nullptr;
     SampleConverter m_converter;
-    bool m_streaming = false;
     int m_blockSize = 1;
     bool m_dots = false;
 
-    QPushButton *m_startStop = nullptr;
+    StartStopButton *m_startStop = nullptr;
     RateRow *m_rate = nullptr;
     DepthRow *m_depth = nullptr;
     RealTimePlot *m_proximityPlot = nullptr;
