@@ -140,4 +140,5 @@ void CircularBuffer::write(const double *values, int count)
     std::copy(values + tail, values + count, ring);
     m_head = (m_head + count) % length;
     m_size += count;
+    m_appended += count;
 }

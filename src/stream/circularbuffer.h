@@ -29,6 +29,8 @@ public:
     void clear();
 
     bool isEmpty() const { return m_size == 0; }
+    // Values written since construction: the newest value's absolute index plus one.
+    qint64 appended() const { return m_appended; }
     // The i-th newest value, 0 <= i < size(); no bounds check, for drawing loops.
     double value(int i) const
     {
@@ -61,6 +63,7 @@ private:
     QVector<double> m_ring; // oldest to newest, wrapping at m_head
     int m_head = 0;         // where the next value goes
     int m_size = 0;
+    qint64 m_appended = 0;
     int m_capacity = 10240;
     int m_counter = 0;
     double m_rangeLow = 0;
