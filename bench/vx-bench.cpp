@@ -10,7 +10,10 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -92,38 +95,98 @@ void benchAppend()
                                blockTime, blockTime / ringTime);
 }
 
-double replotMillis(RealTimePlot &plot, Signal &signal, bool reduction)
+// Processor time of one call: preemption on a loaded machine does not count.
+double cpuMillis(const std::function<void()> &measured)
 {
-    plot.setReduction(reduction);
-    const int frames = 61;
-    for (int warmUp = 0; warmUp < 5; ++warmUp)
-        plot.replot();
-    return medianMicros(frames, [&] { plot.setPlotData(kFrameBatch, signal.next(kFrameBatch)); },
-                        [&] { plot.replot(); })
-        / 1000.0;
+    const std::clock_t start = std::clock();
+    measured();
+    return double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
 }
 
-void benchReplot()
+double median(QVector<double> values)
 {
-    out() << "replot of an 800 x 600 chart, noisy signal, " << kFrameBatch
-          << " new samples a frame (median):\n";
-    double reducedAtFirstDepth = 0;
-    for (const int depth : {5000, 20000, 60000}) {
-        RealTimePlot plot;
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// An 800 x 600 chart of the given depth, full of the noisy signal.
+struct Chart
+{
+    explicit Chart(int depth)
+        : depth(depth)
+    {
         plot.resize(800, 600);
         plot.show();
         QApplication::processEvents();
         plot.setDepth(depth);
-        Signal signal;
         while (int(plot.buffer()->size()) < depth)
             plot.setPlotData(kBatch, signal.next(kBatch));
-        const double full = replotMillis(plot, signal, false);
-        const double reduced = replotMillis(plot, signal, true);
-        if (reducedAtFirstDepth == 0)
-            reducedAtFirstDepth = reduced;
-        out() << QString::asprintf("  depth %5d: full %7.2f ms, reduced %6.2f ms, full/reduced %5.1f,"
-                                   " reduced vs depth 5000 %4.2f\n",
-                                   depth, full, reduced, full / reduced, reduced / reducedAtFirstDepth);
+    }
+
+    // One frame's new samples, then the redraw.
+    double frameMillis()
+    {
+        plot.setPlotData(kFrameBatch, signal.next(kFrameBatch));
+        return cpuMillis([this] { plot.replot(); });
+    }
+
+    double fullMillis()
+    {
+        plot.setReduction(false);
+        QVector<double> times;
+        for (int frame = 0; frame < kFrames; ++frame)
+            times << frameMillis();
+        plot.setReduction(true);
+        return median(times);
+    }
+
+    static const int kFrames = 61;
+    const int depth;
+    RealTimePlot plot;
+    Signal signal;
+};
+
+// The charts take turns frame by frame, so that a change in the machine's load falls
+// on every depth alike and the ratios hold.
+QVector<double> reducedMillis(const std::vector<std::unique_ptr<Chart>> &charts)
+{
+    QVector<QVector<double>> times(int(charts.size()));
+    for (int frame = -5; frame < Chart::kFrames; ++frame) {
+        for (size_t k = 0; k < charts.size(); ++k) {
+            const double time = charts[k]->frameMillis();
+            if (frame >= 0)
+                times[int(k)] << time;
+        }
+    }
+    QVector<double> medians;
+    for (const QVector<double> &chartTimes : qAsConst(times))
+        medians << median(chartTimes);
+    return medians;
+}
+
+// The plain drawing of a million samples takes seconds a frame; it is measured only
+// where it is the comparison that matters.
+const int kFullUpTo = 60000;
+
+void benchReplot()
+{
+    out() << "replot of an 800 x 600 chart, noisy signal, " << kFrameBatch
+          << " new samples a frame (median processor time):\n";
+    std::vector<std::unique_ptr<Chart>> charts;
+    for (const int depth : {5000, 20000, 60000, 1000000})
+        charts.push_back(std::make_unique<Chart>(depth));
+    const QVector<double> reduced = reducedMillis(charts);
+    for (size_t k = 0; k < charts.size(); ++k) {
+        Chart &chart = *charts[k];
+        const double time = reduced.at(int(k));
+        QString full = QStringLiteral("full not measured");
+        if (chart.depth <= kFullUpTo) {
+            const double fullTime = chart.fullMillis();
+            full = QString::asprintf("full %6.2f ms, full/reduced %5.1f", fullTime, fullTime / time);
+        }
+        out() << QString::asprintf("  depth %7d: reduced %5.2f ms, reduced vs depth 5000 %4.2f, ", chart.depth, time,
+                                   time / reduced.first())
+              << full << '\n';
     }
 }
 

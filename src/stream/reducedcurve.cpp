@@ -6,6 +6,7 @@
 
 #include <qwt_clipper.h>
 #include <qwt_painter.h>
+#include <qwt_plot.h>
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
@@ -17,64 +18,61 @@ namespace {
 const double kReduceAbove = 2.0;
 const double kFar = 1e9;
 
-struct Extreme
-{
-    double y;
-    int order;
-};
-
-// Collects the samples of one pixel column at a time, in time order, and writes
-// the column's first, lowest, highest and last sample, each once.
-class ColumnReducer
+// Writes a column's first, lowest, highest and last sample in time order, each once,
+// at the pixel rows the y map gives them.
+class ColumnWriter
 {
 public:
-    explicit ColumnReducer(QPolygonF &out) : m_out(out) {}
+    ColumnWriter(QPolygonF &out, const QwtScaleMap &yMap) : m_out(out), m_yMap(yMap) {}
 
-    void add(int column, int order, double y)
+    void write(int column, qint64 firstAt, double first, const MinMaxPyramid::Extremes &extremes, qint64 lastAt,
+               double last)
     {
-        const Extreme sample{y, order};
-        if (m_open && column == m_column) {
-            m_last = sample;
-            if (y < m_low.y)
-                m_low = sample;
-            else if (y > m_high.y)
-                m_high = sample;
-            return;
-        }
-        flush();
-        m_open = true;
         m_column = column;
-        m_first = m_low = m_high = m_last = sample;
-    }
-
-    void flush()
-    {
-        if (!m_open)
-            return;
         m_written = -1;
-        put(m_first);
-        put(m_low.order < m_high.order ? m_low : m_high);
-        put(m_low.order < m_high.order ? m_high : m_low);
-        put(m_last);
+        const Row start{firstAt, row(first)};
+        // Where the first sample already reaches an extreme's row it stands for it, as
+        // it would in a scan in time order.
+        const Row low = extremeRow(start, extremes.lowAt, extremes.low);
+        const Row high = extremeRow(start, extremes.highAt, extremes.high);
+        const bool lowFirst = low.at < high.at;
+        put(start);
+        put(lowFirst ? low : high);
+        put(lowFirst ? high : low);
+        put(Row{lastAt, row(last)});
     }
 
 private:
-    void put(const Extreme &extreme)
+    struct Row
     {
-        if (extreme.order == m_written)
+        qint64 at;
+        int y;
+    };
+
+    int row(double value) const
+    {
+        // Bounded only so that rounding stays within int; such points lie far off the canvas.
+        return qRound(qBound(-kFar, m_yMap.transform(value), kFar));
+    }
+
+    Row extremeRow(const Row &start, qint64 at, double value) const
+    {
+        const int y = row(value);
+        return y == start.y ? start : Row{at, y};
+    }
+
+    void put(const Row &sample)
+    {
+        if (sample.at == m_written)
             return;
-        m_written = extreme.order;
-        m_out << QPointF(m_column, extreme.y);
+        m_written = sample.at;
+        m_out << QPointF(m_column, sample.y);
     }
 
     QPolygonF &m_out;
-    bool m_open = false;
+    const QwtScaleMap &m_yMap;
     int m_column = 0;
-    int m_written = -1;
-    Extreme m_first{};
-    Extreme m_low{};
-    Extreme m_high{};
-    Extreme m_last{};
+    qint64 m_written = -1;
 };
 
 } // namespace
@@ -82,6 +80,7 @@ private:
 ReducedCurve::ReducedCurve(CircularBuffer *buffer, const QString &title)
     : QwtPlotCurve(title)
     , m_buffer(buffer)
+    , m_pyramid(buffer)
 {
     setData(buffer);
 }
@@ -108,18 +107,44 @@ void ReducedCurve::drawSeries(QPainter *painter, const QwtScaleMap &xMap, const 
 
 QPolygonF ReducedCurve::reduce(const QwtScaleMap &xMap, const QwtScaleMap &yMap, int from, int to) const
 {
+    m_pyramid.update();
     QPolygonF points;
     points.reserve(4 * qAbs(qRound(xMap.pDist())) + 8);
-    ColumnReducer reducer(points);
-    // Oldest first, so that x grows and each column is visited once. Rounded as
-    // the plain drawing rounds on an aligned painter.
-    for (int i = to; i >= from; --i) {
-        // Bounded only so that rounding stays within int; such points lie far off the canvas.
-        const double y = qBound(-kFar, yMap.transform(m_buffer->value(i)), kFar);
-        reducer.add(qRound(xMap.transform(m_buffer->xOf(i))), to - i, qRound(y));
+    ColumnWriter writer(points, yMap);
+    const qint64 newestAt = m_buffer->appended() - 1;
+    // Oldest first, so that x grows and each column is visited once.
+    for (int oldest = to; oldest >= from;) {
+        const int column = columnOf(xMap, oldest);
+        const int newest = newestInColumn(xMap, column, oldest, from);
+        writer.write(column, newestAt - oldest, m_buffer->value(oldest),
+                     m_pyramid.extremes(newestAt - oldest, newestAt - newest), newestAt - newest,
+                     m_buffer->value(newest));
+        oldest = newest - 1;
     }
-    reducer.flush();
     return points;
+}
+
+// Rounded as the plain drawing rounds on an aligned painter.
+int ReducedCurve::columnOf(const QwtScaleMap &xMap, int i) const
+{
+    return qRound(xMap.transform(m_buffer->xOf(i)));
+}
+
+// The newest sample, not newer than from, in the column of sample i.
+int ReducedCurve::newestInColumn(const QwtScaleMap &xMap, int column, int i, int from) const
+{
+    // The column's edges as sample indices; the smaller one is the newer.
+    const double step = m_buffer->step();
+    const double capacity = m_buffer->capacity();
+    const double edgeA = capacity - xMap.invTransform(column - 0.5) / step;
+    const double edgeB = capacity - xMap.invTransform(column + 0.5) / step;
+    int newest = int(qBound(double(from), std::ceil(qMin(edgeA, edgeB)), double(i)));
+    // The estimate can be off by rounding; the column's own rounding decides.
+    while (newest > from && columnOf(xMap, newest - 1) == column)
+        --newest;
+    while (columnOf(xMap, newest) != column)
+        ++newest;
+    return newest;
 }
 
 // Narrows [from, to] to the samples on the x scale and one neighbour on each side,
@@ -148,6 +173,10 @@ void ReducedCurve::drawReduced(QPainter *painter, const QRectF &canvasRect, cons
         ? points : QwtClipper::clipPolygonF(clipRect, points);
 
     painter->save();
+    // A dense trace looks the same on screen without antialiasing and costs far less
+    // to fill in; exports keep it.
+    if (plot() && painter->device() == plot()->canvas())
+        painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(pen());
     QwtPainter::drawPolyline(painter, line);
     painter->restore();

@@ -1,0 +1,120 @@
+#include "stream/minmaxpyramid.h"
+
+#include "stream/circularbuffer.h"
+
+namespace {
+
+const int kFan = 16;
+
+MinMaxPyramid::Extremes single(double value, qint64 index)
+{
+    return {value, value, index, index};
+}
+
+// Compares value and position, so the result does not depend on the order of visits.
+void include(MinMaxPyramid::Extremes &into, const MinMaxPyramid::Extremes &other)
+{
+    if (other.low < into.low || (other.low == into.low && other.lowAt < into.lowAt)) {
+        into.low = other.low;
+        into.lowAt = other.lowAt;
+    }
+    if (other.high > into.high || (other.high == into.high && other.highAt < into.highAt)) {
+        into.high = other.high;
+        into.highAt = other.highAt;
+    }
+}
+
+} // namespace
+
+MinMaxPyramid::MinMaxPyramid(const CircularBuffer *buffer)
+    : m_buffer(buffer)
+{
+}
+
+void MinMaxPyramid::update()
+{
+    const int span = qMax(m_buffer->capacity(), int(m_buffer->size()));
+    if (span != m_span)
+        rebuild(span);
+    const qint64 end = m_buffer->appended();
+    // Samples trimmed (or cleared) before they were taken in are skipped; the blocks
+    // they leave incomplete start before the oldest sample and are never asked for.
+    for (qint64 index = qMax(m_taken, end - qint64(m_buffer->size())); index < end; ++index)
+        take(index);
+    m_taken = end;
+}
+
+void MinMaxPyramid::rebuild(int span)
+{
+    m_span = span;
+    m_levels.clear();
+    for (qint64 blockSize = kFan; blockSize <= span; blockSize *= kFan)
+        m_levels.append(QVector<Extremes>(int(span / blockSize) + 2));
+    m_taken = 0;
+}
+
+// Completes every block the sample closes, from the smallest up.
+void MinMaxPyramid::take(qint64 index)
+{
+    qint64 block = index;
+    for (int level = 0; level < m_levels.size() && (block + 1) % kFan == 0; ++level) {
+        block /= kFan;
+        QVector<Extremes> &ring = m_levels[level];
+        ring[int(block % ring.size())] = combined(level, block);
+    }
+}
+
+MinMaxPyramid::Extremes MinMaxPyramid::combined(int level, qint64 block) const
+{
+    const qint64 first = block * kFan;
+    if (level == 0) {
+        const qint64 oldest = m_buffer->appended() - qint64(m_buffer->size());
+        const qint64 start = qMax(first, oldest);
+        Extremes result = single(valueAt(start), start);
+        for (qint64 index = start + 1; index < first + kFan; ++index)
+            visit(result, index);
+        return result;
+    }
+    const QVector<Extremes> &below = m_levels.at(level - 1);
+    Extremes result = below.at(int(first % below.size()));
+    for (qint64 part = first + 1; part < first + kFan; ++part)
+        include(result, below.at(int(part % below.size())));
+    return result;
+}
+
+// Peels the ends of the run sample by sample, then block by block a level up, until
+// the blocks of the next level fit between the ends.
+MinMaxPyramid::Extremes MinMaxPyramid::extremes(qint64 first, qint64 last) const
+{
+    Extremes result = single(valueAt(first), first);
+    qint64 low = first + 1;
+    qint64 high = last + 1;
+    const auto visitUnit = [this, &result](int level, qint64 unit) {
+        if (level < 0) {
+            visit(result, unit);
+            return;
+        }
+        const QVector<Extremes> &ring = m_levels.at(level);
+        include(result, ring.at(int(unit % ring.size())));
+    };
+    for (int level = -1; low < high; ++level) {
+        const bool top = level + 1 == m_levels.size();
+        while (low < high && (top || low % kFan != 0))
+            visitUnit(level, low++);
+        while (low < high && high % kFan != 0)
+            visitUnit(level, --high);
+        low /= kFan;
+        high /= kFan;
+    }
+    return result;
+}
+
+double MinMaxPyramid::valueAt(qint64 index) const
+{
+    return m_buffer->value(int(m_buffer->appended() - 1 - index));
+}
+
+void MinMaxPyramid::visit(Extremes &into, qint64 index) const
+{
+    include(into, single(valueAt(index), index));
+}
