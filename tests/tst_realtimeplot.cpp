@@ -119,6 +119,31 @@ QImage draw(RealTimePlot &plot, bool grab)
     return image;
 }
 
+// Counts the redraws the chart makes.
+class CountingPlot : public RealTimePlot
+{
+public:
+    void replot() override
+    {
+        ++replots;
+        RealTimePlot::replot();
+    }
+
+    // Redraws over the next two timer ticks.
+    int replotsOverTwoTicks()
+    {
+        QSignalSpy updated(this, &RealTimePlot::plotUpdated);
+        replots = 0;
+        while (updated.count() < 2) {
+            if (!updated.wait(1000))
+                return -1;
+        }
+        return replots;
+    }
+
+    int replots = 0;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -146,6 +171,7 @@ private slots:
     void zoomDialog_data();
     void zoomDialog();
     void timerReplotsAndSignals();
+    void timerRedrawsOnlyShownChartsWithSomethingNew();
     void ctrlShowsOpenHand();
     void reductionKeepsColumnExtremes_data();
     void reductionKeepsColumnExtremes();
@@ -500,6 +526,36 @@ void TestRealTimePlot::timerReplotsAndSignals()
     plot.setPlotData(2, {1, 2});
     QCOMPARE(updated.count(), 0);
     QVERIFY(updated.wait(1000));
+}
+
+void TestRealTimePlot::timerRedrawsOnlyShownChartsWithSomethingNew()
+{
+    CountingPlot plot;
+    plot.setPlotData(2, {1, 2});
+    // The first ticks also see the chart polished, which redraws it once.
+    plot.replotsOverTwoTicks();
+    plot.setPlotData(1, {3});
+    QCOMPARE(plot.replotsOverTwoTicks(), 0);
+
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    QVERIFY(plot.replotsOverTwoTicks() >= 1);
+    QCOMPARE(plot.replotsOverTwoTicks(), 0);
+
+    const QList<std::function<void()>> changes = {
+        [&] { plot.setPlotData(1, {3}); },
+        [&] { plot.setAxisScale(QwtPlot::xBottom, 0, 10); },
+        [&] { plot.setAxisScale(QwtPlot::yLeft, 5, 10); },
+        [&] { plot.addHLineMarker("Limit", 7); },
+        [&] { plot.toggleMarkers(); },
+        [&] { plot.updateHLineMarker("Limit", 8); },
+        [&] { plot.setSymbolSize(5, 5); },
+    };
+    for (int k = 0; k < changes.size(); ++k) {
+        changes[k]();
+        QVERIFY2(plot.replotsOverTwoTicks() >= 1, qPrintable(QString::number(k)));
+        QCOMPARE(plot.replotsOverTwoTicks(), 0);
+    }
 }
 
 void TestRealTimePlot::ctrlShowsOpenHand()

@@ -92,6 +92,36 @@ RealTimePlot::RealTimePlot(QWidget *parent)
 void RealTimePlot::setReduction(bool on)
 {
     m_curve->setReduction(on);
+    m_changed = true;
+}
+
+void RealTimePlot::replot()
+{
+    QwtPlot::replot();
+    m_drawn = currentView();
+    m_changed = false;
+}
+
+bool RealTimePlot::View::operator==(const View &other) const
+{
+    return appended == other.appended && size == other.size && x == other.x && y == other.y
+        && canvas == other.canvas;
+}
+
+RealTimePlot::View RealTimePlot::currentView() const
+{
+    return View{m_buffer->appended(), int(m_buffer->size()), axisInterval(xBottom), axisInterval(yLeft),
+                canvas()->size()};
+}
+
+// A hidden chart, or one showing what it showed last time, is not redrawn.
+bool RealTimePlot::needsRedraw()
+{
+    if (!isVisible())
+        return false;
+    // Scales set since the last redraw are applied here, so that they can be compared.
+    updateAxes();
+    return m_changed || !(currentView() == m_drawn);
 }
 
 QwtPlotCanvas *RealTimePlot::newCanvas()
@@ -278,6 +308,7 @@ void RealTimePlot::addHLineMarker(const QString &title, double value)
     marker->attach(this);
     marker->setVisible(m_markersVisible);
     m_markers.append(marker);
+    m_changed = true;
 }
 
 void RealTimePlot::updateHLineMarker(const QString &title, double value)
@@ -285,6 +316,7 @@ void RealTimePlot::updateHLineMarker(const QString &title, double value)
     for (QwtPlotMarker *marker : qAsConst(m_markers)) {
         if (marker->title().text() == title) {
             marker->setYValue(value);
+            m_changed = true;
             qDebug() << "MARKER NEW VALUE :" << value;
             return;
         }
@@ -311,6 +343,7 @@ void RealTimePlot::setSymbolSize(int w, int h)
 void RealTimePlot::setCurveSymbol(int w, int h)
 {
     m_curve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::red), QPen(Qt::NoPen), QSize(w, h)));
+    m_changed = true;
 }
 
 void RealTimePlot::showContextMenu(const QPoint &point)
@@ -388,6 +421,7 @@ void RealTimePlot::toggleMarkers()
     for (QwtPlotMarker *marker : qAsConst(m_markers))
         marker->setVisible(m_markersVisible);
     m_markersAction->setIconVisibleInMenu(m_markersVisible);
+    m_changed = true;
 }
 
 void RealTimePlot::saveData()
@@ -418,7 +452,8 @@ void RealTimePlot::timerEvent(QTimerEvent *event)
     }
     if (m_autoscale)
         fitYToData();
-    replot();
+    if (needsRedraw())
+        replot();
     emit plotUpdated();
 }
 

@@ -3,6 +3,7 @@
 // a 20 ms timer redraws, so the drawing rate does not follow the data rate. Carries
 // its own zooming, panning, marker lines, context menu and export of the samples.
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -42,6 +43,7 @@ signals:
     void clearDataTriggered();
 
 public slots:
+    void replot() override;
     void setSettings();
     void setPlotData(double interval, const QVector<double> &vector);
     void setTitleLabel(const QString &title);
@@ -67,6 +69,19 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // What a redraw shows: the samples, the scales and the canvas size.
+    struct View
+    {
+        qint64 appended = -1;
+        int size = 0;
+        QwtInterval x;
+        QwtInterval y;
+        QSize canvas;
+        bool operator==(const View &other) const;
+    };
+
+    View currentView() const;
+    bool needsRedraw();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
     void createActions();
@@ -103,4 +118,7 @@ private:
     Magnifier *m_xMagnifier = nullptr;
     Magnifier *m_yMagnifier = nullptr;
     int m_timerId = -1;
+    View m_drawn;
+    // Set by changes a view comparison does not see (markers, the curve's looks).
+    bool m_changed = true;
 };
