@@ -147,8 +147,8 @@ int ReducedCurve::newestInColumn(const QwtScaleMap &xMap, int column, int i, int
     return newest;
 }
 
-// Narrows [from, to] to the samples on the x scale and one neighbour on each side,
-// so the line still runs to the canvas edges.
+// Narrows [from, to] to the samples on the x scale and the two columns beyond each
+// edge, so that the edge columns are whole and the line still runs to the canvas edges.
 void ReducedCurve::visibleRange(const QwtScaleMap &xMap, int &from, int &to) const
 {
     const double step = m_buffer->step();
@@ -157,8 +157,10 @@ void ReducedCurve::visibleRange(const QwtScaleMap &xMap, int &from, int &to) con
     const double capacity = m_buffer->capacity();
     const double low = qMin(xMap.s1(), xMap.s2());
     const double high = qMax(xMap.s1(), xMap.s2());
-    const double newest = std::floor(capacity - high / step) - 1;
-    const double oldest = std::ceil(capacity - low / step) + 1;
+    const double perColumn = (high - low) / step / qMax(1.0, qAbs(xMap.pDist()));
+    const double margin = 2 * std::ceil(perColumn) + 1;
+    const double newest = std::floor(capacity - high / step) - margin;
+    const double oldest = std::ceil(capacity - low / step) + margin;
     from = int(qBound(double(from), newest, double(to) + 1));
     to = int(qBound(double(from) - 1, oldest, double(to)));
 }
