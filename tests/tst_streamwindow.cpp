@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
+#include "eventcounter.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 #include "stream/circularbuffer.h"
@@ -317,29 +318,12 @@ void TestStreamWindow::statisticsToggleTogether()
     QCOMPARE(average.last().at(0).toString(), QStringLiteral("15.0 "));
 }
 
-namespace {
-class LayoutRequestCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            ++count;
-        return false;
-    }
-};
-} // namespace
-
 void TestStreamWindow::statisticsRefreshWithoutARelayout()
 {
     m_window->setPlotVisible(1, true);
     m_host->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_host));
-    LayoutRequestCounter requests;
-    qApp->installEventFilter(&requests);
+    EventCounter requests(qApp, QEvent::LayoutRequest);
     // Showing the window takes a few rounds of layout requests.
     for (int before = -1; before != requests.count;) {
         before = requests.count;
@@ -352,7 +336,6 @@ void TestStreamWindow::statisticsRefreshWithoutARelayout()
         m_window->sampled();
         QCoreApplication::processEvents();
     }
-    qApp->removeEventFilter(&requests);
     QCOMPARE(requests.count, 0);
 }
 
