@@ -62,6 +62,8 @@ void ChartColumn::addStatisticPages()
             value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colours[s])));
         grid->addWidget(new QLabel(names[s], page), 0, 0);
         grid->addWidget(value, 0, 1);
+        // The value keeps its place beside the name; the room left over stays empty.
+        grid->setColumnStretch(2, 1);
         m_values[s] = value;
         m_statistics->addWidget(page);
     }
