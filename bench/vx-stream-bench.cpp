@@ -1,6 +1,8 @@
-// Runs the program's objects on the virtual board streaming 20,000 samples per second with all
-// three charts at depth 60,000, and prints the GUI thread's CPU seconds per wall second and the
-// samples received against the samples the board sent.
+// Runs the program's objects on the virtual board and prints the GUI thread's CPU seconds per wall
+// second in two modes: idle after connecting (1 ms packets, one chart), then 20,000 samples per
+// second with all three charts at depth 60,000 (the frequency chart, normally stacked behind the
+// inductance chart, is taken out of its stack and shown beside it). Also prints the redraws per
+// second of each chart and the samples lost.
 #include "core/appresources.h"
 #include "app/startup.h"
 #include "stream/realtimeplot.h"
@@ -10,9 +12,11 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTextStream>
 #include <QTimer>
+#include <qwt_plot_canvas.h>
 #include <ctime>
 
 namespace {
@@ -29,6 +33,56 @@ double threadCpuSeconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
+
+// Counts the paints of a chart's canvas: a replot paints it at once.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QObject *canvas) { canvas->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+struct Measurement
+{
+    double elapsed = 0;
+    double cpuPerSecond = 0;
+    QVector<double> redrawsPerSecond;
+};
+
+Measurement measure(int seconds, const QList<RealTimePlot *> &charts)
+{
+    QList<PaintCounter *> counters;
+    for (RealTimePlot *chart : charts)
+        counters.append(new PaintCounter(chart->canvas()));
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuStart = threadCpuSeconds();
+    wait(seconds * 1000);
+    Measurement result;
+    result.elapsed = wall.elapsed() / 1000.0;
+    result.cpuPerSecond = (threadCpuSeconds() - cpuStart) / result.elapsed;
+    for (PaintCounter *counter : counters) {
+        result.redrawsPerSecond.append(counter->count / result.elapsed);
+        delete counter;
+    }
+    return result;
+}
+
+void print(QTextStream &out, const Measurement &m, const QStringList &names)
+{
+    out << "  GUI thread CPU seconds per wall second: " << QString::number(m.cpuPerSecond, 'f', 3) << "\n";
+    for (int i = 0; i < names.size(); ++i)
+        out << "  redraws per second, " << names.at(i) << ": " << QString::number(m.redrawsPerSecond.at(i), 'f', 1)
+            << "\n";
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -39,6 +93,7 @@ int main(int argc, char *argv[])
     initAppResources();
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
+    const int idleSeconds = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10;
 
     BoardConfig config;
     config.recordSamples = true;
@@ -48,43 +103,55 @@ int main(int argc, char *argv[])
     assemble(app, program);
     MainWindow &window = *program.window;
     SerialInterface &link = *program.link;
+    qint64 received = 0;
+    qint64 lost = 0;
+    QObject::connect(&link, &SerialInterface::allData, [&received](const QVector<double> &a, const QVector<double> &) {
+        received += a.size();
+    });
+    QObject::connect(&link, &SerialInterface::samplesLost, [&lost](int count) { lost += count; });
     link.open();
     wait(2000);
 
+    // Connected: the program streams at its default 1 ms period, a packet per sample.
     StreamWindow *stream = window.streamWindow();
+    QTextStream out(stdout);
+    const qint64 idleReceivedBefore = received;
+    const Measurement idle = measure(idleSeconds, {stream->proximityPlot()});
+    out << "idle after connecting, 1 ms packets, one chart, for " << idle.elapsed << " s ("
+        << received - idleReceivedBefore << " samples received)\n";
+    print(out, idle, {QStringLiteral("proximity")});
+
     if (stream->isStreaming())
         stream->toggleStreaming();
     wait(1500);
     link.setVXCLK(2);   // the clock output on shows the inductance and frequency charts
     wait(300);
-    qint64 received = 0;
-    QObject::connect(&link, &SerialInterface::allData, [&received](const QVector<double> &a, const QVector<double> &) {
-        received += a.size();
-    });
+    RealTimePlot *third = stream->frequencyPlot();
+    third->setParent(nullptr);
+    third->resize(stream->inductancePlot()->size());
+    third->show();
+    const QList<RealTimePlot *> charts{stream->proximityPlot(), stream->inductancePlot(), third};
+
+    received = 0;
+    lost = 0;
     const int sentBefore = board.recordedSamples().size();
     stream->findChildren<QDoubleSpinBox *>().at(0)->setValue(0.05);
     // The depth slider stops at 10,000 below 1 ms; the charts themselves take any depth.
-    for (RealTimePlot *chart : {stream->proximityPlot(), stream->inductancePlot(), stream->frequencyPlot()})
+    for (RealTimePlot *chart : charts)
         chart->setDepth(60000);
     stream->toggleStreaming();
-
-    QElapsedTimer wall;
-    wall.start();
-    const double cpuStart = threadCpuSeconds();
-    wait(seconds * 1000);
-    const double cpu = threadCpuSeconds() - cpuStart;
-    const double elapsed = wall.elapsed() / 1000.0;
+    const Measurement busy = measure(seconds, charts);
     stream->toggleStreaming();
     wait(1000);
     const int sent = board.recordedSamples().size() - sentBefore;
 
-    QTextStream out(stdout);
-    out << "streaming 20000 samples/s for " << elapsed << " s, three charts at depth "
+    out << "streaming 20000 samples/s for " << busy.elapsed << " s, three charts shown at depth "
         << stream->proximityPlot()->depth() << "\n";
-    out << "GUI thread CPU seconds per wall second: " << QString::number(cpu / elapsed, 'f', 3) << "\n";
-    out << "samples received: " << received << " of " << sent << " sent ("
+    print(out, busy, {QStringLiteral("proximity"), QStringLiteral("inductance"), QStringLiteral("frequency count")});
+    out << "  samples received: " << received << " of " << sent << " sent ("
         << QString::number(sent ? 100.0 * received / sent : 0, 'f', 2) << " %; the tail in flight at the stop is"
-        << " discarded by design)\n";
+        << " discarded by design); reported lost by the link: " << lost << "\n";
     link.close();
+    delete third;
     return 0;
 }

@@ -3,6 +3,9 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -60,6 +63,9 @@ public:
             const auto extremes = std::minmax_element(m_values.begin(), m_values.end());
             QCOMPARE(buffer.valueRange(), QwtInterval(*extremes.first, *extremes.second));
         }
+        // Whole numbers: the running sum is exact, as a fresh one is.
+        const double sum = std::accumulate(m_values.begin(), m_values.end(), 0.0);
+        QCOMPARE(buffer.average(), m_values.isEmpty() ? 0.0 : sum / m_values.size());
     }
 
 private:
@@ -87,6 +93,9 @@ private slots:
     void dropsBatchWhileLocked();
     void clearKeepsCounter();
     void averageAndPoint();
+    void averageOfNonFiniteValues_data();
+    void averageOfNonFiniteValues();
+    void averageDoesNotDriftOverMillionsOfSamples();
     void setCapacityRestartsCounterAndTrimsLater();
     void matchesFrontInsertingBuffer();
 };
@@ -241,6 +250,68 @@ void TestCircularBuffer::averageAndPoint()
     buffer.append(3, {1, 2, 6});
     QCOMPARE(buffer.average(), 3.0);
     QCOMPARE(buffer.point(), 6.0);
+}
+
+void TestCircularBuffer::averageOfNonFiniteValues_data()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::addColumn<Values>("batch");
+    QTest::addColumn<double>("average");
+
+    // Capacity 3: the first value has left the window again.
+    QTest::newRow("infinity") << Values{1, inf, 2} << inf;
+    QTest::newRow("both infinities") << Values{1, inf, -inf} << nan;
+    QTest::newRow("NaN") << Values{1, nan, 2} << nan;
+    QTest::newRow("infinity gone again") << Values{inf, 1, 2, 6} << 3.0;
+    QTest::newRow("NaN gone again") << Values{nan, 4, 2, 6} << 4.0;
+}
+
+// A zero capacitance or response-cycle count makes the inductance infinite or NaN.
+void TestCircularBuffer::averageOfNonFiniteValues()
+{
+    QFETCH(Values, batch);
+    QFETCH(double, average);
+
+    CircularBuffer buffer;
+    buffer.setCapacity(3);
+    for (double value : batch)
+        buffer.append(1, {value});
+    if (std::isnan(average))
+        QVERIFY(std::isnan(buffer.average()));
+    else
+        QCOMPARE(buffer.average(), average);
+}
+
+void TestCircularBuffer::averageDoesNotDriftOverMillionsOfSamples()
+{
+    // Hours of samples through a 60,000-deep window, their size changing by many orders of
+    // magnitude, so a plain running sum keeps the rounding of the large values it has dropped.
+    CircularBuffer buffer;
+    buffer.setCapacity(60000);
+    const double scales[] = {1e12, 1e-3, 50, 1e7, 1e-6, 3};
+    quint32 seed = 99;
+    Values batch(512);
+    for (int round = 0; round < 8000; ++round) {
+        const double scale = scales[(round / 300) % 6];
+        for (double &v : batch) {
+            seed = seed * 1664525u + 1013904223u;
+            v = scale * (1 + (seed >> 8) / double(1 << 24));
+        }
+        buffer.append(batch.size(), batch);
+        if (round % 97 != 0)
+            continue;
+        const Values values = buffer.values();
+        long double fresh = 0;
+        for (double v : values)
+            fresh += v;
+        const double expected = double(fresh / values.size());
+        if (std::fabs(buffer.average() - expected) > 1e-12 * expected)
+            QFAIL(qPrintable(QStringLiteral("round %1: average %2, added up afresh %3")
+                                 .arg(round)
+                                 .arg(buffer.average(), 0, 'g', 17)
+                                 .arg(expected, 0, 'g', 17)));
+    }
 }
 
 void TestCircularBuffer::setCapacityRestartsCounterAndTrimsLater()

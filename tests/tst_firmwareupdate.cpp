@@ -3,6 +3,7 @@
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
+#include "eventcounter.h"
 #include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
 #include "flash/firmwaretext.h"
@@ -64,21 +65,6 @@ BoardConfig outdatedBoard()
     config.firmwareVersion = 0x0250;
     return config;
 }
-
-// Counts the paint events of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        count += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
 
 QStringList buttonTexts(const QWidget &widget)
 {
@@ -449,7 +435,7 @@ void TestFirmwareUpdate::windowsStayPaintedDuringARun()
     session.board.enterBootloader();
     QTRY_VERIFY(tab->numBSLDevices() > 0);
 
-    const PaintCounter paints(dialog);
+    const EventCounter paints(dialog, QEvent::Paint);
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });

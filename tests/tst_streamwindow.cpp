@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
+#include "eventcounter.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 #include "stream/circularbuffer.h"
@@ -42,6 +43,7 @@ private slots:
     void interruptPinMustBeDataReady();
     void interruptPinKeepsStartOffThroughTheStopReply();
     void statisticsToggleTogether();
+    void statisticsRefreshWithoutARelayout();
     void toggleDataTypeFlipsTheSecondColumn();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
@@ -314,6 +316,27 @@ void TestStreamWindow::statisticsToggleTogether()
     m_window->setAllData({10, 20}, {1000, 1000});
     m_window->sampled();
     QCOMPARE(average.last().at(0).toString(), QStringLiteral("15.0 "));
+}
+
+void TestStreamWindow::statisticsRefreshWithoutARelayout()
+{
+    m_window->setPlotVisible(1, true);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    EventCounter requests(qApp, QEvent::LayoutRequest);
+    // Showing the window takes a few rounds of layout requests.
+    for (int before = -1; before != requests.count;) {
+        before = requests.count;
+        QCoreApplication::processEvents();
+    }
+    requests.count = 0;
+    // Texts of every width; the charts' own scales stay put.
+    for (int step = 1; step <= 6; ++step) {
+        m_window->setAllData({std::pow(10.0, step), 1}, {1000, 1000});
+        m_window->sampled();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(requests.count, 0);
 }
 
 void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
 
     void discoveryMatchesManufacturerAndTakesTheFirst();
+    void presenceIsTheDeviceNode();
     void validatesASupportedBoard();
     void firmwareOutsideTheSupportedVersion_data();
     void firmwareOutsideTheSupportedVersion();
@@ -116,6 +117,20 @@ void TestVirtualBoard::discoveryMatchesManufacturerAndTakesTheFirst()
     QVERIFY(second.drain().isEmpty());
     for (const ScriptedBoard *board : {&stranger, &first, &second})
         PortLister::removeVirtual(board->path());
+}
+
+// The presence check of an open board looks at its device node, which goes with the board,
+// and lists no ports: this one is listed nowhere.
+void TestVirtualBoard::presenceIsTheDeviceNode()
+{
+    QString path;
+    {
+        ScriptedBoard board;
+        path = board.path();
+        QVERIFY(PortLister::isPresent(path));
+    }
+    QVERIFY(!PortLister::isPresent(path));
+    QVERIFY(!PortLister::isPresent(QString()));
 }
 
 void TestVirtualBoard::validatesASupportedBoard()

@@ -6,6 +6,7 @@
 #include "link/serialrecord.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 using namespace LinkPacket;
 
@@ -42,7 +43,9 @@ LinkFramer::Frame LinkFramer::next()
 LinkFramer::Frame LinkFramer::cut(int start, int length)
 {
     const QByteArray packet = m_buffer.mid(start, length);
-    qDebug().nospace() << "process:" << packet.toHex();
+    // A packet a millisecond while streaming: not worth formatting for nobody.
+    if (QLoggingCategory::defaultCategory()->isDebugEnabled())
+        qDebug().nospace() << "process:" << packet.toHex();
     // Cut before handling, so a nested event loop (a message box) cannot see it twice.
     m_buffer.remove(0, start + length);
     return check(packet);

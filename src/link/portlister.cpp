@@ -1,5 +1,6 @@
 #include "link/portlister.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSerialPortInfo>
@@ -32,11 +33,7 @@ QList<PortEntry> PortLister::available()
 
 bool PortLister::isPresent(const QString &systemLocation)
 {
-    for (const PortEntry &entry : available()) {
-        if (entry.systemLocation == systemLocation)
-            return true;
-    }
-    return false;
+    return !systemLocation.isEmpty() && QFileInfo::exists(systemLocation);
 }
 
 void PortLister::addVirtual(const PortEntry &entry)

@@ -17,6 +17,9 @@ class PortLister
 {
 public:
     static QList<PortEntry> available();
+    // Whether the device node of a port is still there: it goes with the USB device (and with the
+    // virtual board's pseudo-terminal), also while the port is open. A stat, not an enumeration, so
+    // checking an open board costs next to nothing.
     static bool isPresent(const QString &systemLocation);
 
     static void addVirtual(const PortEntry &entry);

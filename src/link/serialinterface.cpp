@@ -116,11 +116,9 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
 
 void SerialInterface::checkIfActive()
 {
-    const bool remembered = !m_portLocation.isEmpty();
-    const bool present = m_fixedPort.isEmpty() ? PortLister::isPresent(m_portLocation)
-                                               : QFileInfo::exists(m_portLocation);
     // A port we closed ourselves (bootstrap-loader entry) counts as gone, so it is opened again.
-    if (remembered && present && m_channel.port().isOpen() && !m_validation.stalled())
+    // The full enumeration runs only below, while looking for a board.
+    if (PortLister::isPresent(m_portLocation) && m_channel.port().isOpen() && !m_validation.stalled())
         return;
     if (m_connected) {
         m_streaming.forget();

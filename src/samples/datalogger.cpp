@@ -2,6 +2,7 @@
 
 #include "model/csvio.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QStringList>
 #include <cmath>
@@ -51,7 +52,7 @@ QString DataLogger::errorString() const
 
 void DataLogger::restartClock(double periodMs)
 {
-    m_clock = QDateTime::currentDateTime();
+    m_clockMs = QDateTime::currentMSecsSinceEpoch();
     m_periodUs = std::llround(periodMs * 1000);
     m_fractionUs = 0;
 }
@@ -59,13 +60,14 @@ void DataLogger::restartClock(double periodMs)
 void DataLogger::advance(int samples)
 {
     const qint64 total = m_fractionUs + m_periodUs * samples;
-    m_clock = m_clock.addMSecs(total / 1000);
+    m_clockMs += total / 1000;
     m_fractionUs = total % 1000;
 }
 
 QString DataLogger::stamp() const
 {
-    return m_clock.toString(StampFormat) + QStringLiteral(".%1").arg(m_fractionUs, 3, 10, QLatin1Char('0'));
+    return QDateTime::fromMSecsSinceEpoch(m_clockMs).toString(StampFormat)
+           + QStringLiteral(".%1").arg(m_fractionUs, 3, 10, QLatin1Char('0'));
 }
 
 void DataLogger::writeRow(const QStringList &fields)

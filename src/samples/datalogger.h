@@ -1,7 +1,6 @@
 #pragma once
 // The streaming data log: an append-only CSV file and the clock that stamps its rows.
 // The clock advances by the sampling period per sample, so a batch's rows are evenly spaced.
-#include <QDateTime>
 #include <QFile>
 #include <QString>
 #include <QTextStream>
@@ -36,7 +35,9 @@ private:
     QFile m_file;
     QTextStream m_stream;
     qint64 m_flushedSize = 0;   // of the file at its last flush without error
-    QDateTime m_clock;
+    // Milliseconds since the epoch: advancing is plain arithmetic, and only a written stamp
+    // looks up the local time.
+    qint64 m_clockMs = 0;
     qint64 m_periodUs = 0;
     qint64 m_fractionUs = 0;
 };

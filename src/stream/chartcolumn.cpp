@@ -9,6 +9,14 @@
 #include <QVBoxLayout>
 
 namespace {
+// A label of fixed size takes new text without a relayout of the window: the statistics change
+// 50 times a second. Wide enough for a frequency count or an inductance with its unit.
+void fixSize(QLabel *label)
+{
+    const QString widest = QStringLiteral("-00000000.000 uH");
+    label->setFixedSize(label->fontMetrics().horizontalAdvance(widest), label->sizeHint().height());
+}
+
 void showNext(QStackedWidget *stack)
 {
     if (stack->count() > 0)
@@ -49,10 +57,13 @@ void ChartColumn::addStatisticPages()
         grid->setRowMinimumHeight(0, 40);
         auto *value = new QLabel(QString::number(0.0, 'f', 3), page);
         value->setFont(QFont(font().family(), 12, QFont::Bold));
+        fixSize(value);
         if (*colours[s])
             value->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colours[s])));
         grid->addWidget(new QLabel(names[s], page), 0, 0);
         grid->addWidget(value, 0, 1);
+        // The value keeps its place beside the name; the room left over stays empty.
+        grid->setColumnStretch(2, 1);
         m_values[s] = value;
         m_statistics->addWidget(page);
     }

@@ -53,37 +53,7 @@ void CircularBuffer::clear()
     m_runningMax = m_rangeLow;
     m_size = 0;
     m_head = 0;
-}
-
-double CircularBuffer::average() const
-{
-    if (m_size == 0)
-        return 0;
-    double sum = 0;
-    for (int i = 0; i < m_size; ++i)
-        sum += value(i);
-    return sum / m_size;
-}
-
-QwtInterval CircularBuffer::valueRange() const
-{
-    if (m_size == 0)
-        return QwtInterval();
-    double lowest = value(0);
-    double highest = lowest;
-    const auto scan = [&lowest, &highest](const double *from, const double *to) {
-        for (const double *v = from; v != to; ++v) {
-            lowest = qMin(lowest, *v);
-            highest = qMax(highest, *v);
-        }
-    };
-    // The values lie in at most two runs of the ring: before the head, and at its end.
-    const double *ring = m_ring.constData();
-    const double *end = ring + m_ring.size();
-    const int beforeHead = qMin(m_size, m_head);
-    scan(ring + m_head - beforeHead, ring + m_head);
-    scan(end - (m_size - beforeHead), end);
-    return QwtInterval(lowest, highest);
+    m_statistics.clear();
 }
 
 double CircularBuffer::point() const
@@ -111,7 +81,8 @@ void CircularBuffer::advanceCounter(int count)
 
 void CircularBuffer::keepNewest(int count)
 {
-    m_size = qMin(m_size, count);
+    for (; m_size > count; --m_size)
+        m_statistics.popOldest(value(m_size - 1));
 }
 
 // Moves the kept values, oldest first, into a ring of the given length; only
@@ -132,6 +103,7 @@ void CircularBuffer::write(const double *values, int count)
     for (int k = 0; k < count; ++k) {
         m_runningMin = qMin(m_runningMin, values[k]);
         m_runningMax = qMax(m_runningMax, values[k]);
+        m_statistics.push(values[k]);
     }
     const int length = m_ring.size();
     const int tail = qMin(count, length - m_head);
@@ -141,4 +113,13 @@ void CircularBuffer::write(const double *values, int count)
     m_head = (m_head + count) % length;
     m_size += count;
     m_appended += count;
+    if (m_statistics.sumIsStale())
+        resum();
+}
+
+void CircularBuffer::resum()
+{
+    m_statistics.restartSum();
+    for (int i = 0; i < m_size; ++i)
+        m_statistics.addFresh(value(i));
 }

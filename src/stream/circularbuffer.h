@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include "stream/windowstatistics.h"
+
 #include <qwt_interval.h>
 #include <qwt_series_data.h>
 
@@ -39,12 +41,13 @@ public:
     }
     double xOf(int i) const { return (m_capacity - i) * m_step; }
 
-    double average() const;
+    // Kept as the values come and go: no scan, whatever the depth.
+    double average() const { return m_statistics.average(); }
     // The newest value; 0 while the buffer is empty.
     double point() const;
     // Lowest to highest of the buffered values, which are what the curve draws; an
     // invalid interval while empty. Unlike the running extremes it never restarts.
-    QwtInterval valueRange() const;
+    QwtInterval valueRange() const { return m_statistics.range(); }
     double runningMin() const { return m_runningMin; }
     double runningMax() const { return m_runningMax; }
     double step() const { return m_step; }
@@ -59,6 +62,7 @@ private:
     void keepNewest(int count);
     void relayout(int length);
     void write(const double *values, int count);
+    void resum();
 
     QVector<double> m_ring; // oldest to newest, wrapping at m_head
     int m_head = 0;         // where the next value goes
@@ -73,4 +77,5 @@ private:
     double m_step = 0;
     double m_lastInterval = 0;
     bool m_locked = false;
+    WindowStatistics m_statistics;
 };

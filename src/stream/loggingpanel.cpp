@@ -237,10 +237,9 @@ void LoggingPanel::skipSamples(int count)
 void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
                             const QVector<double> &counts)
 {
-    if (!m_continuous) {
-        m_logger.advance(proximity.size());
+    // The clock restarts whenever logging or streaming starts, so it need not follow batches nobody logs.
+    if (!m_continuous)
         return;
-    }
     const bool wide = m_source.secondColumnShown() && inductance.size() == proximity.size()
                       && counts.size() == proximity.size();
     for (int j = 0; j < proximity.size(); ++j) {
