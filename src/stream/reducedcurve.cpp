@@ -75,6 +75,31 @@ private:
     qint64 m_written = -1;
 };
 
+// The pixels of the polyline through the points, drawn with fewer and shorter lines: each
+// column's points lie on one x, so their segments fill the column's span from its lowest to
+// its highest row, and one segment joins each column to the next. Without antialiasing the
+// pixels are the same.
+QVector<QLineF> columnSpans(const QPolygonF &points)
+{
+    QVector<QLineF> lines;
+    lines.reserve(2 * points.size() / 3 + 2);
+    for (int first = 0; first < points.size();) {
+        int last = first;
+        double low = points.at(first).y(), high = low;
+        while (last + 1 < points.size() && points.at(last + 1).x() == points.at(first).x()) {
+            ++last;
+            low = qMin(low, points.at(last).y());
+            high = qMax(high, points.at(last).y());
+        }
+        if (first > 0)
+            lines << QLineF(points.at(first - 1), points.at(first));
+        if (low != high || points.size() == 1)
+            lines << QLineF(points.at(first).x(), low, points.at(first).x(), high);
+        first = last + 1;
+    }
+    return lines;
+}
+
 } // namespace
 
 ReducedCurve::ReducedCurve(CircularBuffer *buffer, const QString &title)
@@ -180,7 +205,10 @@ void ReducedCurve::drawReduced(QPainter *painter, const QRectF &canvasRect, cons
     if (plot() && painter->device() == plot()->canvas())
         painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(pen());
-    QwtPainter::drawPolyline(painter, line);
+    if (line.size() == points.size() && !painter->testRenderHint(QPainter::Antialiasing))
+        painter->drawLines(columnSpans(points));
+    else
+        QwtPainter::drawPolyline(painter, line);
     painter->restore();
 
     const QwtSymbol *curveSymbol = symbol();
