@@ -4,24 +4,7 @@
 #include <QDebug>
 #include <QIcon>
 
-void assemble(QApplication &app, Startup &program)
-{
-    qDebug() << "rendering Main Window";
-    program.window = std::make_unique<MainWindow>();
-
-    qDebug() << "set Source Model";
-    program.window->setSourceModel(&program.model);
-    program.window->setDeviceInfo(&program.info);
-
-    qDebug() << "setting Serial Port";
-    program.link = std::make_unique<SerialInterface>();
-    program.link->setSourceModel(&program.model);
-    program.link->setDeviceInfo(&program.info);
-
-    connectStartupSignals(app, *program.window, *program.link);
-    program.window->setWindowIcon(QIcon(QStringLiteral(":/res/images/app.png")));
-    program.window->show();
-}
+namespace {
 
 // The connections between the main window and the link, in this order. What the link reports
 // reaches the windows once its receive handler has returned: a box opened from inside the
@@ -68,4 +51,25 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
                      &SerialInterface::legacyStartBootstraploader);
     QObject::connect(&link, &SerialInterface::unanswered, &window, &MainWindow::devUnanswered, Qt::QueuedConnection);
     QObject::connect(&link, &SerialInterface::samplesLost, &window, &MainWindow::devSamplesLost, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void assemble(QApplication &app, Startup &program)
+{
+    qDebug() << "rendering Main Window";
+    program.window = std::make_unique<MainWindow>();
+
+    qDebug() << "set Source Model";
+    program.window->setSourceModel(&program.model);
+    program.window->setDeviceInfo(&program.info);
+
+    qDebug() << "setting Serial Port";
+    program.link = std::make_unique<SerialInterface>();
+    program.link->setSourceModel(&program.model);
+    program.link->setDeviceInfo(&program.info);
+
+    connectStartupSignals(app, *program.window, *program.link);
+    program.window->setWindowIcon(QIcon(QStringLiteral(":/res/images/app.png")));
+    program.window->show();
 }

@@ -22,6 +22,3 @@ struct Startup
 // Makes the main window and the link, hands both the model and the record, connects them
 // and shows the window. Opening the board is left to the caller.
 void assemble(QApplication &app, Startup &program);
-
-// Connects the main window's requests to the link and the link's notifications back.
-void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterface &link);
