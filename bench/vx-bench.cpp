@@ -31,13 +31,15 @@ QTextStream &out()
 class Signal
 {
 public:
+    explicit Signal(double period = 12566) : m_phaseStep(2 * M_PI / period) {}
     QVector<double> next(int count)
     {
         QVector<double> batch(count);
         for (double &value : batch) {
             m_seed = m_seed * 1103515245u + 12345u;
             const double noise = double((m_seed >> 8) % 20001) / 20000.0 - 0.5;
-            value = 128 + 60 * qSin(m_index++ * 0.0005) + 80 * noise;
+            value = 128 + 60 * qSin(m_index * m_phaseStep) + (m_index % 2 ? 1 : -1) * (40 + 4 * noise);
+            ++m_index;
         }
         return batch;
     }
@@ -45,6 +47,7 @@ public:
 private:
     quint32 m_seed = 7;
     qint64 m_index = 0;
+    double m_phaseStep;
 };
 
 // Median time of one call in microseconds.
@@ -113,7 +116,7 @@ double median(QVector<double> values)
 struct Chart
 {
     explicit Chart(int depth)
-        : depth(depth)
+        : depth(depth), signal(depth / 3.0)
     {
         plot.resize(800, 600);
         plot.show();

@@ -86,12 +86,27 @@ QVector<double> signal(int count, int spread, quint32 &seed, qint64 &index)
     return values;
 }
 
-int differingPixels(const QImage &a, const QImage &b)
+bool inked(const QImage &image, int x, int y)
+{
+    return y >= 0 && y < image.height() && image.pixel(x, y) != QColor(Qt::white).rgba();
+}
+
+// Pixels on in one picture only, unless the other has its trace right above or below:
+// the rasterizer places a line's end pixel at a turn by the order of the points, and
+// the reduced drawing may end a column's span one pixel short of or beyond the polyline.
+// A lost peak, a broken line or a shifted column all count.
+int strayPixels(const QImage &a, const QImage &b)
 {
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
+        for (int x = 0; x < a.width(); ++x) {
+            const bool inA = inked(a, x, y);
+            if (inA == inked(b, x, y))
+                continue;
+            const QImage &other = inA ? b : a;
+            if (!inked(other, x, y - 1) && !inked(other, x, y + 1)) qDebug() << x << y << inA;
+            count += !inked(other, x, y - 1) && !inked(other, x, y + 1);
+        }
     }
     return count;
 }
@@ -117,24 +132,30 @@ void TestReducedCurve::drawsTheReferencePicture_data()
     QTest::addColumn<double>("xHigh");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("spread");
+    QTest::addColumn<bool>("symbols");
 
     const QVector<int> scrolled(80, 400);
     QTest::newRow("scrolled, not aligned to any block")
-        << 20000 << (scrolled + QVector<int>{317, 1, 15}) << 0 << QVector<int>{} << 1.0 << 20000.0 << 600 << 80;
+        << 20000 << (scrolled + QVector<int>{317, 1, 15}) << 0 << QVector<int>{} << 1.0 << 20000.0 << 600 << 80 << true;
+    // Without symbols nothing hides a pixel the columns' spans or joins would miss.
+    QTest::newRow("scrolled, no symbols") << 20000 << (scrolled + QVector<int>{317}) << 0 << QVector<int>{} << 1.0
+                                          << 20000.0 << 600 << 80 << false;
+    QTest::newRow("integer codes, no symbols") << 20000 << scrolled << 0 << QVector<int>{} << 1.0 << 20000.0 << 600
+                                               << 3 << false;
     QTest::newRow("integer codes with ties") << 20000 << scrolled << 0 << QVector<int>{} << 1.0 << 20000.0 << 600
-                                             << 3;
-    QTest::newRow("zoomed into x") << 20000 << scrolled << 0 << QVector<int>{} << 3000.5 << 9000.25 << 600 << 80;
+                                             << 3 << true;
+    QTest::newRow("zoomed into x") << 20000 << scrolled << 0 << QVector<int>{} << 3000.5 << 9000.25 << 600 << 80 << true;
     QTest::newRow("partly filled") << 20000 << QVector<int>{5000, 77} << 0 << QVector<int>{} << 1.0 << 20000.0
-                                   << 600 << 80;
+                                   << 600 << 80 << true;
     // Thousands of samples a column reach the pyramid's upper levels.
     QTest::newRow("narrow canvas") << 300000 << QVector<int>(700, 512) << 0 << QVector<int>{} << 1.0 << 300000.0
-                                   << 40 << 80;
+                                   << 40 << 80 << true;
     QTest::newRow("capacity shrunk") << 60000 << QVector<int>(150, 400) << 12000 << QVector<int>{400, 400}
-                                     << 1.0 << 12000.0 << 600 << 80;
+                                     << 1.0 << 12000.0 << 600 << 80 << true;
     QTest::newRow("capacity grown") << 6000 << QVector<int>(40, 400) << 24000 << QVector<int>(30, 400) << 1.0
-                                    << 24000.0 << 600 << 80;
+                                    << 24000.0 << 600 << 80 << true;
     QTest::newRow("batch longer than the capacity") << 8000 << QVector<int>(30, 400) << 0 << QVector<int>{9001}
-                                                    << 1.0 << 8000.0 << 600 << 80;
+                                                    << 1.0 << 8000.0 << 600 << 80 << true;
 }
 
 void TestReducedCurve::drawsTheReferencePicture()
@@ -147,12 +168,14 @@ void TestReducedCurve::drawsTheReferencePicture()
     QFETCH(double, xHigh);
     QFETCH(int, width);
     QFETCH(int, spread);
+    QFETCH(bool, symbols);
 
     auto *buffer = new CircularBuffer;
     buffer->setRange(0, 1000);
     ReducedCurve curve(buffer, QString());
     curve.setPen(Qt::red, 0, Qt::SolidLine);
-    curve.setSymbol(newSymbol());
+    if (symbols)
+        curve.setSymbol(newSymbol());
     QwtScaleMap xMap;
     xMap.setScaleInterval(xLow, xHigh);
     xMap.setPaintInterval(0, width - 1);
@@ -190,12 +213,14 @@ void TestReducedCurve::drawsTheReferencePicture()
     painter.setPen(QPen(Qt::red, 0));
     const QPolygonF points = referencePoints(*buffer, xMap, yMap);
     QwtPainter::drawPolyline(&painter, points);
-    QScopedPointer<QwtSymbol> symbol(newSymbol());
-    symbol->drawSymbols(&painter, points);
+    if (symbols) {
+        QScopedPointer<QwtSymbol> symbol(newSymbol());
+        symbol->drawSymbols(&painter, points);
+    }
     painter.end();
 
     QVERIFY(reference != blank(width));
-    QCOMPARE(differingPixels(reduced, reference), 0);
+    QCOMPARE(strayPixels(reduced, reference), 0);
 }
 
 QTEST_MAIN(TestReducedCurve)

@@ -39,6 +39,11 @@ public:
         const int index = m_head - 1 - i;
         return m_ring[index < 0 ? index + m_ring.size() : index];
     }
+    const double &valueRef(int i) const
+    {
+        const int index = m_head - 1 - i;
+        return m_ring[index < 0 ? index + m_ring.size() : index];
+    }
     double xOf(int i) const { return (m_capacity - i) * m_step; }
 
     // Kept as the values come and go: no scan, whatever the depth.

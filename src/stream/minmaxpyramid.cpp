@@ -4,7 +4,7 @@
 
 namespace {
 
-const int kFan = 16;
+const int kFan = 8;
 
 MinMaxPyramid::Extremes single(double value, qint64 index)
 {
@@ -12,16 +12,15 @@ MinMaxPyramid::Extremes single(double value, qint64 index)
 }
 
 // Compares value and position, so the result does not depend on the order of visits.
-void include(MinMaxPyramid::Extremes &into, const MinMaxPyramid::Extremes &other)
+// Written without branches: on noisy data each comparison is a coin toss.
+inline void include(MinMaxPyramid::Extremes &into, const MinMaxPyramid::Extremes &other)
 {
-    if (other.low < into.low || (other.low == into.low && other.lowAt < into.lowAt)) {
-        into.low = other.low;
-        into.lowAt = other.lowAt;
-    }
-    if (other.high > into.high || (other.high == into.high && other.highAt < into.highAt)) {
-        into.high = other.high;
-        into.highAt = other.highAt;
-    }
+    const bool lower = (other.low < into.low) | ((other.low == into.low) & (other.lowAt < into.lowAt));
+    const bool higher = (other.high > into.high) | ((other.high == into.high) & (other.highAt < into.highAt));
+    into.low = lower ? other.low : into.low;
+    into.lowAt = lower ? other.lowAt : into.lowAt;
+    into.high = higher ? other.high : into.high;
+    into.highAt = higher ? other.highAt : into.highAt;
 }
 
 } // namespace
@@ -89,24 +88,34 @@ MinMaxPyramid::Extremes MinMaxPyramid::extremes(qint64 first, qint64 last) const
     Extremes result = single(valueAt(first), first);
     qint64 low = first + 1;
     qint64 high = last + 1;
-    const auto visitUnit = [this, &result](int level, qint64 unit) {
-        if (level < 0) {
-            visit(result, unit);
-            return;
-        }
-        const QVector<Extremes> &ring = m_levels.at(level);
-        include(result, ring.at(int(unit % ring.size())));
-    };
     for (int level = -1; low < high; ++level) {
         const bool top = level + 1 == m_levels.size();
-        while (low < high && (top || low % kFan != 0))
-            visitUnit(level, low++);
-        while (low < high && high % kFan != 0)
-            visitUnit(level, --high);
-        low /= kFan;
-        high /= kFan;
+        const qint64 lowEnd = top ? high : qMin(high, (low + kFan - 1) / kFan * kFan);
+        const qint64 highStart = top ? high : qMax(lowEnd, high / kFan * kFan);
+        visitRun(result, level, low, lowEnd);
+        visitRun(result, level, highStart, high);
+        low = lowEnd / kFan;
+        high = highStart / kFan;
     }
     return result;
+}
+
+// Units begin..end - 1 of a level, -1 being the samples; one division for the run.
+void MinMaxPyramid::visitRun(Extremes &into, int level, qint64 begin, qint64 end) const
+{
+    if (begin >= end)
+        return;
+    if (level < 0) {
+        for (qint64 index = begin; index < end; ++index)
+            visit(into, index);
+        return;
+    }
+    const QVector<Extremes> &ring = m_levels.at(level);
+    int slot = int(begin % ring.size());
+    for (qint64 unit = begin; unit < end; ++unit) {
+        include(into, ring.at(slot));
+        slot = slot + 1 == ring.size() ? 0 : slot + 1;
+    }
 }
 
 double MinMaxPyramid::valueAt(qint64 index) const
@@ -117,4 +126,17 @@ double MinMaxPyramid::valueAt(qint64 index) const
 void MinMaxPyramid::visit(Extremes &into, qint64 index) const
 {
     include(into, single(valueAt(index), index));
+}
+
+void MinMaxPyramid::prefetch(qint64 index) const
+{
+    const int i = int(m_buffer->appended() - 1 - index);
+    __builtin_prefetch(&m_buffer->valueRef(i));
+    // The upper levels are read almost in order and need no help.
+    qint64 unit = index;
+    for (int level = 0; level < qMin(5, m_levels.size()); ++level) {
+        const QVector<Extremes> &ring = m_levels.at(level);
+        unit /= kFan;
+        __builtin_prefetch(ring.constData() + unit % ring.size());
+    }
 }

@@ -75,14 +75,17 @@ private:
     qint64 m_written = -1;
 };
 
-// The pixels of the polyline through the points, drawn with fewer and shorter lines: each
-// column's points lie on one x, so their segments fill the column's span from its lowest to
-// its highest row, and one segment joins each column to the next. Without antialiasing the
-// pixels are the same.
+// The polyline through the points drawn with fewer and shorter lines: each column's points
+// lie on one x, so together they fill the column's span from its lowest to its highest row,
+// drawn once, and one segment joins each column to the next. A join stays within the rows
+// of its two ends, so where both spans hold those rows it adds nothing and is left out.
+// Without antialiasing this is the polyline's picture, but for the single pixel the
+// rasterizer may add or leave at a turn of the line.
 QVector<QLineF> columnSpans(const QPolygonF &points)
 {
     QVector<QLineF> lines;
     lines.reserve(2 * points.size() / 3 + 2);
+    double previousLow = 0, previousHigh = -1;
     for (int first = 0; first < points.size();) {
         int last = first;
         double low = points.at(first).y(), high = low;
@@ -91,10 +94,18 @@ QVector<QLineF> columnSpans(const QPolygonF &points)
             low = qMin(low, points.at(last).y());
             high = qMax(high, points.at(last).y());
         }
-        if (first > 0)
-            lines << QLineF(points.at(first - 1), points.at(first));
-        if (low != high || points.size() == 1)
+        // A column of one row has no span of its own: the joins draw it.
+        if (low == high && points.size() > 1)
+            high = low - 1;
+        if (first > 0) {
+            const QLineF join(points.at(first - 1), points.at(first));
+            if (qMin(join.y1(), join.y2()) < qMax(low, previousLow) || qMax(join.y1(), join.y2()) > qMin(high, previousHigh))
+                lines << join;
+        }
+        if (low <= high)
             lines << QLineF(points.at(first).x(), low, points.at(first).x(), high);
+        previousLow = low;
+        previousHigh = high;
         first = last + 1;
     }
     return lines;
@@ -133,18 +144,30 @@ void ReducedCurve::drawSeries(QPainter *painter, const QwtScaleMap &xMap, const 
 QPolygonF ReducedCurve::reduce(const QwtScaleMap &xMap, const QwtScaleMap &yMap, int from, int to) const
 {
     m_pyramid.update();
-    QPolygonF points;
-    points.reserve(4 * qAbs(qRound(xMap.pDist())) + 8);
-    ColumnWriter writer(points, yMap);
-    const qint64 newestAt = m_buffer->appended() - 1;
-    // Oldest first, so that x grows and each column is visited once.
+    // The columns' edges first: the extremes then walk memory in one direction, and
+    // the pyramid can fetch a few columns ahead.
+    QVector<int> columns;
+    QVector<int> edges; // sample index of each column's oldest sample, then from - 1
     for (int oldest = to; oldest >= from;) {
         const int column = columnOf(xMap, oldest);
-        const int newest = newestInColumn(xMap, column, oldest, from);
-        writer.write(column, newestAt - oldest, m_buffer->value(oldest),
+        columns << column;
+        edges << oldest;
+        oldest = newestInColumn(xMap, column, oldest, from) - 1;
+    }
+    edges << from - 1;
+    QPolygonF points;
+    points.reserve(4 * columns.size() + 8);
+    ColumnWriter writer(points, yMap);
+    const qint64 newestAt = m_buffer->appended() - 1;
+    const int ahead = 6;
+    for (int k = 0; k < columns.size(); ++k) {
+        if (k + ahead < columns.size())
+            m_pyramid.prefetch(newestAt - edges.at(k + ahead));
+        const int oldest = edges.at(k);
+        const int newest = edges.at(k + 1) + 1;
+        writer.write(columns.at(k), newestAt - oldest, m_buffer->value(oldest),
                      m_pyramid.extremes(newestAt - oldest, newestAt - newest), newestAt - newest,
                      m_buffer->value(newest));
-        oldest = newest - 1;
     }
     return points;
 }
