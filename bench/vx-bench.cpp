@@ -27,7 +27,10 @@ QTextStream &out()
     return stream;
 }
 
-// A noisy signal around a slow sine, the worst case for a plain curve.
+// A sine under noise that swings from side to side every sample, the worst case for a plain
+// curve. A chart gives it a period of a third of its depth: then every depth draws the same
+// picture, a band three waves long that fills each pixel column, and the ratios between
+// depths show what the depth costs rather than how much ink a denser trace needs.
 class Signal
 {
 public:
@@ -112,7 +115,7 @@ double median(QVector<double> values)
     return values.at(values.size() / 2);
 }
 
-// An 800 x 600 chart of the given depth, full of the noisy signal.
+// An 800 x 600 chart of the given depth, full of the signal.
 struct Chart
 {
     explicit Chart(int depth)

@@ -1,3 +1,4 @@
+#include "eventcounter.h"
 #include "logcapture.h"
 #include "core/userprompt.h"
 #include "stream/circularbuffer.h"
@@ -119,29 +120,21 @@ QImage draw(RealTimePlot &plot, bool grab)
     return image;
 }
 
-// Counts the redraws the chart makes.
+// Counts the redraws the chart makes: each paints its canvas at once.
 class CountingPlot : public RealTimePlot
 {
 public:
-    void replot() override
-    {
-        ++replots;
-        RealTimePlot::replot();
-    }
-
     // Redraws over the next two timer ticks.
     int replotsOverTwoTicks()
     {
         QSignalSpy updated(this, &RealTimePlot::plotUpdated);
-        replots = 0;
+        EventCounter paints(canvas(), QEvent::Paint);
         while (updated.count() < 2) {
             if (!updated.wait(1000))
                 return -1;
         }
-        return replots;
+        return paints.count;
     }
-
-    int replots = 0;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "stream/zoomer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -98,6 +99,16 @@ void RealTimePlot::setReduction(bool on)
 void RealTimePlot::replot()
 {
     QwtPlot::replot();
+    m_drawn = currentView();
+    m_changed = false;
+}
+
+// The redraw of a tick: needsRedraw() has just brought the axes up to date, so only the
+// canvas is drawn again.
+void RealTimePlot::redrawCanvas()
+{
+    QApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+    qobject_cast<QwtPlotCanvas *>(canvas())->replot();
     m_drawn = currentView();
     m_changed = false;
 }
@@ -453,7 +464,7 @@ void RealTimePlot::timerEvent(QTimerEvent *event)
     if (m_autoscale)
         fitYToData();
     if (needsRedraw())
-        replot();
+        redrawCanvas();
     emit plotUpdated();
 }
 

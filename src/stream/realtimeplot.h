@@ -82,6 +82,7 @@ private:
 
     View currentView() const;
     bool needsRedraw();
+    void redrawCanvas();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
     void createActions();
