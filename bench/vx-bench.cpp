@@ -94,7 +94,7 @@ void benchAppend()
     });
 
     out() << "append " << kBatch << " samples into a full " << kCapacity << "-sample buffer (median):\n";
-    out() << QString::asprintf("  ring buffer                      %10.2f us\n", ringTime);
+    out() << QString::asprintf("  ring buffer, statistics kept     %10.2f us\n", ringTime);
     out() << QString::asprintf("  vector, front insert per value   %10.2f us   ratio to ring %8.0f\n",
                                perValueTime, perValueTime / ringTime);
     out() << QString::asprintf("  vector, front insert as a block  %10.2f us   ratio to ring %8.1f\n",
