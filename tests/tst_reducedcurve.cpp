@@ -104,7 +104,6 @@ int strayPixels(const QImage &a, const QImage &b)
             if (inA == inked(b, x, y))
                 continue;
             const QImage &other = inA ? b : a;
-            if (!inked(other, x, y - 1) && !inked(other, x, y + 1)) qDebug() << x << y << inA;
             count += !inked(other, x, y - 1) && !inked(other, x, y + 1);
         }
     }

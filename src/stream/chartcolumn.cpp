@@ -9,14 +9,12 @@
 #include <QVBoxLayout>
 
 namespace {
-// A label of fixed size takes new text without a relayout of the window, and an opaque one
-// without a repaint of the frames behind it: the statistics change 50 times a second. Wide
-// enough for a frequency count or an inductance with its unit.
+// A label of fixed size takes new text without a relayout of the window: the statistics change
+// 50 times a second. Wide enough for a frequency count or an inductance with its unit.
 void fixSize(QLabel *label)
 {
     const QString widest = QStringLiteral("-00000000.000 uH");
     label->setFixedSize(label->fontMetrics().horizontalAdvance(widest), label->sizeHint().height());
-    label->setAutoFillBackground(true);
 }
 
 void showNext(QStackedWidget *stack)

@@ -125,6 +125,13 @@ RealTimePlot::View RealTimePlot::currentView() const
                 canvas()->size()};
 }
 
+// A hidden chart skips its ticks, so scales set meanwhile are applied before it is painted.
+void RealTimePlot::showEvent(QShowEvent *event)
+{
+    updateAxes();
+    QwtPlot::showEvent(event);
+}
+
 // A hidden chart, or one showing what it showed last time, is not redrawn.
 bool RealTimePlot::needsRedraw()
 {

@@ -219,8 +219,10 @@ void ReducedCurve::drawReduced(QPainter *painter, const QRectF &canvasRect, cons
     // then is the (short) polyline clipped.
     const double margin = qMax(1.0, pen().widthF());
     const QRectF clipRect = canvasRect.adjusted(-margin, -margin, margin, margin);
-    const QPolygonF line = clipRect.contains(points.boundingRect())
-        ? points : QwtClipper::clipPolygonF(clipRect, points);
+    const QRectF bounds = points.boundingRect();
+    const bool clipped = bounds.left() < clipRect.left() || bounds.right() > clipRect.right()
+        || bounds.top() < clipRect.top() || bounds.bottom() > clipRect.bottom();
+    const QPolygonF line = clipped ? QwtClipper::clipPolygonF(clipRect, points) : points;
 
     painter->save();
     // A dense trace looks the same on screen without antialiasing and costs far less
@@ -228,7 +230,7 @@ void ReducedCurve::drawReduced(QPainter *painter, const QRectF &canvasRect, cons
     if (plot() && painter->device() == plot()->canvas())
         painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(pen());
-    if (line.size() == points.size() && !painter->testRenderHint(QPainter::Antialiasing))
+    if (!clipped && !painter->testRenderHint(QPainter::Antialiasing))
         painter->drawLines(columnSpans(points));
     else
         QwtPainter::drawPolyline(painter, line);
