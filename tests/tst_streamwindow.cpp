@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,7 +44,7 @@ private slots:
     void interruptPinMustBeDataReady();
     void interruptPinKeepsStartOffThroughTheStopReply();
     void statisticsToggleTogether();
-    void statisticsRefreshWithoutARelayout();
+    void statisticsRefreshWithoutARelayoutOrRepaintBehind();
     void toggleDataTypeFlipsTheSecondColumn();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
@@ -318,7 +319,7 @@ void TestStreamWindow::statisticsToggleTogether()
     QCOMPARE(average.last().at(0).toString(), QStringLiteral("15.0 "));
 }
 
-void TestStreamWindow::statisticsRefreshWithoutARelayout()
+void TestStreamWindow::statisticsRefreshWithoutARelayoutOrRepaintBehind()
 {
     m_window->setPlotVisible(1, true);
     m_host->show();
@@ -330,6 +331,18 @@ void TestStreamWindow::statisticsRefreshWithoutARelayout()
         QCoreApplication::processEvents();
     }
     requests.count = 0;
+    // The value fills its own background, in the colour beside it, so the frames behind it
+    // need no repaint.
+    QStackedWidget *statistics = nullptr;
+    for (QStackedWidget *stack : m_window->findChildren<QStackedWidget *>()) {
+        if (stack->contextMenuPolicy() == Qt::CustomContextMenu)
+            statistics = stack;
+    }
+    QWidget *page = statistics->currentWidget();
+    QWidget *value = qobject_cast<QGridLayout *>(page->layout())->itemAtPosition(0, 1)->widget();
+    const QImage shown = m_host->grab().toImage();
+    QCOMPARE(shown.pixelColor(value->mapTo(m_host, QPoint(0, 0))), shown.pixelColor(page->mapTo(m_host, QPoint(1, 1))));
+    EventCounter pagePaints(page, QEvent::Paint);
     // Texts of every width; the charts' own scales stay put.
     for (int step = 1; step <= 6; ++step) {
         m_window->setAllData({std::pow(10.0, step), 1}, {1000, 1000});
@@ -337,6 +350,7 @@ void TestStreamWindow::statisticsRefreshWithoutARelayout()
         QCoreApplication::processEvents();
     }
     QCOMPARE(requests.count, 0);
+    QCOMPARE(pagePaints.count, 0);
 }
 
 void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()

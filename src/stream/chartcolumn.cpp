@@ -3,8 +3,11 @@
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +69,35 @@ void ChartColumn::addStatisticPages()
         grid->setColumnStretch(2, 1);
         m_values[s] = value;
         m_statistics->addWidget(page);
+    }
+}
+
+void ChartColumn::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    matchValueBackgrounds();
+}
+
+void ChartColumn::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && isVisible())
+        matchValueBackgrounds();
+}
+
+// The values change 50 times a second. A value label that fills its own background repaints
+// alone; one that does not has the frames behind it (a group box drawn from a pixmap) repaint
+// too, which costs more than the label. The fill is the colour the window shows beside the value.
+void ChartColumn::matchValueBackgrounds()
+{
+    QWidget *page = m_statistics->currentWidget();
+    const QPoint beside = page->mapTo(window(), QPoint(1, 1));
+    const QColor colour = window()->grab(QRect(beside, QSize(1, 1))).toImage().pixelColor(0, 0);
+    for (QLabel *value : m_values) {
+        QPalette palette = value->palette();
+        palette.setColor(QPalette::Window, colour);
+        value->setPalette(palette);
+        value->setAutoFillBackground(true);
     }
 }
 

@@ -27,10 +27,15 @@ signals:
     // A right-click on the statistics line.
     void statisticsMenuRequested();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
     enum Statistic { Average, Point, Min, Max, StatisticCount };
 
     void addStatisticPages();
+    void matchValueBackgrounds();
 
     QStackedWidget *m_statistics = nullptr;
     QStackedWidget *m_charts = nullptr;
