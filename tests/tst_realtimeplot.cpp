@@ -127,8 +127,15 @@ public:
     // Redraws over the next two timer ticks.
     int replotsOverTwoTicks()
     {
+        return replotsAfter([] {});
+    }
+
+    // Redraws from a change to the end of the next two timer ticks.
+    int replotsAfter(const std::function<void()> &change)
+    {
         QSignalSpy updated(this, &RealTimePlot::plotUpdated);
         EventCounter paints(canvas(), QEvent::Paint);
+        change();
         while (updated.count() < 2) {
             if (!updated.wait(1000))
                 return -1;
@@ -535,18 +542,20 @@ void TestRealTimePlot::timerRedrawsOnlyShownChartsWithSomethingNew()
     QVERIFY(plot.replotsOverTwoTicks() >= 1);
     QCOMPARE(plot.replotsOverTwoTicks(), 0);
 
+    // Drawn at once or on a tick, once; the autoscale then follows the data on its own.
     const QList<std::function<void()>> changes = {
         [&] { plot.setPlotData(1, {3}); },
-        [&] { plot.setAxisScale(QwtPlot::xBottom, 0, 10); },
-        [&] { plot.setAxisScale(QwtPlot::yLeft, 5, 10); },
+        [&] { plot.setYAxisRange(5, 10); },
+        [&] { plot.toggleAutoScaleY(); },
+        [&] { plot.setPlotData(1, {300}); },
+        [&] { plot.resetZoom(); },
         [&] { plot.addHLineMarker("Limit", 7); },
         [&] { plot.toggleMarkers(); },
         [&] { plot.updateHLineMarker("Limit", 8); },
         [&] { plot.setSymbolSize(5, 5); },
     };
     for (int k = 0; k < changes.size(); ++k) {
-        changes[k]();
-        QVERIFY2(plot.replotsOverTwoTicks() >= 1, qPrintable(QString::number(k)));
+        QVERIFY2(plot.replotsAfter(changes[k]) >= 1, qPrintable(QString::number(k)));
         QCOMPARE(plot.replotsOverTwoTicks(), 0);
     }
 }

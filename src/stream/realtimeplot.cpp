@@ -99,8 +99,22 @@ void RealTimePlot::setReduction(bool on)
 void RealTimePlot::replot()
 {
     QwtPlot::replot();
+    m_scalesPending = false;
     m_drawn = currentView();
     m_changed = false;
+}
+
+// Applying scales measures every axis's tick labels: a tick does it only after a change.
+void RealTimePlot::setScale(int axis, double low, double high)
+{
+    setAxisScale(axis, low, high);
+    m_scalesPending = true;
+}
+
+void RealTimePlot::applyScales()
+{
+    updateAxes();
+    m_scalesPending = false;
 }
 
 // The redraw of a tick: needsRedraw() has just brought the axes up to date, so only the
@@ -128,7 +142,7 @@ RealTimePlot::View RealTimePlot::currentView() const
 // A hidden chart skips its ticks, so scales set meanwhile are applied before it is painted.
 void RealTimePlot::showEvent(QShowEvent *event)
 {
-    updateAxes();
+    applyScales();
     QwtPlot::showEvent(event);
 }
 
@@ -138,7 +152,8 @@ bool RealTimePlot::needsRedraw()
     if (!isVisible())
         return false;
     // Scales set since the last redraw are applied here, so that they can be compared.
-    updateAxes();
+    if (m_scalesPending)
+        applyScales();
     return m_changed || !(currentView() == m_drawn);
 }
 
@@ -159,9 +174,9 @@ void RealTimePlot::setupAxes()
     }
     plotLayout()->setAlignCanvasToScales(true);
     setAxisTitle(xBottom, tr("Seconds"));
-    setAxisScale(xBottom, 0, m_depth);
+    setScale(xBottom, 0, m_depth);
     setAxisTitle(yLeft, tr("Values"));
-    setAxisScale(yLeft, kRangeLow, kRangeHigh);
+    setScale(yLeft, kRangeLow, kRangeHigh);
 }
 
 void RealTimePlot::createActions()
@@ -275,7 +290,9 @@ void RealTimePlot::fitYToData()
         return;
     // A flat trace gets some height, so it runs through the canvas and not along its frame.
     const double margin = range.width() > 0 ? 0 : 1;
-    setAxisScale(yLeft, range.minValue() - margin, range.maxValue() + margin);
+    const QwtInterval fitted(range.minValue() - margin, range.maxValue() + margin);
+    if (fitted != axisInterval(yLeft))
+        setScale(yLeft, fitted.minValue(), fitted.maxValue());
 }
 
 QwtText RealTimePlot::styledText(const QString &text, int pointSize, int weight) const
@@ -299,7 +316,7 @@ void RealTimePlot::setAxisLabels(const QString &x_label, const QString &y_label)
 void RealTimePlot::setYAxisRange(double min, double max)
 {
     m_buffer->setRange(min, max);
-    setAxisScale(yLeft, min, max);
+    setScale(yLeft, min, max);
     replot();
     m_zoomer->setZoomBase();
     setBaseIntervals(m_baseX, axisInterval(yLeft));
@@ -309,7 +326,7 @@ void RealTimePlot::setDepth(double depth)
 {
     m_depth = depth;
     m_buffer->setCapacity(int(depth));
-    setAxisScale(xBottom, 1, depth);
+    setScale(xBottom, 1, depth);
     replot();
     m_zoomer->setZoomBase(QRectF(QPointF(1, m_baseY.minValue()), QPointF(depth, m_baseY.maxValue())));
     setBaseIntervals(axisInterval(xBottom), m_baseY);
@@ -415,16 +432,16 @@ void RealTimePlot::showZoomDialog()
         return;
     if (m_autoscale)
         toggleAutoScaleY();
-    setAxisScale(xBottom, xMin->value(), xMax->value());
-    setAxisScale(yLeft, yMin->value(), yMax->value());
+    setScale(xBottom, xMin->value(), xMax->value());
+    setScale(yLeft, yMin->value(), yMax->value());
 }
 
 void RealTimePlot::resetZoom()
 {
     if (m_autoscale)
         toggleAutoScaleY();
-    setAxisScale(xBottom, m_baseX.minValue(), m_baseX.maxValue());
-    setAxisScale(yLeft, m_baseY.minValue(), m_baseY.maxValue());
+    setScale(xBottom, m_baseX.minValue(), m_baseX.maxValue());
+    setScale(yLeft, m_baseY.minValue(), m_baseY.maxValue());
 }
 
 void RealTimePlot::toggleAutoScaleY()

@@ -2,6 +2,7 @@
 // A scrolling chart of one measured quantity: batches go into its sample buffer and
 // a 20 ms timer redraws, so the drawing rate does not follow the data rate. Carries
 // its own zooming, panning, marker lines, context menu and export of the samples.
+// Scales set straight through QwtPlot::setAxisScale show at the next replot().
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -84,6 +85,8 @@ private:
     View currentView() const;
     bool needsRedraw();
     void redrawCanvas();
+    void setScale(int axis, double low, double high);
+    void applyScales();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
     void createActions();
@@ -123,4 +126,5 @@ private:
     View m_drawn;
     // Set by changes a view comparison does not see (markers, the curve's looks).
     bool m_changed = true;
+    bool m_scalesPending = true;
 };
