@@ -34,11 +34,8 @@ public:
     // Values written since construction: the newest value's absolute index plus one.
     qint64 appended() const { return m_appended; }
     // The i-th newest value, 0 <= i < size(); no bounds check, for drawing loops.
-    double value(int i) const
-    {
-        const int index = m_head - 1 - i;
-        return m_ring[index < 0 ? index + m_ring.size() : index];
-    }
+    double value(int i) const { return valueRef(i); }
+    // Where value(i) is stored, for a prefetch.
     const double &valueRef(int i) const
     {
         const int index = m_head - 1 - i;
