@@ -100,6 +100,11 @@ void RealTimePlot::replot()
 {
     QwtPlot::replot();
     m_scalesPending = false;
+    markDrawn();
+}
+
+void RealTimePlot::markDrawn()
+{
     m_drawn = currentView();
     m_changed = false;
 }
@@ -123,8 +128,7 @@ void RealTimePlot::redrawCanvas()
 {
     QApplication::sendPostedEvents(this, QEvent::LayoutRequest);
     qobject_cast<QwtPlotCanvas *>(canvas())->replot();
-    m_drawn = currentView();
-    m_changed = false;
+    markDrawn();
 }
 
 bool RealTimePlot::View::operator==(const View &other) const

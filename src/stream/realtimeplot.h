@@ -85,6 +85,7 @@ private:
     View currentView() const;
     bool needsRedraw();
     void redrawCanvas();
+    void markDrawn();
     void setScale(int axis, double low, double high);
     void applyScales();
     QwtPlotCanvas *newCanvas();
