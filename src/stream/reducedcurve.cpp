@@ -99,7 +99,9 @@ QVector<QLineF> columnSpans(const QPolygonF &points)
             high = low - 1;
         if (first > 0) {
             const QLineF join(points.at(first - 1), points.at(first));
-            if (qMin(join.y1(), join.y2()) < qMax(low, previousLow) || qMax(join.y1(), join.y2()) > qMin(high, previousHigh))
+            const bool covered = qMin(join.y1(), join.y2()) >= qMax(low, previousLow)
+                && qMax(join.y1(), join.y2()) <= qMin(high, previousHigh);
+            if (!covered)
                 lines << join;
         }
         if (low <= high)
@@ -146,26 +148,24 @@ QPolygonF ReducedCurve::reduce(const QwtScaleMap &xMap, const QwtScaleMap &yMap,
     m_pyramid.update();
     // The columns' edges first: the extremes then walk memory in one direction, and
     // the pyramid can fetch a few columns ahead.
-    QVector<int> columns;
     QVector<int> edges; // sample index of each column's oldest sample, then from - 1
     for (int oldest = to; oldest >= from;) {
-        const int column = columnOf(xMap, oldest);
-        columns << column;
         edges << oldest;
-        oldest = newestInColumn(xMap, column, oldest, from) - 1;
+        oldest = newestInColumn(xMap, columnOf(xMap, oldest), oldest, from) - 1;
     }
     edges << from - 1;
+    const int columns = edges.size() - 1;
     QPolygonF points;
-    points.reserve(4 * columns.size() + 8);
+    points.reserve(4 * columns + 8);
     ColumnWriter writer(points, yMap);
     const qint64 newestAt = m_buffer->appended() - 1;
     const int ahead = 6;
-    for (int k = 0; k < columns.size(); ++k) {
-        if (k + ahead < columns.size())
+    for (int k = 0; k < columns; ++k) {
+        if (k + ahead < columns)
             m_pyramid.prefetch(newestAt - edges.at(k + ahead));
         const int oldest = edges.at(k);
         const int newest = edges.at(k + 1) + 1;
-        writer.write(columns.at(k), newestAt - oldest, m_buffer->value(oldest),
+        writer.write(columnOf(xMap, oldest), newestAt - oldest, m_buffer->value(oldest),
                      m_pyramid.extremes(newestAt - oldest, newestAt - newest), newestAt - newest,
                      m_buffer->value(newest));
     }
