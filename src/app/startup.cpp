@@ -1,32 +1,44 @@
 #include "app/startup.h"
 
+#include "app/linkrelay.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QIcon>
 
 namespace {
 
-// The connections between the main window and the link, in this order. What the link reports
-// reaches the windows once its receive handler has returned: a box opened from inside the
-// handler would stall the port.
+// Each report of the link's signal reaches the window's slot through the relay, as an event
+// or as samples.
+using Handing = void (LinkRelay::*)(const std::function<void()> &);
+
+template <typename Signal, typename Slot>
+void forward(SerialInterface &link, Signal signal, LinkRelay *relay, Handing how, MainWindow &window, Slot slot)
+{
+    QObject::connect(&link, signal, relay, [relay, how, &window, slot](auto... args) {
+        (relay->*how)([&window, slot, args...] { (window.*slot)(args...); });
+    });
+}
+
+// The connections between the main window and the link, in this order.
 void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterface &link)
 {
+    auto *relay = new LinkRelay(&window);
+    const Handing event = &LinkRelay::post;
+    const Handing samples = &LinkRelay::pass;
     QObject::connect(&app, &QApplication::lastWindowClosed, &link, &SerialInterface::close);
-    QObject::connect(&link, &SerialInterface::opened, &window, &MainWindow::devConnected, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::closed, &window, &MainWindow::devDisconnected, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::allData, &window, &MainWindow::devSetAllData, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::streamingStarted,
-                     &window, &MainWindow::devSetStreamingStarted, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::streamingStopped,
-                     &window, &MainWindow::devSetStreamingStopped, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::VXCLK, &window, &MainWindow::devSetVXCLK, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::LED, &window, &MainWindow::devSetLED, Qt::QueuedConnection);
+    forward(link, &SerialInterface::opened, relay, event, window, &MainWindow::devConnected);
+    forward(link, &SerialInterface::closed, relay, event, window, &MainWindow::devDisconnected);
+    forward(link, &SerialInterface::allData, relay, samples, window, &MainWindow::devSetAllData);
+    forward(link, &SerialInterface::streamingStarted, relay, event, window, &MainWindow::devSetStreamingStarted);
+    forward(link, &SerialInterface::streamingStopped, relay, event, window, &MainWindow::devSetStreamingStopped);
+    forward(link, &SerialInterface::VXCLK, relay, event, window, &MainWindow::devSetVXCLK);
+    forward(link, &SerialInterface::LED, relay, event, window, &MainWindow::devSetLED);
     // Direct: the views must never hold items of a register map the link has just replaced.
     QObject::connect(&link, &SerialInterface::updateModel, &window, &MainWindow::devUpdateSourceModel);
-    QObject::connect(&link, &SerialInterface::launchUpdaterWindow,
-                     &window, &MainWindow::launchUpdaterWindow, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::showNewFirmwareMessage,
-                     &window, &MainWindow::showNewFirmwareMessage, Qt::QueuedConnection);
+    forward(link, &SerialInterface::launchUpdaterWindow, relay, event, window, &MainWindow::launchUpdaterWindow);
+    forward(link, &SerialInterface::showNewFirmwareMessage, relay, event, window,
+            &MainWindow::showNewFirmwareMessage);
     QObject::connect(&window, &MainWindow::devInfo, &link, &SerialInterface::infoMessage);
     QObject::connect(&window, &MainWindow::devStartChecking, &link, &SerialInterface::startChecking);
     QObject::connect(&window, &MainWindow::devStopChecking, &link, &SerialInterface::stopChecking);
@@ -49,8 +61,8 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     QObject::connect(&window, &MainWindow::devStartBootstraploader, &link, &SerialInterface::startBootstraploader);
     QObject::connect(&window, &MainWindow::devStartLegacyBootstraploader, &link,
                      &SerialInterface::legacyStartBootstraploader);
-    QObject::connect(&link, &SerialInterface::unanswered, &window, &MainWindow::devUnanswered, Qt::QueuedConnection);
-    QObject::connect(&link, &SerialInterface::samplesLost, &window, &MainWindow::devSamplesLost, Qt::QueuedConnection);
+    forward(link, &SerialInterface::unanswered, relay, event, window, &MainWindow::devUnanswered);
+    forward(link, &SerialInterface::samplesLost, relay, samples, window, &MainWindow::devSamplesLost);
 }
 
 } // namespace

@@ -128,15 +128,21 @@ void MinMaxPyramid::visit(Extremes &into, qint64 index) const
     include(into, single(valueAt(index), index));
 }
 
+// A column's run starts here and the one before it ends just before: each reads up to a
+// block's worth of units on either side, at every level.
 void MinMaxPyramid::prefetch(qint64 index) const
 {
     const int i = int(m_buffer->appended() - 1 - index);
+    __builtin_prefetch(&m_buffer->valueRef(qMax(0, i - kFan)));
     __builtin_prefetch(&m_buffer->valueRef(i));
-    // The upper levels are read almost in order and need no help.
+    __builtin_prefetch(&m_buffer->valueRef(qMin(int(m_buffer->size()) - 1, i + kFan)));
     qint64 unit = index;
     for (int level = 0; level < qMin(5, m_levels.size()); ++level) {
         const QVector<Extremes> &ring = m_levels.at(level);
         unit /= kFan;
-        __builtin_prefetch(ring.constData() + unit % ring.size());
+        const int slot = int(unit % ring.size());
+        __builtin_prefetch(ring.constData() + qMax(0, slot - kFan + 1));
+        __builtin_prefetch(ring.constData() + slot);
+        __builtin_prefetch(ring.constData() + qMin(ring.size() - 1, slot + kFan - 1));
     }
 }

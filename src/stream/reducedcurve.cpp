@@ -159,7 +159,7 @@ QPolygonF ReducedCurve::reduce(const QwtScaleMap &xMap, const QwtScaleMap &yMap,
     points.reserve(4 * columns + 8);
     ColumnWriter writer(points, yMap);
     const qint64 newestAt = m_buffer->appended() - 1;
-    const int ahead = 6;
+    const int ahead = 3;
     for (int k = 0; k < columns; ++k) {
         if (k + ahead < columns)
             m_pyramid.prefetch(newestAt - edges.at(k + ahead));
