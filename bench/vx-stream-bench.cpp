@@ -5,6 +5,7 @@
 // second of each chart and the samples lost.
 #include "core/appresources.h"
 #include "app/startup.h"
+#include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
@@ -110,10 +111,13 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&link, &SerialInterface::samplesLost, [&lost](int count) { lost += count; });
     link.open();
-    wait(2000);
 
-    // Connected: the program streams at its default 1 ms period, a packet per sample.
+    // Connected: the program streams at its default 1 ms period, a packet per sample. Measured
+    // once the chart is full, as it is after the first seconds; a filling chart draws less.
     StreamWindow *stream = window.streamWindow();
+    const CircularBuffer *shown = stream->proximityPlot()->buffer();
+    while (int(shown->size()) < shown->capacity())
+        wait(100);
     QTextStream out(stdout);
     const qint64 idleReceivedBefore = received;
     const Measurement idle = measure(idleSeconds, {stream->proximityPlot()});
