@@ -149,7 +149,9 @@ void TestLayoutFit::sectionsFitTheirTexts()
     QCOMPARE(faultsOf(demo), QStringList());
     const QString tip = demo->statusBar()->currentMessage();
     QVERIFY(!tip.isEmpty());
-    QVERIFY2(demo->statusBar()->width() >= demo->statusBar()->fontMetrics().horizontalAdvance(tip),
+    // What of the bar the window shows; the bar draws its message a few pixels in from its edge.
+    const int shown = demo->statusBar()->geometry().intersected(demo->rect()).width();
+    QVERIFY2(shown >= demo->statusBar()->fontMetrics().horizontalAdvance(tip) + 8,
              "the demo window's tip runs off its edge");
     stream->showDemoWindow(false);
 }

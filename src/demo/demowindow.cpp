@@ -97,13 +97,16 @@ QString DemoWindow::tip()
     return tr("Tip: keep the coil down a fixed distance away from the tapered metallic foil.");
 }
 
-// A status bar message is never wrapped, so the bar makes room for the whole tip.
+// A status bar message is never wrapped, so the window makes room for the whole tip. The main
+// window's layout sizes itself from the central widget and the bar's size hint, not the bar's
+// minimum, so the room is asked of the central widget.
 void DemoWindow::fitStatusBar()
 {
     QStatusBar *bar = statusBar();
     bar->setSizeGripEnabled(false);
+    bar->ensurePolished();
     const QFontMetrics metrics = bar->fontMetrics();
-    bar->setMinimumWidth(metrics.horizontalAdvance(tip()) + 2 * metrics.height());
+    centralWidget()->setMinimumWidth(metrics.horizontalAdvance(tip()) + 2 * metrics.height());
     bar->show();
 }
 
