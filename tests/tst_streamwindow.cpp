@@ -20,6 +20,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -39,6 +40,7 @@ private slots:
     void rateCoupling();
     void rateBoxesSpanTheSamePeriods();
     void sliderScaleFollowsThePeriod();
+    void sliderLandsOnRoundDepths();
     void frequencyChartStartsFittedToItsCounts();
     void thresholdsMoveTheMarkers();
     void interruptPinMustBeDataReady();
@@ -225,12 +227,48 @@ void TestStreamWindow::sliderScaleFollowsThePeriod()
     m_window->intervalSpinBoxChange(0.5);
     QCOMPARE(slider->minimum(), 550.0);
     QCOMPARE(slider->maximum(), 10000.0);
-    QCOMPARE(slider->totalSteps(), 9450u);
+    QCOMPARE(slider->totalSteps(), 189u);
     m_window->intervalSpinBoxChange(1.0);
     QCOMPARE(slider->maximum(), 60000.0);
-    QCOMPARE(slider->totalSteps(), 59450u);
+    QCOMPARE(slider->totalSteps(), 1189u);
     slider->setValue(60000);
     QCOMPARE(m_window->frequencyPlot()->depth(), 60000.0);
+}
+
+// Dragging the handle or pressing the keys lands on whole fifties; a depth set in code stays as it is.
+void TestStreamWindow::sliderLandsOnRoundDepths()
+{
+    auto *slider = m_window->findChild<QwtSlider *>();
+    m_host->resize(1024, 700);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host));
+    QVERIFY2(slider->handleSize().height() >= slider->fontMetrics().height(), "the handle is smaller than a line of text");
+
+    const QPoint middle = slider->rect().center();
+    slider->setValue((slider->minimum() + slider->maximum()) / 2);   // puts the handle in the middle
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, middle);
+    QStringList offRound;
+    for (int dx : {-311, -97, -13, 7, 59, 203, 389}) {
+        // QTest::mouseMove only moves the cursor, which drags nothing here.
+        const QPoint to = middle + QPoint(dx, 0);
+        QMouseEvent drag(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &drag);
+        if (std::fmod(slider->value(), 50.0) != 0)
+            offRound << QString::number(slider->value());
+    }
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, middle + QPoint(389, 0));
+    QCOMPARE(offRound.join(" "), QString());
+    QVERIFY(slider->value() > (slider->minimum() + slider->maximum()) / 2);
+
+    slider->setValue(5000);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(m_window->proximityPlot()->depth(), 5050.0);
+    QTest::keyClick(slider, Qt::Key_PageUp);
+    QCOMPARE(m_window->proximityPlot()->depth(), 6050.0);
+
+    m_window->setSampleDepth(1024);
+    QCOMPARE(m_window->proximityPlot()->depth(), 1024.0);
 }
 
 void TestStreamWindow::frequencyChartStartsFittedToItsCounts()

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -103,6 +104,7 @@ private slots:
     void accountEffects();
     void manufacturerModeLeavesOnlyTheFirmwareTab();
     void disclaimerOnEachShowAndPollingOnlyWhileShown();
+    void opensOnScreenWithTheBoardsSerial();
     void testWindowRequestsReachTheStreamWindowWhileShown_data();
     void testWindowRequestsReachTheStreamWindowWhileShown();
     void requestsReachTheLinkOnceWhateverClosedTheWindow_data();
@@ -324,6 +326,25 @@ void TestTestWindow::manufacturerModeLeavesOnlyTheFirmwareTab()
              (QStringList{QStringLiteral("Calibrate and Save"), QStringLiteral("Force Write New Serial"),
                           QStringLiteral("Log on Connect"), QStringLiteral("Only Update if Older Than 0x0300"),
                           QStringLiteral("Update on Connect"), QStringLiteral("Write Serial Number")}));
+}
+
+// Opened after the board connected, the window shows its serial; it stays on screen wherever it was left.
+void TestTestWindow::opensOnScreenWithTheBoardsSerial()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    QVERIFY(session.info.isSerialValid());
+    logIn(session, Accounts::Engineering);
+    TestWindow *window = session.window.streamWindow()->testWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(withText<QLabel>(window, "Valid Serial: " + session.info.serial()));
+
+    const QRect free = window->screen()->availableGeometry();
+    QVERIFY(free.contains(window->frameGeometry()));
+    window->hide();
+    window->move(free.bottomRight() - QPoint(100, 100));
+    window->show();
+    QVERIFY2(free.contains(window->frameGeometry()), "the window reopens partly off the screen");
 }
 
 void TestTestWindow::disclaimerOnEachShowAndPollingOnlyWhileShown()

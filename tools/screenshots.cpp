@@ -1,5 +1,6 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
+// (with QT_SCALE_FACTOR=2 for pictures at a device pixel ratio of 2)
 #include "core/appresources.h"
 #include "app/startup.h"
 #include "core/userprompt.h"
@@ -21,10 +22,18 @@ void wait(int ms)
     loop.exec();
 }
 
-void shoot(QWidget &widget, const QDir &out, const char *name)
+void shoot(QWidget &widget, const QDir &out, const QString &name)
 {
     wait(200);
-    widget.grab().save(out.filePath(QLatin1String(name)));
+    widget.grab().save(out.filePath(name));
+}
+// The shown section at a large and at a small screen's size.
+void shootAtSizes(QWidget &window, const QList<QSize> &sizes, const QDir &out, const char *section)
+{
+    for (const QSize &size : sizes) {
+        window.resize(size);
+        shoot(window, out, QStringLiteral("%1-%2x%3.png").arg(QLatin1String(section)).arg(size.width()).arg(size.height()));
+    }
 }
 } // namespace
 
@@ -44,29 +53,31 @@ int main(int argc, char *argv[])
     MainWindow &window = *program.window;
     wait(4000);
 
+    window.show();
+    const QList<QSize> sizes{{1600, 1000}, {1024, 700}};
     window.setStreamView();
-    shoot(window, out, "streaming.png");
+    shootAtSizes(window, sizes, out, "streaming");
     StreamWindow *stream = window.streamWindow();
     stream->showDemoWindow(true);
     wait(1500);
-    shoot(*stream->demoWindow(), out, "demo.png");
+    shoot(*stream->demoWindow(), out, QStringLiteral("demo.png"));
     stream->showDemoWindow(false);
 
     // The test window's disclaimer is answered here; the window itself needs no login.
     UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     TestWindow testWindow(&window);
     testWindow.setDeviceInfo(&program.info);
-    testWindow.resize(640, 480);
     testWindow.show();
-    shoot(testWindow, out, "testwindow.png");
+    shoot(testWindow, out, QStringLiteral("testwindow.png"));
     testWindow.hide();
 
+    // The register views take input only while streaming is stopped.
     emit window.devStopStreaming();
     wait(500);
     window.setRegView();
-    shoot(window, out, "registers.png");
+    shootAtSizes(window, sizes, out, "registers");
     window.setGenView();
-    shoot(window, out, "configuration.png");
+    shootAtSizes(window, sizes, out, "configuration");
     program.link->close();
     return 0;
 }

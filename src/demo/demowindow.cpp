@@ -68,7 +68,6 @@ DemoWindow::DemoWindow(QWidget *parent)
     , m_animationTimer(new QTimer(this))
 {
     applyStyle(this, plainStyle);
-    setFixedSize(520, 460);
     setContextMenuPolicy(Qt::NoContextMenu);
 
     auto *logo = new QSvgWidget(QStringLiteral(":/res/images/demologo.svg"));
@@ -82,13 +81,33 @@ DemoWindow::DemoWindow(QWidget *parent)
     for (QWidget *item : items)
         layout->addWidget(item, 0, Qt::AlignCenter);
     setCentralWidget(central);
-    statusBar()->show();
+    fitStatusBar();
+    // As large as its contents and the tip need with the desktop's fonts, and no larger.
+    QMainWindow::layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     m_animationTimer->setInterval(animationInterval);
     connect(m_animationTimer, &QTimer::timeout, m_angularView, &RenderWidget::nextAnimationFrame);
     connect(m_animationTimer, &QTimer::timeout, m_lateralView, &RenderWidget::nextAnimationFrame);
 
     showLateral();
+}
+
+QString DemoWindow::tip()
+{
+    return tr("Tip: keep the coil down a fixed distance away from the tapered metallic foil.");
+}
+
+// A status bar message is never wrapped, so the window makes room for the whole tip. The main
+// window's layout sizes itself from the central widget and the bar's size hint, not the bar's
+// minimum, so the room is asked of the central widget.
+void DemoWindow::fitStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->ensurePolished();
+    const QFontMetrics metrics = bar->fontMetrics();
+    centralWidget()->setMinimumWidth(metrics.horizontalAdvance(tip()) + 2 * metrics.height());
+    bar->show();
 }
 
 QWidget *DemoWindow::createValuesRow()
@@ -275,8 +294,7 @@ void DemoWindow::closeEvent(QCloseEvent *event)
 
 void DemoWindow::selectMode(QWidget *page, QPushButton *selected, QPushButton *other)
 {
-    statusBar()->showMessage(
-        tr("Tip: keep the coil down a fixed distance away from the tapered metallic foil."));
+    statusBar()->showMessage(tip());
     m_pages->setCurrentWidget(page);
     selected->setStyleSheet(selectedButtonStyle);
     selected->setCursor(Qt::ArrowCursor);

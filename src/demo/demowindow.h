@@ -42,6 +42,8 @@ private:
         double maximum;
     };
 
+    static QString tip();
+    void fitStatusBar();
     QWidget *createValuesRow();
     QWidget *createModeButtons();
     QWidget *createPages();

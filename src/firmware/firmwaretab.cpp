@@ -146,6 +146,9 @@ void FirmwareTab::setDeviceInfo(DeviceInfo *info)
     connect(info, &DeviceInfo::settingsSaved, this, &FirmwareTab::defaultsSaved);
     connect(info, &DeviceInfo::calibratePass, this, &FirmwareTab::calibratePass);
     connect(info, &DeviceInfo::validatedTrue, this, &FirmwareTab::validated);
+    // A tab opened after the board connected has missed its serial.
+    if (info->isValidated())
+        m_serialLabel->setText(serialText());
 }
 
 // ---------------------------------------------------------------- views
@@ -409,11 +412,16 @@ void FirmwareTab::updateSerialLabel()
         text = tr("No Serial");
         m_info->setSerial(QStringLiteral("None"), false);
     } else {
-        text = (m_info->isSerialValid() ? tr("Valid Serial: ") : tr("Invalid Serial: ")) + m_info->serial();
+        text = serialText();
     }
     m_serialLabel->setText(text);
     if (m_logOnConnect->isChecked())
         logData();
+}
+
+QString FirmwareTab::serialText() const
+{
+    return (m_info->isSerialValid() ? tr("Valid Serial: ") : tr("Invalid Serial: ")) + m_info->serial();
 }
 
 void FirmwareTab::logData()

@@ -79,6 +79,7 @@ private:
     QGroupBox *createLoaderGroup();
     QGroupBox *createLoggerGroup();
     QString copyResource(const QString &resource);
+    QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
     void setCalibrationText(const QString &text, const QColor &color);

@@ -8,9 +8,14 @@
 #include <QAction>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -41,11 +46,16 @@ TestWindow::TestWindow(QMainWindow *mainWindow) : QMainWindow(nullptr), m_mainWi
     m_tabs->addTab(m_emiTab, tr("EMI"));
     forwardFirmwareTab();
 
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
+    // On a screen too low for the tabs the window scrolls rather than reaching past the screen's edge.
+    m_content = new QWidget;
+    auto *layout = new QVBoxLayout(m_content);
     layout->addWidget(createAveragesFrame());
     layout->addWidget(m_tabs);
-    setCentralWidget(central);
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setWidget(m_content);
+    setCentralWidget(m_scrollArea);
 
     setWindowTitle(tr("Test Window (F10)"));
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -169,10 +179,31 @@ void TestWindow::manufacturerMode()
 
 void TestWindow::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        placeOnScreen();
     UserPrompt::information(m_mainWindow, tr("Test Window Info"),
                             tr("Disclaimer: Test Window features are unsupported and subject to change."));
     m_firmwareTab->startCheckBSLHID();
     QMainWindow::showEvent(event);
+}
+
+// Within the free area of the main window's screen, title bar included; centred there the first time.
+void TestWindow::placeOnScreen()
+{
+    const QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    // Before the first show the window manager has not told us its frame yet.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0)
+        frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    // The scroll area offers less than the whole contents; the window asks for all of them.
+    const QSize wanted = sizeHint() - m_scrollArea->sizeHint() + m_content->sizeHint();
+    resize(wanted.boundedTo(free.size() - frame));
+    QRect outer(QPoint(), size() + frame);
+    outer.moveCenter(testAttribute(Qt::WA_Moved) ? frameGeometry().center() : free.center());
+    outer.moveLeft(qBound(free.left(), outer.left(), free.right() + 1 - outer.width()));
+    outer.moveTop(qBound(free.top(), outer.top(), free.bottom() + 1 - outer.height()));
+    move(outer.topLeft());
 }
 
 void TestWindow::hideEvent(QHideEvent *event)

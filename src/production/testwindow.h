@@ -9,6 +9,7 @@ class FirmwareTab;
 class QAction;
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QTabWidget;
 class QToolBar;
 class TimerTab;
@@ -55,6 +56,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void placeOnScreen();
     QFrame *createAveragesFrame();
     QLabel *createAverageLabel();
     void forwardFirmwareTab();
@@ -66,6 +68,8 @@ private:
     QLabel *m_avgRp = nullptr;
     QLabel *m_avgL = nullptr;
     QTabWidget *m_tabs = nullptr;
+    QWidget *m_content = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
     FirmwareTab *m_firmwareTab = nullptr;
     TimerTab *m_timerTab = nullptr;
     EmiTab *m_emiTab = nullptr;

@@ -86,6 +86,8 @@ GenWindow::GenWindow(QWidget *parent)
       m_mapper(new QSignalMapper(this))
 {
     m_panelGrid->setContentsMargins(0, 0, 0, 0);
+    // The boxes keep the size their texts need, packed into the top left corner however large the page.
+    m_panelGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     connect(m_mapper, &QSignalMapper::mappedWidget, this, &GenWindow::processWidget);
 
     auto *group = new QGroupBox(tr("Configuration"));
@@ -238,7 +240,7 @@ GenItem *GenWindow::addControl(QWidget *control, int row, const QString &kind, c
 {
     auto *box = new QGroupBox(groupTitle(entry), m_panel);
     box->setStatusTip(entry.value(QLatin1String("desc")).toString());
-    box->setMaximumSize(256, 64);
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *item = new GenItem(row, kind, control);
     const QList<int> rows = dependencyRows(entry);
     for (int dependency : rows)

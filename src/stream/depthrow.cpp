@@ -4,6 +4,12 @@
 #include <QLabel>
 #include <qwt_slider.h>
 
+namespace {
+constexpr int MinimumDepth = 550;
+constexpr int DepthStep = 50;
+constexpr int PageSteps = 20;
+} // namespace
+
 DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize(blockSize)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -18,11 +24,10 @@ DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize
     m_slider->setTrough(true);
     m_slider->setGroove(false);
     m_slider->setSpacing(0);
-    m_slider->setHandleSize(QSize(10, 10));
-    m_slider->setScale(550 * m_blockSize, 20000 * m_blockSize);
-    m_slider->setTotalSteps(19450);
-    m_slider->setSingleSteps(1);
-    m_slider->setPageSteps(50);
+    // A handle a person can grab, sized from the font like the row's texts.
+    const int handle = fontMetrics().height();
+    m_slider->setHandleSize(QSize(handle, handle * 3 / 2));
+    setScale(20000);
     m_slider->setWrapping(false);
     m_slider->setStatusTip(tr("Default Samples: %1").arg(5000 * m_blockSize));
     connect(m_slider, &QwtSlider::valueChanged, this, &DepthRow::setSampleText);
@@ -39,11 +44,16 @@ void DepthRow::setDepth(double samples)
 
 void DepthRow::adjustScale(double ms)
 {
-    const bool slow = ms >= 1;
-    m_slider->setScale(550 * m_blockSize, (slow ? 60000 : 10000) * m_blockSize);
-    m_slider->setTotalSteps(slow ? 59450 : 9450);
+    setScale(ms >= 1 ? 60000 : 10000);
+}
+
+// Steps of 50 samples from 550 on: dragging and the keys land on round depths.
+void DepthRow::setScale(int maximum)
+{
+    m_slider->setScale(MinimumDepth * m_blockSize, maximum * m_blockSize);
+    m_slider->setTotalSteps((maximum - MinimumDepth) / DepthStep);
     m_slider->setSingleSteps(1);
-    m_slider->setPageSteps(50);
+    m_slider->setPageSteps(PageSteps);
 }
 
 void DepthRow::setSampleText(double samples)

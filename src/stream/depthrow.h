@@ -24,6 +24,8 @@ signals:
     void depthChanged(double samples);
 
 private:
+    void setScale(int maximum);
+
     int m_blockSize;
     QLabel *m_sampleCount = nullptr;
     QwtSlider *m_slider = nullptr;

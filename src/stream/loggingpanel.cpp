@@ -32,10 +32,8 @@ QString newest(const RealTimePlot *chart, int decimals)
 LoggingPanel::LoggingPanel(QMainWindow *mainWindow, const Source &source, QWidget *parent)
     : QGroupBox(tr("Logging"), parent), m_mainWindow(mainWindow), m_source(source)
 {
-    setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(15, 15, 15, 15);
     auto *saveTo = new QPushButton(tr("Save To..."), this);
     saveTo->setStatusTip(tr("Select new or existing file to append data to..."));
     connect(saveTo, &QPushButton::released, this, &LoggingPanel::selectFile);

@@ -47,10 +47,9 @@ StreamWindow::~StreamWindow() = default;
 
 QWidget *StreamWindow::createStreamingGroup()
 {
+    // The group box and its layout keep the style's margins, which leave room for the title.
     auto *streaming = new QGroupBox(tr("Streaming"), this);
-    streaming->setContentsMargins(0, 0, 0, 0);
     auto *inner = new QVBoxLayout(streaming);
-    inner->setContentsMargins(15, 15, 15, 15);
     m_startStop = new StartStopButton([this] { return m_watched->blocksStreaming(); }, this);
     connect(m_startStop, &StartStopButton::startPressed, this, [this] {
         m_rate->setEditable(false);
