@@ -3,6 +3,7 @@
 #include "app/commandline.h"
 #include "app/debuglog.h"
 #include "app/dialogprompt.h"
+#include "app/translations.h"
 #include "app/startup.h"
 #include "settings/accounts.h"
 #include "boardoptions.h"
@@ -34,6 +35,7 @@ int runOnTerminal(int argc, char *argv[], const CommandLine &commandLine, Comman
 {
     QCoreApplication app(argc, argv);
     nameApplication();
+    Translations::install(app);
     switch (action) {
     case CommandLine::ShowHelp:
         QTextStream(stdout) << commandLine.helpText() << Qt::flush;
@@ -56,6 +58,7 @@ int runWindow(int argc, char *argv[], const CommandLine &commandLine, const Boar
     initAppResources();
     QApplication app(argc, argv);
     nameApplication();
+    Translations::install(app);
 
     std::unique_ptr<VirtualBoard> virtualBoard;
     if (commandLine.simulate()) {
