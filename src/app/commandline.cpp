@@ -14,7 +14,7 @@ const QString HelpAll = QStringLiteral("help-all");
 const QString Version = QStringLiteral("version");
 } // namespace
 
-CommandLine::CommandLine()
+CommandLine::CommandLine(void (*addOptions)(QCommandLineParser &))
 {
     m_parser.setApplicationDescription(QCoreApplication::translate("CommandLine",
                                                                    "Evaluation program for the VX200 EVM board."));
@@ -33,6 +33,8 @@ CommandLine::CommandLine()
                                                     "Set the password of the test-window account USER in the "
                                                     "settings file, read from the terminal without echo, and quit."),
                         QStringLiteral("USER")});
+    if (addOptions)
+        addOptions(m_parser);
 }
 
 CommandLine::Action CommandLine::parse(const QStringList &arguments)

@@ -10,10 +10,10 @@ public:
     // What the arguments ask for; Refuse carries errorText().
     enum Action { Run, SetPassword, ShowHelp, ShowVersion, Refuse };
 
-    CommandLine();
+    // Options of other parts (the virtual board) join through addOptions. The option texts are
+    // translated when the object is made.
+    explicit CommandLine(void (*addOptions)(QCommandLineParser &) = nullptr);
 
-    // Lets options of other parts (the virtual board) join before parse().
-    QCommandLineParser &parser() { return m_parser; }
     const QCommandLineParser &parser() const { return m_parser; }
     Action parse(const QStringList &arguments);
 

@@ -38,7 +38,8 @@ int runOnTerminal(int argc, char *argv[], const CommandLine &commandLine, Comman
     Translations::install(app);
     switch (action) {
     case CommandLine::ShowHelp:
-        QTextStream(stdout) << commandLine.helpText() << Qt::flush;
+        // Made again now that the translation is in.
+        QTextStream(stdout) << CommandLine(BoardOptions::add).helpText() << Qt::flush;
         return 0;
     case CommandLine::ShowVersion:
         QTextStream(stdout) << CommandLine::versionText() << Qt::endl;
@@ -78,8 +79,7 @@ int runWindow(int argc, char *argv[], const CommandLine &commandLine, const Boar
 
 int main(int argc, char *argv[])
 {
-    CommandLine commandLine;
-    BoardOptions::add(commandLine.parser());
+    CommandLine commandLine(BoardOptions::add);
     const CommandLine::Action action = commandLine.parse(argumentList(argc, argv));
     if (action != CommandLine::Run)
         return runOnTerminal(argc, argv, commandLine, action);
