@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the build folder given as $1 into a scratch prefix and checks what lands there:
-# both programs, the menu entry and the icon in every hicolor size; the installed program runs.
+# both programs, the menu entry and the icon in every hicolor size; the installed program starts,
+# finds its built-in virtual board and streams from it.
 set -eu
 build=$1
 prefix=$(mktemp -d)
@@ -17,5 +18,17 @@ grep -qx 'Exec=vx200-evm-gui' "$prefix/share/applications/vx200-evm-gui.desktop"
 grep -qx 'Icon=vx200-evm-gui' "$prefix/share/applications/vx200-evm-gui.desktop" || { echo "menu entry names another icon"; status=1; }
 version=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vx200-evm-gui" --version) || { echo "installed program fails"; status=1; }
 [ "$version" = "VX200 EVM GUI 1.0.4.1" ] || { echo "installed program says: $version"; status=1; }
+log=$prefix/run.log
+QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=$prefix/config "$prefix/bin/vx200-evm-gui" --simulate --verbose >"$log" 2>&1 &
+pid=$!
+# Up to a minute on a loaded machine; ends as soon as the line is there or the program has gone.
+for _ in $(seq 600); do
+  grep -q 'streaming started' "$log" && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+kill $pid 2>/dev/null || true
+wait $pid 2>/dev/null || true
+grep -q 'streaming started' "$log" || { echo "installed program did not stream:"; tail -n 20 "$log"; status=1; }
 [ $status -eq 0 ] && echo "install tree complete"
 exit $status
