@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless, fast tiers first: the unit
 # tests in parallel, then the end-to-end tests and the soak tests one at a time (they stream in
-# real time), then the install tree and package check.
+# real time), then the install tree and package check (of the plain build only).
 # --sanitize builds and runs them with AddressSanitizer and UndefinedBehaviorSanitizer instead.
 # VX_WERROR=ON in the environment turns compiler warnings into errors (CI does).
 set -euo pipefail
@@ -10,7 +10,9 @@ bash "$root/scripts/setup-debian.sh"
 
 dir=build
 flags=(-DVX_WERROR="${VX_WERROR:-OFF}")
+tiers=(e2e soak package)
 if [ "${1:-}" = "--sanitize" ]; then
+  tiers=(e2e soak)
   dir=build-sanitize
   flags+=(-DVX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -22,7 +24,7 @@ cd "$root/$dir"
 export QT_QPA_PLATFORM=offscreen
 failed=()
 ctest --output-on-failure -L '^unit$' -j"$(nproc)" || failed+=(unit)
-for tier in e2e soak package; do
+for tier in "${tiers[@]}"; do
   ctest --output-on-failure -L "^$tier\$" || failed+=("$tier")
 done
 if [ ${#failed[@]} -gt 0 ]; then
