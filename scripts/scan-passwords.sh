@@ -5,6 +5,5 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh" build
-cmake --build "$root/build" --target tst_passwordscan
 cd "$root/build"
 ctest --output-on-failure -L '^scan$'
