@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
-"""Draws the program's tool-bar icons as small PNG files (standard library only)."""
+"""Draws the program's tool-bar icons as small PNG files and the program icon in the desktop's
+hicolor sizes (standard library only)."""
 import math
 import pathlib
 import struct
 import zlib
 
 SIZE = 32
-OUT = pathlib.Path(__file__).resolve().parent.parent / "res" / "images"
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = ROOT / "res" / "images"
+HICOLOR = ROOT / "res" / "icons" / "hicolor"
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
+# Pixels averaged into one along each axis, so the large icons have smooth edges.
+SMOOTH = 4
 
 
 def png(pixels):
     raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in pixels)
     def chunk(tag, data):
         return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
-def canvas():
-    return [[(0, 0, 0, 0) for _ in range(SIZE)] for _ in range(SIZE)]
+def canvas(size=SIZE):
+    return [[(0, 0, 0, 0) for _ in range(size)] for _ in range(size)]
 
 
 def rect(img, x0, y0, x1, y1, color):
@@ -28,15 +34,15 @@ def rect(img, x0, y0, x1, y1, color):
 
 
 def disc(img, cx, cy, r, color):
-    for y in range(SIZE):
-        for x in range(SIZE):
+    for y in range(len(img)):
+        for x in range(len(img)):
             if (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= r * r:
                 img[y][x] = color
 
 
 def ring(img, cx, cy, r, width, color):
-    for y in range(SIZE):
-        for x in range(SIZE):
+    for y in range(len(img)):
+        for x in range(len(img)):
             d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
             if r - width <= d <= r:
                 img[y][x] = color
@@ -114,10 +120,30 @@ def icon_check(color):
     return draw
 
 
-def icon_app(img):
-    ring(img, 16, 16, 14, 3, BLUE)
-    ring(img, 16, 16, 9, 3, BLUE)
-    disc(img, 16, 16, 4, RED)
+def icon_app(img, scale=1):
+    ring(img, 16 * scale, 16 * scale, 14 * scale, 3 * scale, BLUE)
+    ring(img, 16 * scale, 16 * scale, 9 * scale, 3 * scale, BLUE)
+    disc(img, 16 * scale, 16 * scale, 4 * scale, RED)
+
+
+def shrink(img, factor):
+    """Averages factor x factor blocks, weighting colour by coverage."""
+    size = len(img) // factor
+    out = canvas(size)
+    for y in range(size):
+        for x in range(size):
+            block = [img[y * factor + j][x * factor + i] for j in range(factor) for i in range(factor)]
+            alpha = sum(px[3] for px in block)
+            if alpha:
+                out[y][x] = tuple(round(sum(px[c] * px[3] for px in block) / alpha) for c in range(3)) + (
+                    round(alpha / len(block)),)
+    return out
+
+
+def app_icon(size):
+    img = canvas(size * SMOOTH)
+    icon_app(img, size * SMOOTH / SIZE)
+    return shrink(img, SMOOTH)
 
 
 ICONS = {
@@ -142,3 +168,7 @@ if __name__ == "__main__":
         img = canvas()
         draw(img)
         (OUT / name).write_bytes(png(img))
+    for size in HICOLOR_SIZES:
+        folder = HICOLOR / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / "vx200-evm-gui.png").write_bytes(png(app_icon(size)))

@@ -1,81 +1,68 @@
 #include "core/appresources.h"
 #include "core/identity.h"
+#include "app/commandline.h"
+#include "app/debuglog.h"
 #include "app/dialogprompt.h"
+#include "app/translations.h"
 #include "app/startup.h"
 #include "settings/accounts.h"
 #include "boardoptions.h"
 #include "virtualboard.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QDebug>
 #include <QTextStream>
-#include <cstring>
 #include <memory>
 
 namespace {
-const char SetPasswordOption[] = "--set-password";
-
+// Named before any translation loads: the settings file's path follows these names.
 void nameApplication()
 {
     QCoreApplication::setOrganizationName(QObject::tr(Identity::Company));
     QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
+    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 }
 
-bool asksToSetPassword(int argc, char *argv[])
+QStringList argumentList(int argc, char *argv[])
 {
-    const size_t length = std::strlen(SetPasswordOption);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], SetPasswordOption, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
-// Runs without a display: an owner may set passwords over a plain terminal.
-int setPassword(int argc, char *argv[])
+// Help, version, option errors and the password command need no display.
+int runOnTerminal(int argc, char *argv[], const CommandLine &commandLine, CommandLine::Action action)
 {
     QCoreApplication app(argc, argv);
     nameApplication();
-    QCommandLineParser options;
-    options.addOption({QStringLiteral("set-password"), QString(), QStringLiteral("USER")});
-    options.process(app);
-    return Accounts::setPasswordFromTerminal(options.value(QStringLiteral("set-password"))) ? 0 : 1;
-}
-} // namespace
-
-int main(int argc, char *argv[])
-{
-    if (asksToSetPassword(argc, argv))
-        return setPassword(argc, argv);
-    installMessagePattern();
-    initAppResources();
-
-    // The five long-lived objects live until the event loop has ended.
-    QApplication app(argc, argv);
-    nameApplication();
-
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Evaluation program for the VX200 EVM board."));
-    options.addHelpOption();
-    options.addOption({QStringLiteral("simulate"), QStringLiteral("Run on a virtual board inside the program.")});
-    options.addOption({QStringLiteral("port"),
-                       QStringLiteral("Open this serial device without matching the board's USB identity."),
-                       QStringLiteral("PATH")});
-    options.addOption({QStringLiteral("set-password"),
-                       QStringLiteral("Set the password of the test-window account USER in the settings file, read "
-                                      "from the terminal without echo, and quit."),
-                       QStringLiteral("USER")});
-    BoardOptions::add(options);
-    options.process(app);
-    BoardConfig boardConfig;
-    QString optionError;
-    if (!BoardOptions::read(options, &boardConfig, &optionError)) {
-        QTextStream(stderr) << optionError << Qt::endl;
+    Translations::install(app);
+    switch (action) {
+    case CommandLine::ShowHelp:
+        // Made again now that the translation is in.
+        QTextStream(stdout) << CommandLine(BoardOptions::add).helpText() << Qt::flush;
+        return 0;
+    case CommandLine::ShowVersion:
+        QTextStream(stdout) << CommandLine::versionText() << Qt::endl;
+        return 0;
+    case CommandLine::SetPassword:
+        return Accounts::setPasswordFromTerminal(commandLine.passwordUser()) ? 0 : 1;
+    default:
+        QTextStream(stderr) << commandLine.errorText() << Qt::endl;
         return 2;
     }
+}
+
+// The five long-lived objects live until the event loop has ended.
+int runWindow(int argc, char *argv[], const CommandLine &commandLine, const BoardConfig &boardConfig)
+{
+    DebugLog::setUp(commandLine.verbose());
+    initAppResources();
+    QApplication app(argc, argv);
+    nameApplication();
+    Translations::install(app);
+
     std::unique_ptr<VirtualBoard> virtualBoard;
-    if (options.isSet(QStringLiteral("simulate"))) {
+    if (commandLine.simulate()) {
         virtualBoard = std::make_unique<VirtualBoard>(boardConfig);
         virtualBoard->start();
     }
@@ -83,8 +70,24 @@ int main(int argc, char *argv[])
     DialogPrompt::install();
     Startup program;
     assemble(app, program);
-    if (options.isSet(QStringLiteral("port")))
-        program.link->setFixedPort(options.value(QStringLiteral("port")));
+    if (!commandLine.port().isEmpty())
+        program.link->setFixedPort(commandLine.port());
     program.link->open();
     return app.exec();
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    CommandLine commandLine(BoardOptions::add);
+    const CommandLine::Action action = commandLine.parse(argumentList(argc, argv));
+    if (action != CommandLine::Run)
+        return runOnTerminal(argc, argv, commandLine, action);
+    BoardConfig boardConfig;
+    QString optionError;
+    if (!BoardOptions::read(commandLine.parser(), &boardConfig, &optionError)) {
+        QTextStream(stderr) << optionError << Qt::endl;
+        return 2;
+    }
+    return runWindow(argc, argv, commandLine, boardConfig);
 }

@@ -39,8 +39,9 @@ constexpr int DefaultCapacitance = 100;
 constexpr int StatusMs = 2000;
 constexpr int FileStatusMs = 3000;
 const char *const SettingsKind = "Register Configuration File";
-const char *const FileFilter = "Comma Separated File (*.csv);;All files(*.*)";
-const char *const CsvFilter = "Comma Separated File (*.csv)";
+// Marked for translation here; tr() in MainWindow looks them up.
+const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
+const char *const CsvFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv)");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)

@@ -2,11 +2,10 @@
 
 #include "settings/settings.h"
 
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTextStream>
-#include <QtEndian>
 #include <cstdio>
 
 #if defined(Q_OS_UNIX)
@@ -189,34 +188,9 @@ bool Accounts::verify(const QString &password, const QString &record)
     return constantTimeEquals(pbkdf2(password.toUtf8(), salt, iterations, HashBytes), expected);
 }
 
-QByteArray Accounts::pbkdf2Block(const QByteArray &password, const QByteArray &salt, int iterations, quint32 index)
-{
-    // reset() keeps the key, so the padded key is not rebuilt on every round.
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray indexBytes(4, Qt::Uninitialized);
-    qToBigEndian(index, indexBytes.data());
-    mac.addData(salt);
-    mac.addData(indexBytes);
-    QByteArray u = mac.result();
-    QByteArray block = u;
-    char *out = block.data();
-    for (int round = 1; round < iterations; ++round) {
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        const char *in = u.constData();
-        for (int i = 0; i < HashBytes; ++i)
-            out[i] = char(out[i] ^ in[i]);
-    }
-    return block;
-}
-
 QByteArray Accounts::pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
-    QByteArray key;
-    for (quint32 index = 1; key.size() < length; ++index)
-        key += pbkdf2Block(password, salt, iterations, index);
-    return key.left(length);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, quint64(length));
 }
 
 bool Accounts::constantTimeEquals(const QByteArray &a, const QByteArray &b)

@@ -38,5 +38,4 @@ public:
 private:
     static QString key(Account account, const char *field);
     static Account accountOf(const QString &user);
-    static QByteArray pbkdf2Block(const QByteArray &password, const QByteArray &salt, int iterations, quint32 index);
 };

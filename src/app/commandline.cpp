@@ -1,0 +1,74 @@
+#include "app/commandline.h"
+
+#include "core/identity.h"
+
+#include <QCoreApplication>
+
+namespace {
+const QString Verbose = QStringLiteral("verbose");
+const QString Simulate = QStringLiteral("simulate");
+const QString Port = QStringLiteral("port");
+const QString SetPasswordName = QStringLiteral("set-password");
+const QString Help = QStringLiteral("help");
+const QString HelpAll = QStringLiteral("help-all");
+const QString Version = QStringLiteral("version");
+} // namespace
+
+CommandLine::CommandLine(void (*addOptions)(QCommandLineParser &))
+{
+    m_parser.setApplicationDescription(QCoreApplication::translate("CommandLine",
+                                                                   "Evaluation program for the VX200 EVM board."));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOption({Verbose, QCoreApplication::translate(
+                                     "CommandLine", "Print debug lines (also enabled by QT_LOGGING_RULES).")});
+    m_parser.addOption({Simulate, QCoreApplication::translate("CommandLine",
+                                                              "Run on a virtual board inside the program.")});
+    m_parser.addOption({Port,
+                        QCoreApplication::translate(
+                            "CommandLine", "Open this serial device without matching the board's USB identity."),
+                        QStringLiteral("PATH")});
+    m_parser.addOption({SetPasswordName,
+                        QCoreApplication::translate("CommandLine",
+                                                    "Set the password of the test-window account USER in the "
+                                                    "settings file, read from the terminal without echo, and quit."),
+                        QStringLiteral("USER")});
+    if (addOptions)
+        addOptions(m_parser);
+}
+
+CommandLine::Action CommandLine::parse(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments))
+        return Refuse;
+    if (m_parser.isSet(Help) || m_parser.isSet(HelpAll))
+        return ShowHelp;
+    if (m_parser.isSet(Version))
+        return ShowVersion;
+    return m_parser.isSet(SetPasswordName) ? SetPassword : Run;
+}
+
+QString CommandLine::versionText()
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
+}
+
+bool CommandLine::verbose() const
+{
+    return m_parser.isSet(Verbose);
+}
+
+bool CommandLine::simulate() const
+{
+    return m_parser.isSet(Simulate);
+}
+
+QString CommandLine::port() const
+{
+    return m_parser.value(Port);
+}
+
+QString CommandLine::passwordUser() const
+{
+    return m_parser.value(SetPasswordName);
+}

@@ -1,0 +1,1421 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>ChartColumn</name>
+    <message>
+        <source>Right-click to toggle between sample point, average, min, and max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Point: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Min: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Evaluation program for the VX200 EVM board.</source>
+        <translation>Auswerteprogramm für das VX200-EVM-Board.</translation>
+    </message>
+    <message>
+        <source>Print debug lines (also enabled by QT_LOGGING_RULES).</source>
+        <translation>Debug-Zeilen ausgeben (auch über QT_LOGGING_RULES einschaltbar).</translation>
+    </message>
+    <message>
+        <source>Run on a virtual board inside the program.</source>
+        <translation>Mit einem virtuellen Board im Programm arbeiten.</translation>
+    </message>
+    <message>
+        <source>Open this serial device without matching the board&apos;s USB identity.</source>
+        <translation>Dieses serielle Gerät öffnen, ohne die USB-Kennung des Boards zu prüfen.</translation>
+    </message>
+    <message>
+        <source>Set the password of the test-window account USER in the settings file, read from the terminal without echo, and quit.</source>
+        <translation>Das Passwort des Testfenster-Kontos USER in der Einstellungsdatei setzen (ohne Echo vom Terminal gelesen) und beenden.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvIo</name>
+    <message>
+        <source>Empty Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Descriptor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Data in line %1, %2 &quot;%3&quot;: not a byte value (0x00 to 0xFF)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DemoWindow</name>
+    <message>
+        <source>Proximity: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inductance: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angular Position Sensing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lateral Position Sensing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute Sensing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relative Sensing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click to Reset Dial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click to Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 uH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Angular Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lateral Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tip: keep the coil down a fixed distance away from the tapered metallic foil.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>uH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DepthRow</name>
+    <message>
+        <source>Samples: </source>
+        <translation>Messwerte: </translation>
+    </message>
+    <message>
+        <source>Number of Samples to Plot</source>
+        <translation>Anzahl der dargestellten Messwerte</translation>
+    </message>
+    <message>
+        <source>Default Samples: %1</source>
+        <translation>Standard-Messwerte: %1</translation>
+    </message>
+</context>
+<context>
+    <name>DialogHexSpinBox</name>
+    <message>
+        <source>Write New Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Current Value:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Value:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>EmiTab</name>
+    <message>
+        <source>EMI Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareHostWindow</name>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware-Aktualisierung</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareLoader</name>
+    <message>
+        <source>USB device was unplugged!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mass erase occured!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password FAILED!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password Sent Successfully<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending RAM BSL v%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for BSL Close .<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for BSL Close . .<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Waiting for BSL Close . . .<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RAM BSL Version %1 Incorrect!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password FAILED after sending RAM BSL!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to erase reset vector<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another firmware update is running.<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsuccessful in starting the BSL. Restarting. <byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erasing memory segments <byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erasing memory segments Failed <byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending firmware<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Sent<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory verification error<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory successfully verified<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending reset vectors<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset vector sent<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupt reset verification error<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupt reset successfully verified<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resetting the device failed!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The device is still in BSL mode: the new firmware did not start!<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsuccessful opening file. <byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware file is too large (%1 bytes or more). <byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resetting Device...<byte value="xd"/>
+Starting application<byte value="xd"/>
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareTab</name>
+    <message>
+        <source>Operation in Progress.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Loader</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open CV-TXT firmware file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash EVM microcontroller</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update on Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only Update if Older Than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write Serial Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force Write New Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate and Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Serial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Logger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log on Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename Start: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename Step: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please wait for this dialog to close...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No devices in BSL found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 device(s) in BSL found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting Update...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BSL Device Found.  Loading firmware file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device not in BSL Mode.  Please wait for the system to detect the BSL device before manually updating again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing Serial...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrating...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration Passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration FAILED</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings Saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Valid Serial: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Serial: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareWindow</name>
+    <message>
+        <source>WARNING</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WARNING:  After flashing non-official firmware, this GUI will no longer function!  Please see the User Guide for details.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GenWindow</name>
+    <message>
+        <source>%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alle lesen</translation>
+    </message>
+    <message>
+        <source>Restore from Defaults</source>
+        <translation>Standardwerte wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Save Values as Defaults</source>
+        <translation>Werte als Standard speichern</translation>
+    </message>
+    <message>
+        <source>Press Enter to Set Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JsonIo</name>
+    <message>
+        <source>Error parsing JSON File: %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Descriptor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkRegisters</name>
+    <message>
+        <source>Cannot initialize resource %1 :
+%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (it reported an error)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the device type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the serial number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the stored defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the clock output setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the LED setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>register %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>register %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LinkValidation</name>
+    <message>
+        <source>the firmware version, serial number and device type requests</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+</context>
+<context>
+    <name>LoggingPanel</name>
+    <message>
+        <source>Logging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save To...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select new or existing file to append data to...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuous</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuous Logging Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuous Logging &lt; 0.1ms is not supported at the moment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuous logging stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging to %1 interrupted at %2: the board was disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file selected, logging not started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data points logged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write log file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continuous logging started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open log file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging to %1 interrupted at %2: the board was disconnected. Logging resumes when it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logging to %1 interrupted at %2 and not resumed: a different board was connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Logging to %1 was interrupted %n time(s) while the board was disconnected, last from %2 to %3.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>User Login</source>
+        <translation>Benutzeranmeldung</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Comma Separated File (*.csv);;All files(*.*)</source>
+        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>Ö&amp;ffnen...</translation>
+    </message>
+    <message>
+        <source>Open Register Settings</source>
+        <translation>Registereinstellungen öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>Save Register Settings</source>
+        <translation>Registereinstellungen speichern</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Speichern &amp;unter...</translation>
+    </message>
+    <message>
+        <source>Save Register Settings to a New File</source>
+        <translation>Registereinstellungen in eine neue Datei speichern</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Das Programm beenden</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>About the application</source>
+        <translation>Über das Programm</translation>
+    </message>
+    <message>
+        <source>&amp;Register Settings</source>
+        <translation>&amp;Registereinstellungen</translation>
+    </message>
+    <message>
+        <source>Register Settings Section</source>
+        <translation>Bereich Registereinstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;Configuration</source>
+        <translation>&amp;Konfiguration</translation>
+    </message>
+    <message>
+        <source>Configuration Section</source>
+        <translation>Bereich Konfiguration</translation>
+    </message>
+    <message>
+        <source>S&amp;treaming</source>
+        <translation>Messda&amp;ten</translation>
+    </message>
+    <message>
+        <source>Streaming Section</source>
+        <translation>Bereich Messdaten</translation>
+    </message>
+    <message>
+        <source>Connection &amp;Information</source>
+        <translation>&amp;Verbindungsinformationen</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Demo Window</source>
+        <translation>&amp;Demofenster umschalten</translation>
+    </message>
+    <message>
+        <source>Demo Window</source>
+        <translation>Demofenster</translation>
+    </message>
+    <message>
+        <source>&amp;Flash Firmware</source>
+        <translation>Firmware &amp;flashen</translation>
+    </message>
+    <message>
+        <source>Flash Firmware</source>
+        <translation>Firmware flashen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Section</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Sensor Capacitor:</source>
+        <translation>Sensorkondensator:</translation>
+    </message>
+    <message>
+        <source>Value of the LC Tank Capacitor for Inductance Calculation</source>
+        <translation>Kapazität des LC-Schwingkreises für die Induktivitätsberechnung</translation>
+    </message>
+    <message>
+        <source>Default EVM Value: %1pF</source>
+        <translation>Standardwert des EVM: %1pF</translation>
+    </message>
+    <message>
+        <source>VXCLK:</source>
+        <translation>VXCLK:</translation>
+    </message>
+    <message>
+        <source>Output Clock VXCLK Frequency (TBCLK)</source>
+        <translation>Frequenz des Ausgangstakts VXCLK (TBCLK)</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>6MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1.5MHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>750kHz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LED:</source>
+        <translation>LED:</translation>
+    </message>
+    <message>
+        <source>LED State</source>
+        <translation>LED-Zustand</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Device %1 connected</source>
+        <translation>Gerät %1 verbunden</translation>
+    </message>
+    <message>
+        <source>Device %1 disconnected</source>
+        <translation>Gerät %1 getrennt</translation>
+    </message>
+    <message>
+        <source>Stop Streaming to Set Configuration</source>
+        <translation>Messung anhalten, um die Konfiguration zu setzen</translation>
+    </message>
+    <message>
+        <source>Stop Streaming to Set Registers</source>
+        <translation>Messung anhalten, um Register zu setzen</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Die Datei %1 kann nicht gelesen werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>%1 loaded</source>
+        <translation>%1 geladen</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>%1 saved</source>
+        <translation>%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Limited Write-Cycles</source>
+        <translation>Begrenzte Schreibzyklen</translation>
+    </message>
+    <message>
+        <source>The microcontroller has limited write-cycles. Please save defaults sparingly.</source>
+        <translation>Der Mikrocontroller hat nur begrenzt viele Schreibzyklen. Bitte Standardwerte sparsam speichern.</translation>
+    </message>
+    <message>
+        <source>Newer Firmware Detected</source>
+        <translation>Neuere Firmware erkannt</translation>
+    </message>
+    <message>
+        <source>Firmware version is newer than highest supported!  Device not loaded.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation>Firmware-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>The current software does not support the outdated firmware on the connected EVM. Would you like to update the firmware?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precaution</source>
+        <translation>Vorsicht</translation>
+    </message>
+    <message>
+        <source>Please do not touch or place a conductive target within 15mm of the EVM sensor coil.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The built-in firmware image could not be copied to the folder %1, so the update was not started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>Update Complete!  Please reconnect device.</source>
+        <translation>Aktualisierung abgeschlossen!  Bitte das Gerät neu verbinden.</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br/&gt;Application Version: %2&lt;br/&gt;Copyright %3. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Authors</source>
+        <translation>Autoren</translation>
+    </message>
+    <message>
+        <source>%1 was written by the %2 evaluation software team.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bootstrap Loader</source>
+        <translation>Bootstrap-Loader</translation>
+    </message>
+    <message>
+        <source>Stop streaming and restart the board in its bootstrap loader for a firmware update? The board leaves its serial port until it is flashed or reset.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>The board gave no usable answer to the requests for %1, even when asked again. Check the cable, or unplug the board and plug it in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Demo Window</source>
+        <translation>Demofenster schließen</translation>
+    </message>
+    <message>
+        <source>Open Demo Window</source>
+        <translation>Demofenster öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>RateRow</name>
+    <message>
+        <source>uC Sampling Rate: </source>
+        <translation>uC-Abtastrate: </translation>
+    </message>
+    <message>
+        <source>Microcontroller Sampling Rate</source>
+        <translation>Abtastrate des Mikrocontrollers</translation>
+    </message>
+    <message>
+        <source>Default Sampling Period: %1ms (%2Hz)</source>
+        <translation>Standard-Abtastperiode: %1ms (%2Hz)</translation>
+    </message>
+</context>
+<context>
+    <name>RealTimePlot</name>
+    <message>
+        <source>Data Moving Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Action&lt;/b&gt;&lt;/td&gt;            &lt;td&gt;&lt;b&gt;Mouse&lt;/b&gt;&lt;/td&gt;         &lt;td&gt;&lt;b&gt;Key&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Pan&lt;/i&gt;&lt;/td&gt;               &lt;td&gt;Ctrl+Left-click&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Zoom to Selection&lt;/i&gt;&lt;/td&gt; &lt;td&gt;Left-click&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Horizontal Zoom&lt;/i&gt;&lt;/td&gt;   &lt;td&gt;Mousewheel&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Vertical Zoom&lt;/i&gt;&lt;/td&gt;     &lt;td&gt;Ctrl+Mousewheel&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Reset Zoom&lt;/i&gt;&lt;/td&gt;        &lt;td&gt;Middle-click&lt;/td&gt;         &lt;td&gt;ESC&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testing Refresh Rates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right-click for Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Toggle Data Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle Data Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Zoom to...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually Input Zoom Coordinates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Autoscale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autoscale Y Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle Marker Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save Plot Data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Plot Data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All Plot Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>How to Zoom and Pan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Plot Data.  Choosing an existing file will APPEND to the file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv);;All files(*.*)</source>
+        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Cannot append to file %1:
+%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RecordFile</name>
+    <message>
+        <source>Row written to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row NOT written, cannot write to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RegWindow</name>
+    <message>
+        <source>Double-click on a row to read/write</source>
+        <translation>Doppelklick auf eine Zeile zum Lesen/Schreiben</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
+    </message>
+    <message>
+        <source>C&amp;olumn:</source>
+        <translation>S&amp;palte:</translation>
+    </message>
+    <message>
+        <source>Registers</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>Read All</source>
+        <translation>Alle lesen</translation>
+    </message>
+    <message>
+        <source>Restore from Defaults</source>
+        <translation>Standardwerte wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Save Values as Defaults</source>
+        <translation>Werte als Standard speichern</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lesen</translation>
+    </message>
+</context>
+<context>
+    <name>SerialInterface</name>
+    <message>
+        <source>Connection</source>
+        <translation>Verbindung</translation>
+    </message>
+    <message>
+        <source>Device not connected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Serial : </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port : %1&lt;br/&gt;Firmware Version : %2&lt;br/&gt;%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SerialLinkPort</name>
+    <message>
+        <source>Can&apos;t open %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t set rate 9600 baud to port %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t set 8 data bits to port %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t set no parity to port %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t set 1 stop bit to port %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t set no flow control to port %1, error code %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartStopButton</name>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Stop Streaming</source>
+        <translation>Messung anhalten</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Start Streaming</source>
+        <translation>Messung starten</translation>
+    </message>
+</context>
+<context>
+    <name>StreamWindow</name>
+    <message>
+        <source>Streaming</source>
+        <translation>Messdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data</source>
+        <translation>Näherungsdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data (Raw)</source>
+        <translation>Näherungsdaten (roh)</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Inductance (uH)</source>
+        <translation>Induktivität (uH)</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Frequency Count (RAW)</source>
+        <translation>Frequenzzählwert (roh)</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Streaming Disabled</source>
+        <translation>Messung gesperrt</translation>
+    </message>
+    <message>
+        <source>Streaming requires the interrupt pin function to be Data Ready (DRDY).</source>
+        <translation>Die Messung verlangt Data Ready (DRDY) als Funktion des Interrupt-Pins.</translation>
+    </message>
+</context>
+<context>
+    <name>TestWindow</name>
+    <message>
+        <source>Windows</source>
+        <translation>Fenster</translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Demo Window</source>
+        <translation>&amp;Demofenster umschalten</translation>
+    </message>
+    <message>
+        <source>Demo Window</source>
+        <translation>Demofenster</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>EMI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test Window (F10)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Demo Window</source>
+        <translation>Demofenster schließen</translation>
+    </message>
+    <message>
+        <source>Open Demo Window</source>
+        <translation>Demofenster öffnen</translation>
+    </message>
+    <message>
+        <source>Test Window Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disclaimer: Test Window features are unsupported and subject to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimerTab</name>
+    <message>
+        <source>Timer Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Interval (ms): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Single</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Step: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+</context>
+</TS>
