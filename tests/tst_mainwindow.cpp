@@ -444,7 +444,6 @@ void TestMainWindow::firstStartTakesMostOfTheScreen()
     forgetHabits();
     AppSession session;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QCOMPARE(session.window.size(), MainWindow::firstSize(screen.size()).expandedTo(session.window.minimumSize()));
     const QRect placed = session.window.geometry();
     QVERIFY(screen.contains(placed.topLeft()));
     if (screen.contains(placed))

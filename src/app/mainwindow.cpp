@@ -234,17 +234,19 @@ void MainWindow::createMenus()
 
 void MainWindow::createToolBars()
 {
-    const auto fixed = [this](const QString &title, const QList<QAction *> &actions) {
-        QToolBar *bar = addToolBar(title);
+    const auto fixed = [this](const char *title, const QList<QAction *> &actions) {
+        QToolBar *bar = addToolBar(tr(title));
+        // The saved window state finds its toolbars by these names, whatever the language.
+        bar->setObjectName(QLatin1String(title));
         bar->setFloatable(false);
         bar->setMovable(false);
         bar->addActions(actions);
         return bar;
     };
-    fixed(tr("Device"), {m_connectionAct});
-    fixed(tr("File"), {m_openAct, m_saveAct});
-    fixed(tr("Section"), {m_regViewAct, m_genViewAct, m_streamViewAct});
-    m_windowsToolBar = fixed(tr("Windows"), {});
+    fixed(QT_TR_NOOP("Device"), {m_connectionAct});
+    fixed(QT_TR_NOOP("File"), {m_openAct, m_saveAct});
+    fixed(QT_TR_NOOP("Section"), {m_regViewAct, m_genViewAct, m_streamViewAct});
+    m_windowsToolBar = fixed(QT_TR_NOOP("Windows"), {});
 }
 
 void MainWindow::createSections()
