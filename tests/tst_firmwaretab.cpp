@@ -10,6 +10,7 @@
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "virtualbootloader.h"
+#include "settingsfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -224,6 +225,7 @@ private:
 void TestFirmwareTab::initTestCase()
 {
     initAppResources();
+    SettingsFolder::isolate();
 }
 
 void TestFirmwareTab::init()

@@ -2,6 +2,8 @@
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
+#include "settingsfolder.h"
+#include "settings/settings.h"
 #include "model/registermodel.h"
 #include "firmware/updaterwindow.h"
 #include "stream/realtimeplot.h"
@@ -10,7 +12,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,9 +43,19 @@ private slots:
     void keyboardEntries();
     void bootloaderKeyAsksFirst_data();
     void bootloaderKeyAsksFirst();
+    void habitsAreRememberedAcrossRuns();
+    void firstStartTakesMostOfTheScreen_data();
+    void firstStartTakesMostOfTheScreen();
+    void registerFilesGetTheirSuffixAndFolder();
+    void capacitorActsOnAFinishedEdit();
+    void connectionAndResultsStayInTheStatusBar();
+    void givenPortIsShownByItsPath();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
+    static QSpinBox *capacitorBox(const MainWindow &window);
+    static bool messageStays(MainWindow &window);
+    static void forgetHabits();
     static void stopStreaming(AppSession &session);
 
     QList<UserPrompt::Box> m_boxes;
@@ -82,6 +98,31 @@ QComboBox *TestMainWindow::comboWith(const MainWindow &window, const QString &it
             return box;
     }
     return nullptr;
+}
+
+QSpinBox *TestMainWindow::capacitorBox(const MainWindow &window)
+{
+    for (QSpinBox *box : window.findChildren<QSpinBox *>()) {
+        if (box->suffix() == QLatin1String("pF"))
+            return box;
+    }
+    return nullptr;
+}
+
+// A message shown with a time-out runs a timer of the status bar.
+bool TestMainWindow::messageStays(MainWindow &window)
+{
+    for (const QTimer *timer : window.statusBar()->findChildren<QTimer *>()) {
+        if (timer->isActive())
+            return false;
+    }
+    return !window.statusBar()->currentMessage().isEmpty();
+}
+
+void TestMainWindow::forgetHabits()
+{
+    SettingsFolder::isolate();
+    QFile::remove(Settings::filePath());
 }
 
 void TestMainWindow::stopStreaming(AppSession &session)
@@ -358,6 +399,128 @@ void TestMainWindow::bootloaderKeyAsksFirst()
         QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 3000);
     else
         QVERIFY(session.link.isCheckTimerActive());
+}
+
+void TestMainWindow::habitsAreRememberedAcrossRuns()
+{
+    forgetHabits();
+    QSize leftAt;
+    {
+        AppSession first;
+        first.window.show();
+        first.window.resize(first.window.minimumSizeHint() + QSize(37, 23));
+        first.window.setGenView();
+        capacitorBox(first.window)->setValue(330);
+        first.window.streamWindow()->setDepth(2000);
+        leftAt = first.window.size();
+        QVERIFY(first.window.close());
+    }
+    AppSession second;
+    second.window.show();
+    QCOMPARE(second.window.size(), leftAt);
+    QVERIFY(second.action(QStringLiteral("&Configuration"))->isChecked());
+    QVERIFY(!second.action(QStringLiteral("S&treaming"))->isChecked());
+    QCOMPARE(capacitorBox(second.window)->value(), 330);
+    QCOMPARE(second.window.streamWindow()->capacitance(), 330e-12);
+    QCOMPARE(second.window.streamWindow()->depth(), 2000.0);
+}
+
+void TestMainWindow::firstStartTakesMostOfTheScreen_data()
+{
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("first");
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << QSize(1280, 800);
+    QTest::newRow("1024x700") << QSize(1024, 700) << QSize(819, 560);
+    QTest::newRow("a 4K screen gets no wall of a window") << QSize(3840, 2160) << QSize(1600, 1100);
+}
+
+// The first window takes most of the screen, so the charts are of a useful size.
+void TestMainWindow::firstStartTakesMostOfTheScreen()
+{
+    QFETCH(QSize, available);
+    QFETCH(QSize, first);
+    QCOMPARE(MainWindow::firstSize(available), first);
+
+    forgetHabits();
+    AppSession session;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed = session.window.geometry();
+    QVERIFY(screen.contains(placed.topLeft()));
+    if (screen.contains(placed))
+        QCOMPARE(placed.center(), screen.center());
+}
+
+void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
+{
+    forgetHabits();
+    AppSession session;
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
+    QVERIFY(session.window.saveAs());
+    QCOMPARE(m_dialogs.at(0).defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("regs1.csv"))));
+    // A name with a suffix of its own keeps it.
+    m_fileAnswer = dir.filePath(QStringLiteral("regs2.txt"));
+    QVERIFY(session.window.saveAs());
+    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+
+    // The next dialog starts in the folder of the last file, in this run and the next.
+    m_fileAnswer.clear();
+    session.window.open();
+    QCOMPARE(m_dialogs.last().directory, dir.path());
+    AppSession next;
+    next.window.saveAs();
+    QCOMPARE(m_dialogs.last().directory, dir.path());
+}
+
+// Typing 330 passes through 3 and 33: the charts' conversion must see only the finished value.
+void TestMainWindow::capacitorActsOnAFinishedEdit()
+{
+    forgetHabits();
+    AppSession session;
+    session.window.setEnabled(true);
+    QSpinBox *box = capacitorBox(session.window);
+    box->parentWidget()->setEnabled(true);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("330"));
+    QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(session.window.streamWindow()->capacitance(), 330e-12);
+}
+
+void TestMainWindow::connectionAndResultsStayInTheStatusBar()
+{
+    AppSession session;
+    // Without a board the window says what to do.
+    QVERIFY(session.window.statusBar()->currentMessage().contains(QStringLiteral("--simulate")));
+    QVERIFY(messageStays(session.window));
+
+    QVERIFY(session.connect());
+    QTRY_COMPARE(session.window.statusBar()->currentMessage(),
+                 QStringLiteral("Device %1 connected").arg(session.link.portName()));
+    QVERIFY(messageStays(session.window));
+
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QVERIFY(session.window.saveAs());
+    QCOMPARE(session.window.statusBar()->currentMessage(), QStringLiteral("board.csv saved"));
+    QVERIFY(messageStays(session.window));
+    // The connection stays in view while other messages come and go.
+    const QList<QLabel *> labels = session.window.statusBar()->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [&session](const QLabel *label) {
+        return label->text() == QStringLiteral("Device %1 connected").arg(session.link.portName());
+    }));
+}
+
+void TestMainWindow::givenPortIsShownByItsPath()
+{
+    AppSession session;
+    QVERIFY(session.board.start());
+    session.link.setFixedPort(session.board.devicePath());
+    QVERIFY(session.connect());
+    QCOMPARE(session.link.portName(), session.board.devicePath());
+    QTRY_COMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.board.devicePath());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,5 +1,6 @@
 #include "eventcounter.h"
 #include "logcapture.h"
+#include "settingsfolder.h"
 #include "core/userprompt.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
@@ -153,6 +154,7 @@ class TestRealTimePlot : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
     void setDepthSetsScaleAndZoomBase();
     void wheelReachesOneStepBeyondBase_data();
@@ -384,6 +386,12 @@ void TestRealTimePlot::clearDataEmptiesBufferAndSignals()
     QVERIFY(plot.buffer()->isEmpty());
     QCOMPARE(cleared.count(), 1);
     QCOMPARE(updated.count(), 1);
+}
+
+// The file dialogs remember their folders: never in the user's own settings.
+void TestRealTimePlot::initTestCase()
+{
+    SettingsFolder::isolate();
 }
 
 void TestRealTimePlot::saveDataAppendsNewestFirst()

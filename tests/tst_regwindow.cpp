@@ -114,6 +114,7 @@ private slots:
     void writeDialogSendsRequest_data();
     void writeDialogSendsRequest();
     void writeDialogKeepsWriteMaskBits();
+    void enterInTheWriteDialogWrites();
     void currentValueReadsLikeText();
     void hexSpinBoxShowsHex_data();
     void hexSpinBoxShowsHex();
@@ -456,6 +457,24 @@ void TstRegWindow::writeDialogKeepsWriteMaskBits()
     acceptButton(&dialog)->click();
     QCOMPARE(newVal.size(), 1);
     QCOMPARE(newVal.first().first().toInt(), 0x21);
+}
+
+// A typed value is written with Enter as with a click, not only once the mouse is reached for.
+void TstRegWindow::enterInTheWriteDialogWrites()
+{
+    DialogHexSpinBox dialog;
+    QSignalSpy newVal(&dialog, &DialogHexSpinBox::newVal);
+    dialog.setRange(0, 0xFF);
+    dialog.setCurrentValue(0x05);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    HexSpinBox *newBox = boxOf(&dialog, QStringLiteral("&New Value:"));
+    newBox->selectAll();
+    QTest::keyClicks(newBox, QStringLiteral("21"));
+    QTest::keyClick(newBox, Qt::Key_Return);
+    QCOMPARE(newVal.size(), 1);
+    QCOMPARE(newVal.first().first().toInt(), 0x21);
+    QVERIFY(dialog.isHidden());
 }
 
 void TstRegWindow::currentValueReadsLikeText()

@@ -6,9 +6,11 @@
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
 #include "scriptedboard.h"
+#include "settingsfolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -49,6 +51,7 @@ struct Session
 void TestStartup::initTestCase()
 {
     initAppResources();
+    SettingsFolder::isolate();
 }
 
 QAction *TestStartup::action(const MainWindow &window, const QString &text)
@@ -68,7 +71,9 @@ void TestStartup::startsDisconnectedOnTheStreamingSection()
     QVERIFY(action(window, QStringLiteral("S&treaming"))->isChecked());
     QVERIFY(!action(window, QStringLiteral("&Register Settings"))->isChecked());
     QVERIFY(action(window, QStringLiteral("Connection &Information"))->isEnabled());
-    QCOMPARE(window.size(), QSize(750, 600));
+    // The first start takes its size from the screen.
+    QCOMPARE(window.size(), MainWindow::firstSize(QGuiApplication::primaryScreen()->availableGeometry().size())
+                                .expandedTo(window.minimumSizeHint()));
 }
 
 void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()

@@ -9,6 +9,7 @@
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
+#include "settingsfolder.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -59,6 +60,7 @@ private slots:
     void disconnectPausesLoggingUntilTheBoardIsBack_data();
     void disconnectPausesLoggingUntilTheBoardIsBack();
     void loggingStoppedWhileTheBoardIsAwayPromisesNoResume();
+    void logFileIsAppendedToAndLoggingWaitsForStreaming();
 
 private:
     void setRegister(const QString &key, int value);
@@ -72,12 +74,14 @@ private:
     DeviceInfo m_info;
     QList<UserPrompt::Box> m_boxes;
     QString m_fileAnswer;
+    QList<UserPrompt::FileDialog> m_dialogs;
     QTemporaryDir m_dir;
 };
 
 void TestStreamWindow::initTestCase()
 {
     initAppResources();
+    SettingsFolder::isolate();
     QVERIFY(JsonIo().load(QStringLiteral("Register Object File"), QStringLiteral(":/res/configs/default_VX200.js"),
                           &m_model));
     m_model.sort(1);
@@ -87,11 +91,15 @@ void TestStreamWindow::init()
 {
     m_boxes.clear();
     m_fileAnswer.clear();
+    m_dialogs.clear();
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
         return UserPrompt::Answer::Ok;
     });
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &) { return m_fileAnswer; });
+    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
+        m_dialogs << dialog;
+        return m_fileAnswer;
+    });
     m_host = new QMainWindow;
     m_window = new StreamWindow(m_host);
     m_host->setCentralWidget(m_window);
@@ -618,6 +626,34 @@ void TestStreamWindow::loggingStoppedWhileTheBoardIsAwayPromisesNoResume()
     QVERIFY2(!notice.contains(QLatin1String("resumes")), qPrintable(notice));
     m_window->setStreamingStarted();
     QVERIFY(!m_window->isLogging());
+}
+
+// The log is appended to, so the dialog does not offer to replace it, and says so; its name
+// gets the suffix the open dialogs look for.
+void TestStreamWindow::logFileIsAppendedToAndLoggingWaitsForStreaming()
+{
+    m_fileAnswer = m_dir.filePath(QStringLiteral("run1"));
+    m_window->logSelectFile();
+    QCOMPARE(m_dialogs.size(), 1);
+    QVERIFY(m_dialogs.at(0).save);
+    QVERIFY(!m_dialogs.at(0).confirmOverwrite);
+    QVERIFY(m_dialogs.at(0).caption.contains(QStringLiteral("appended")));
+
+    m_window->setPlotVisible(1, false);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(m_window->isLogging());
+    const QString waiting = m_host->statusBar()->currentMessage();
+    QVERIFY2(waiting.contains(QStringLiteral("waits for streaming")), qPrintable(waiting));
+    // The message stays until another replaces it: no time-out runs.
+    QVERIFY(m_host->statusBar()->findChildren<QTimer *>().isEmpty()
+            || !m_host->statusBar()->findChild<QTimer *>()->isActive());
+
+    m_window->setStreamingStarted();
+    m_window->setAllData({4, 5}, {3000, 3000});
+    m_window->setStreamingStopped();
+    QFile log(m_dir.filePath(QStringLiteral("run1.csv")));
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(log.readAll().count('\n'), 2);
 }
 
 QTEST_MAIN(TestStreamWindow)

@@ -99,6 +99,7 @@ private slots:
 
     void exitQuitsWithTheTestAndDemoWindowsOpen();
     void loginDialogOpensOnTheDemoUser();
+    void failedLoginSaysSo();
     void setUsernameSelectsOrAdds();
     void accountEffects_data();
     void accountEffects();
@@ -210,6 +211,24 @@ void TestTestWindow::exitQuitsWithTheTestAndDemoWindowsOpen()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!session.window.streamWindow()->testWindow()->isVisible());
     QVERIFY(!session.window.streamWindow()->demoWindow()->isVisible());
+}
+
+void TestTestWindow::failedLoginSaysSo()
+{
+    AppSession session;
+    answerLogins(Accounts::userName(Accounts::Engineering), QStringLiteral("not the password"));
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QCOMPARE(m_logins, 1);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("User Login"));
+    QVERIFY2(m_boxes.at(0).text.startsWith(QStringLiteral("Login failed")), qPrintable(m_boxes.at(0).text));
+    QVERIFY(!session.window.streamWindow()->testWindow());
+
+    // Aborting is no failure.
+    answerLogins(QString(), QString(), true);
+    QTest::keyClick(&session.window, Qt::Key_F10);
+    QCOMPARE(m_logins, 2);
+    QCOMPARE(m_boxes.size(), 1);
 }
 
 void TestTestWindow::loginDialogOpensOnTheDemoUser()

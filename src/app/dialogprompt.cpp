@@ -35,9 +35,14 @@ UserPrompt::Answer DialogPrompt::show(const UserPrompt::Box &box)
 QString DialogPrompt::askFile(const UserPrompt::FileDialog &dialog)
 {
     QString selected = dialog.selectedFilter;
-    if (dialog.save)
-        return QFileDialog::getSaveFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected,
-                                            dialog.confirmOverwrite ? QFileDialog::Options()
-                                                                    : QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected);
+    if (!dialog.save)
+        return QFileDialog::getOpenFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected);
+    // The dialog adds the suffix itself, so it asks about replacing the file that will be written.
+    QFileDialog chooser(dialog.parent, dialog.caption, dialog.directory, dialog.filter);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    if (!selected.isEmpty())
+        chooser.selectNameFilter(selected);
+    chooser.setDefaultSuffix(dialog.defaultSuffix);
+    chooser.setOption(QFileDialog::DontConfirmOverwrite, !dialog.confirmOverwrite);
+    return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
 }

@@ -11,6 +11,7 @@
 #include "model/csvio.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
+#include "settings/preferences.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>
@@ -36,8 +37,11 @@
 namespace {
 enum Section { RegisterSection = 0, ConfigurationSection = 1, StreamingSection = 2 };
 constexpr int DefaultCapacitance = 100;
-constexpr int StatusMs = 2000;
-constexpr int FileStatusMs = 3000;
+constexpr double DefaultDepth = 5000;
+// The first window takes this share of the screen, up to the largest size worth having.
+constexpr double FirstShare = 0.8;
+const QSize LargestFirstSize(1600, 1100);
+const char *const RegisterFolder = "registers";
 const char *const SettingsKind = "Register Configuration File";
 // Marked for translation here; tr() in MainWindow looks them up.
 const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
@@ -51,14 +55,48 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createMenus();
     createToolBars();
     statusBar()->showMessage(tr("Ready"));
+    m_connectionLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(m_connectionLabel);
     createSections();
     createControlStrip();
     setWindowTitle(windowTitleText());
     setCurrentFile(QString());
-    resize(750, 600);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    restoreHabits();
     devDisconnected(QString());
+}
+
+// Where and how the user left the window; at first start a size the charts can use.
+void MainWindow::restoreHabits()
+{
+    showSection(Preferences::section(StreamingSection));
+    m_capacitorBox->setValue(Preferences::capacitorPicoFarad(DefaultCapacitance));
+    m_streamWindow->setDepth(Preferences::sampleDepth(DefaultDepth));
+    if (restoreGeometry(Preferences::windowGeometry())) {
+        restoreState(Preferences::windowState());
+        return;
+    }
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // Centred; a window larger than the screen keeps its title bar on it.
+    const QRect available = screen->availableGeometry();
+    QRect frame(QPoint(), firstSize(available.size()).expandedTo(minimumSizeHint()));
+    frame.moveCenter(available.center());
+    resize(frame.size());
+    move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+}
+
+QSize MainWindow::firstSize(const QSize &available)
+{
+    return (QSizeF(available) * FirstShare).toSize().boundedTo(LargestFirstSize);
+}
+
+void MainWindow::saveHabits() const
+{
+    Preferences::setWindow(saveGeometry(), saveState());
+    Preferences::setSection(m_sections->currentIndex());
+    Preferences::setCapacitorPicoFarad(m_capacitorBox->value());
+    Preferences::setSampleDepth(m_streamWindow->depth());
 }
 
 // The firmware windows are top-level windows without a parent.
@@ -197,17 +235,19 @@ void MainWindow::createMenus()
 
 void MainWindow::createToolBars()
 {
-    const auto fixed = [this](const QString &title, const QList<QAction *> &actions) {
-        QToolBar *bar = addToolBar(title);
+    const auto fixed = [this](const char *title, const QList<QAction *> &actions) {
+        QToolBar *bar = addToolBar(tr(title));
+        // The saved window state finds its toolbars by these names, whatever the language.
+        bar->setObjectName(QLatin1String(title));
         bar->setFloatable(false);
         bar->setMovable(false);
         bar->addActions(actions);
         return bar;
     };
-    fixed(tr("Device"), {m_connectionAct});
-    fixed(tr("File"), {m_openAct, m_saveAct});
-    fixed(tr("Section"), {m_regViewAct, m_genViewAct, m_streamViewAct});
-    m_windowsToolBar = fixed(tr("Windows"), {});
+    fixed(QT_TR_NOOP("Device"), {m_connectionAct});
+    fixed(QT_TR_NOOP("File"), {m_openAct, m_saveAct});
+    fixed(QT_TR_NOOP("Section"), {m_regViewAct, m_genViewAct, m_streamViewAct});
+    m_windowsToolBar = fixed(QT_TR_NOOP("Windows"), {});
 }
 
 void MainWindow::createSections()
@@ -231,6 +271,8 @@ void MainWindow::createControlStrip()
     m_capacitorBox->setValue(DefaultCapacitance);
     m_capacitorBox->setSuffix(QStringLiteral("pF"));
     m_capacitorBox->setStatusTip(tr("Default EVM Value: %1pF").arg(DefaultCapacitance));
+    // Typing 330 must not pass through 3 and 33 pF on its way.
+    m_capacitorBox->setKeyboardTracking(false);
     connect(m_capacitorBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &MainWindow::devSetCapPicoFarad);
 
     m_clockLabel = new QLabel(tr("VXCLK:"), m_central);
@@ -301,7 +343,7 @@ void MainWindow::devConnected(const QString &port)
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
     m_connectionAct->setStatusTip(tip);
-    statusBar()->showMessage(tip, StatusMs);
+    showConnection(tip);
     setWindowTitle(windowTitleText() + QStringLiteral(" : ") + port);
     emit devReadAll();
     emit devReadDefaults();
@@ -325,9 +367,18 @@ void MainWindow::devDisconnected(const QString &port)
     devSetStreamingStopped();
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
-    statusBar()->showMessage(tip, StatusMs);
+    // No port yet: no board has been found since the start.
+    showConnection(port.isEmpty() ? tr("No board found: plug in the board, or start the program with --simulate.")
+                                  : tip);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
+}
+
+// The connection state stays in view; the change itself is also a message, kept until replaced.
+void MainWindow::showConnection(const QString &text)
+{
+    m_connectionLabel->setText(text);
+    statusBar()->showMessage(text);
 }
 
 void MainWindow::devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
@@ -433,17 +484,18 @@ void MainWindow::setCurrentFile(const QString &fileName)
 
 void MainWindow::open()
 {
-    const QString fileName = UserPrompt::openFileName(this, tr("Open Register Settings"), QDir::currentPath(),
+    const QString fileName = UserPrompt::openFileName(this, tr("Open Register Settings"), registerFolder(),
                                                       tr(FileFilter), tr(CsvFilter));
     if (fileName.isEmpty())
         return;
+    Preferences::rememberFolderOf(QLatin1String(RegisterFolder), fileName);
     if (!m_csv->readSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot read file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
         return;
     }
     setCurrentFile(fileName);
-    statusBar()->showMessage(tr("%1 loaded").arg(QFileInfo(fileName).fileName()), FileStatusMs);
+    statusBar()->showMessage(tr("%1 loaded").arg(QFileInfo(fileName).fileName()));
     QTimer::singleShot(10, m_regWindow, &RegWindow::writeReadAll);
     const QString path = QFileInfo(fileName).absoluteFilePath();
     m_regWindow->setInfoLabel(path);
@@ -457,9 +509,17 @@ bool MainWindow::save()
 
 bool MainWindow::saveAs()
 {
-    const QString fileName = UserPrompt::saveFileName(this, tr("Save Register Settings"), QDir::currentPath(),
-                                                      tr(FileFilter), tr(CsvFilter));
-    return !fileName.isEmpty() && writeFile(fileName);
+    const QString fileName = UserPrompt::saveFileName(this, tr("Save Register Settings"), registerFolder(),
+                                                      tr(FileFilter), tr(CsvFilter), true, QStringLiteral("csv"));
+    if (fileName.isEmpty())
+        return false;
+    Preferences::rememberFolderOf(QLatin1String(RegisterFolder), fileName);
+    return writeFile(fileName);
+}
+
+QString MainWindow::registerFolder()
+{
+    return Preferences::folder(QLatin1String(RegisterFolder), QDir::currentPath());
 }
 
 bool MainWindow::writeFile(const QString &fileName)
@@ -470,7 +530,7 @@ bool MainWindow::writeFile(const QString &fileName)
         return false;
     }
     setCurrentFile(fileName);
-    statusBar()->showMessage(tr("%1 saved").arg(QFileInfo(fileName).fileName()), FileStatusMs);
+    statusBar()->showMessage(tr("%1 saved").arg(QFileInfo(fileName).fileName()));
     const QString path = QFileInfo(fileName).absoluteFilePath();
     m_regWindow->setInfoLabel(path);
     m_genWindow->setInfoLabel(path);
@@ -579,6 +639,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         if (tool)
             tool->close();
     }
+    saveHabits();
     event->accept();
 }
 

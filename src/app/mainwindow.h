@@ -31,6 +31,8 @@ public:
     void setDeviceInfo(DeviceInfo *info);
 
     static QString windowTitleText();
+    // The size of the window at first start on a screen of this free area.
+    static QSize firstSize(const QSize &available);
 
     RegWindow *regWindow() const { return m_regWindow; }
     GenWindow *genWindow() const { return m_genWindow; }
@@ -119,6 +121,10 @@ private:
     void createControlStrip();
     QAction *makeAction(const QString &text, const QString &icon, const QString &tip);
     void showSection(int index);
+    void restoreHabits();
+    void saveHabits() const;
+    void showConnection(const QString &text);
+    static QString registerFolder();
 
     QString m_currentFile;
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
@@ -134,6 +140,7 @@ private:
     QStackedWidget *m_sections = nullptr;
     QSpinBox *m_capacitorBox = nullptr;
     QLabel *m_clockLabel = nullptr;
+    QLabel *m_connectionLabel = nullptr;
     QComboBox *m_clockBox = nullptr;
     QComboBox *m_ledBox = nullptr;
     QAction *m_openAct = nullptr;

@@ -1,6 +1,7 @@
 #include "core/userprompt.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace {
 
@@ -73,11 +74,19 @@ UserPrompt::Answer UserPrompt::show(const Box &box)
 
 QString UserPrompt::askFile(const FileDialog &dialog)
 {
-    if (answers().file)
-        return answers().file(dialog);
-    if (dialogs().file)
-        return dialogs().file(dialog);
-    return QString();
+    const QString chosen = answers().file ? answers().file(dialog)
+                         : dialogs().file ? dialogs().file(dialog)
+                                          : QString();
+    return withSuffix(chosen, dialog);
+}
+
+// An existing file is the one the user picked, whatever its name.
+QString UserPrompt::withSuffix(const QString &fileName, const FileDialog &dialog)
+{
+    const QFileInfo file(fileName);
+    if (!dialog.save || dialog.defaultSuffix.isEmpty() || fileName.isEmpty() || !file.suffix().isEmpty() || file.exists())
+        return fileName;
+    return fileName + QLatin1Char('.') + dialog.defaultSuffix;
 }
 
 void UserPrompt::warning(QWidget *parent, const QString &title, const QString &text)
@@ -112,7 +121,8 @@ QString UserPrompt::openFileName(QWidget *parent, const QString &caption, const 
 }
 
 QString UserPrompt::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                 const QString &filter, const QString &selectedFilter, bool confirmOverwrite)
+                                 const QString &filter, const QString &selectedFilter, bool confirmOverwrite,
+                                 const QString &defaultSuffix)
 {
-    return askFile({true, caption, directory, filter, selectedFilter, confirmOverwrite, parent});
+    return askFile({true, caption, directory, filter, selectedFilter, confirmOverwrite, parent, defaultSuffix});
 }

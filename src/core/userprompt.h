@@ -33,6 +33,8 @@ public:
         QString selectedFilter;
         bool confirmOverwrite;
         QWidget *parent = nullptr;
+        // Given to a chosen name that has no suffix of its own, so the open dialog finds the file again.
+        QString defaultSuffix = QString();
     };
 
     using BoxHandler = std::function<Answer(const Box &)>;
@@ -50,7 +52,8 @@ public:
                                 const QString &filter, const QString &selectedFilter);
     // confirmOverwrite false for files that are appended to rather than replaced.
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory,
-                                const QString &filter, const QString &selectedFilter, bool confirmOverwrite = true);
+                                const QString &filter, const QString &selectedFilter, bool confirmOverwrite = true,
+                                const QString &defaultSuffix = QString());
 
     // Runs a modal dialog of the program's own, such as the login.
     static void runDialog(QDialog &dialog);
@@ -65,4 +68,5 @@ public:
 private:
     static Answer show(const Box &box);
     static QString askFile(const FileDialog &dialog);
+    static QString withSuffix(const QString &fileName, const FileDialog &dialog);
 };

@@ -7,6 +7,7 @@
 #include "flash/firmwareloader.h"
 #include "loadwell/loadwell.h"
 #include "model/registermodel.h"
+#include "settings/preferences.h"
 #include "settings/settings.h"
 
 #include <QCheckBox>
@@ -434,9 +435,13 @@ void FirmwareTab::logData()
 
 void FirmwareTab::fileNameDialog()
 {
-    const QString name = UserPrompt::openFileName(this, QString(), QString(), QString(), QString());
-    if (!name.isEmpty())
-        setFileName(name);
+    const QString firmwareFolder = QStringLiteral("firmware");
+    const QString name =
+        UserPrompt::openFileName(this, QString(), Preferences::folder(firmwareFolder, QString()), QString(), QString());
+    if (name.isEmpty())
+        return;
+    Preferences::rememberFolderOf(firmwareFolder, name);
+    setFileName(name);
 }
 
 void FirmwareTab::setFileName(const QString &name)

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 
 using namespace LinkPacket;
 
@@ -78,8 +77,9 @@ void SerialInterface::setFixedPort(const QString &systemLocation)
 
 bool SerialInterface::open()
 {
+    // A port given by path is shown by its path: "2" alone says nothing of /dev/pts/2.
     if (!m_fixedPort.isEmpty())
-        return openPort(m_fixedPort, QFileInfo(m_fixedPort).fileName());
+        return openPort(m_fixedPort, m_fixedPort);
     const quint16 vendor = Settings::boardVendorId();
     const quint16 product = Settings::serialProductId();
     for (const PortEntry &entry : PortLister::available()) {

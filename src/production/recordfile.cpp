@@ -2,14 +2,20 @@
 
 #include "core/userprompt.h"
 #include "model/csvio.h"
+#include "settings/preferences.h"
 
 #include <QDebug>
 #include <QDir>
 
 bool RecordFile::choose(QWidget *parent)
 {
-    if (m_fileName.isEmpty())
-        m_fileName = UserPrompt::saveFileName(parent, QString(), QString(), QString(), QString());
+    const QString recordFolder = QStringLiteral("records");
+    if (m_fileName.isEmpty()) {
+        // Records are appended to the file chosen.
+        m_fileName = UserPrompt::saveFileName(parent, QString(), Preferences::folder(recordFolder, QString()),
+                                              QString(), QString(), false);
+        Preferences::rememberFolderOf(recordFolder, m_fileName);
+    }
     return !m_fileName.isEmpty();
 }
 

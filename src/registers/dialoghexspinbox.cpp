@@ -110,10 +110,9 @@ void DialogHexSpinBox::accept()
     hide();
 }
 
-// Return in the new-value box must not press the button before the user chose a value.
+// Enter in the new-value box writes, as the button does.
 void DialogHexSpinBox::focusNewValue()
 {
-    m_button->setDefault(false);
-    m_button->setAutoDefault(false);
+    m_button->setDefault(true);
     m_newBox->setFocus();
 }

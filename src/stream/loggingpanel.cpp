@@ -2,6 +2,7 @@
 
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
+#include "settings/preferences.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 
@@ -14,8 +15,8 @@
 #include <QTimer>
 
 namespace {
-constexpr int StatusMs = 1000;
 constexpr double ShortestContinuousMs = 0.1;
+const QString LogFolder = QStringLiteral("log");
 
 QString noticeTime(const QDateTime &time)
 {
@@ -57,16 +58,22 @@ LoggingPanel::LoggingPanel(QMainWindow *mainWindow, const Source &source, QWidge
     grid->addWidget(m_notice, 1, 0, 1, 5);
 }
 
+// Results stay until the next message replaces them.
 void LoggingPanel::statusMessage(const QString &text)
 {
     if (m_mainWindow)
-        m_mainWindow->statusBar()->showMessage(text, StatusMs);
+        m_mainWindow->statusBar()->showMessage(text);
 }
 
-// The dialog belongs to the streaming view, as the rest of its file choices.
+// The dialog belongs to the streaming view, as the rest of its file choices. Rows are appended,
+// so an existing file is no reason to ask about replacing it.
 void LoggingPanel::selectFile()
 {
-    m_fileName = UserPrompt::saveFileName(parentWidget(), QString(), QString(), QString(), QString());
+    m_fileName = UserPrompt::saveFileName(parentWidget(), tr("Log Data: rows are appended to the file chosen"),
+                                          Preferences::folder(LogFolder, QString()),
+                                          tr("Comma Separated File (*.csv);;All files(*.*)"),
+                                          tr("Comma Separated File (*.csv)"), false, QStringLiteral("csv"));
+    Preferences::rememberFolderOf(LogFolder, m_fileName);
     m_fileLabel->setText(m_fileName.isEmpty() ? tr("No File") : m_fileName);
 }
 
@@ -148,8 +155,10 @@ void LoggingPanel::logSingleRow()
 
 void LoggingPanel::startContinuousLog()
 {
-    if (periodPasses() && openContinuousLog())
-        statusMessage(tr("Continuous logging started"));
+    if (!periodPasses() || !openContinuousLog())
+        return;
+    statusMessage(m_streaming ? tr("Continuous logging started")
+                              : tr("Continuous logging waits for streaming: rows are written once streaming starts"));
 }
 
 bool LoggingPanel::openContinuousLog()
@@ -185,6 +194,7 @@ QString LoggingPanel::notice() const
 
 void LoggingPanel::streamingStarted()
 {
+    m_streaming = true;
     m_logger.restartClock(m_source.periodMs());
     if (m_interruptedAt.isValid())
         resume();
@@ -192,6 +202,7 @@ void LoggingPanel::streamingStarted()
 
 void LoggingPanel::streamingStopped()
 {
+    m_streaming = false;
     if (!m_interruptedAt.isValid())
         m_logButton->setChecked(false);
 }

@@ -77,6 +77,7 @@ private:
     QLabel *m_notice = nullptr;
     DataLogger m_logger;
     bool m_continuous = false;
+    bool m_streaming = false;
     QDateTime m_interruptedAt;           // valid while logging waits for its board
     QString m_interruptedSerial;         // of the board logging waits for
     int m_interruptions = 0;

@@ -2,6 +2,7 @@
 
 #include "core/userprompt.h"
 #include "model/csvio.h"
+#include "settings/preferences.h"
 #include "stream/circularbuffer.h"
 #include "stream/magnifier.h"
 #include "stream/reducedcurve.h"
@@ -465,12 +466,16 @@ void RealTimePlot::toggleMarkers()
 
 void RealTimePlot::saveData()
 {
+    const QString plotFolder = QStringLiteral("plot data");
     const QString fileName = UserPrompt::saveFileName(
-        this, tr("Save Plot Data.  Choosing an existing file will APPEND to the file."), m_savePath,
-        tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), false);
+        this, tr("Save Plot Data.  Choosing an existing file will APPEND to the file."),
+        m_savePath.isEmpty() ? Preferences::folder(plotFolder, QString()) : m_savePath,
+        tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), false,
+        QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
     m_savePath = fileName;
+    Preferences::rememberFolderOf(plotFolder, fileName);
     const QVector<double> values = m_buffer->values();
     QStringList texts;
     texts.reserve(2 * values.size());

@@ -62,6 +62,7 @@ QWidget *StreamWindow::createStreamingGroup()
     connect(m_rate, &RateRow::timerInterval, this, &StreamWindow::timerInterval);
     inner->addWidget(m_rate);
     m_depth = new DepthRow(m_blockSize, this);
+    connect(m_depth, &DepthRow::depthChanged, this, [this](double samples) { m_depthSamples = samples; });
     inner->addWidget(m_depth);
     createCharts();
     inner->addWidget(createChartArea(streaming));
@@ -295,7 +296,12 @@ void StreamWindow::setPlotRange(int index, double min, double max)
 
 void StreamWindow::setSampleDepth(int blockSize)
 {
-    m_depth->setDepth(static_cast<double>(blockSize) * m_blockSize);
+    setDepth(static_cast<double>(blockSize) * m_blockSize);
+}
+
+void StreamWindow::setDepth(double samples)
+{
+    m_depth->setDepth(samples);
 }
 
 void StreamWindow::setSampleText(double num)

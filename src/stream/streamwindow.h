@@ -98,6 +98,9 @@ public slots:
     double getMaxRpData() const;
     double getMaxLData() const;
     void setSampleDepth(int blockSize);
+    // The charts' depth in samples.
+    void setDepth(double samples);
+    double depth() const { return m_depthSamples; }
     void intervalSpinBoxChange(double ms);
     void frequencySpinBoxChange(double hz);
     void setPlotVisible(int index, bool enabled);
@@ -133,6 +136,7 @@ private:
     WatchedRegisters *m_watched = nullptr;
     SampleConverter m_converter;
     int m_blockSize = 1;
+    double m_depthSamples = 0;
     bool m_dots = false;
 
     StartStopButton *m_startStop = nullptr;

@@ -43,6 +43,7 @@ void TestWindowGate::acceptLogin(QString &user, QString &password)
         emit pulseLogin();
         break;
     case Accounts::None:
+        UserPrompt::warning(m_stream, tr("User Login"), tr("Login failed: the user name or the password is wrong."));
         break;
     }
 }

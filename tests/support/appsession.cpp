@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "model/registermodel.h"
+#include "settingsfolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,7 +10,7 @@
 
 // The references are bound once start-up has made the window and the link.
 AppSession::AppSession(const BoardConfig &config)
-    : board(config), info(program.info), model(program.model), window((assemble(*qApp, program), *program.window)),
+    : board((SettingsFolder::isolate(), config)), info(program.info), model(program.model), window((assemble(*qApp, program), *program.window)),
       link(*program.link)
 {
 }

@@ -1,15 +1,13 @@
 #include "loginfixture.h"
 
 #include "settings/settings.h"
+#include "settingsfolder.h"
 
 #include <QFile>
-#include <QSettings>
-#include <QStandardPaths>
 
 LoginFixture::LoginFixture()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    SettingsFolder::use(m_dir.path());
     clearSettings();
 }
 

@@ -1,4 +1,5 @@
 #include "recordfixture.h"
+#include "settingsfolder.h"
 
 #include <QFile>
 #include <QLabel>
@@ -7,6 +8,7 @@
 RecordFixture::RecordFixture()
     : answer(dir.filePath(QStringLiteral("records.csv")))
 {
+    SettingsFolder::isolate();
     UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
         dialogs << dialog;
         return answer;
