@@ -152,8 +152,6 @@ void TestAccounts::defaultsAreSlowSaltedHashes()
 {
     const QRegularExpression form(QStringLiteral("^pbkdf2-sha256:(\\d+):([0-9a-f]{32}):[0-9a-f]{64}$"));
     const int userLengths[] = {8, 5, 5, 8};
-    // The display-only accounts take fewer rounds.
-    const int minimumRounds[] = {Accounts::DefaultIterations, Accounts::DefaultIterations, 10000, 10000};
     QStringList salts;
     for (Accounts::Account account : {Accounts::Production, Accounts::Engineering, Accounts::Demo, Accounts::Pulse}) {
         QVERIFY(QRegularExpression(QStringLiteral("^[a-z]{%1}$").arg(userLengths[account]))
@@ -161,7 +159,7 @@ void TestAccounts::defaultsAreSlowSaltedHashes()
                     .hasMatch());
         const QRegularExpressionMatch match = form.match(Accounts::passwordRecord(account));
         QVERIFY2(match.hasMatch(), qPrintable(Accounts::passwordRecord(account)));
-        QVERIFY(match.captured(1).toInt() >= minimumRounds[account]);
+        QVERIFY(match.captured(1).toInt() >= Accounts::DefaultIterations);
         salts << match.captured(2);
     }
     QCOMPARE(Accounts::userName(Accounts::None), QString());

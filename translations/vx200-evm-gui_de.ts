@@ -692,6 +692,22 @@ Starting application<byte value="xd"/>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Log Data: rows are appended to the file chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv);;All files(*.*)</source>
+        <translation type="unfinished">CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv)</source>
+        <translation type="unfinished">CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Continuous logging waits for streaming: rows are written once streaming starts</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LoginDialog</name>
@@ -1029,6 +1045,10 @@ Starting application<byte value="xd"/>
     <message>
         <source>Open Demo Window</source>
         <translation>Demofenster öffnen</translation>
+    </message>
+    <message>
+        <source>No board found: plug in the board, or start the program with --simulate.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1380,6 +1400,17 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Disclaimer: Test Window features are unsupported and subject to change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TestWindowGate</name>
+    <message>
+        <source>User Login</source>
+        <translation type="unfinished">Benutzeranmeldung</translation>
+    </message>
+    <message>
+        <source>Login failed: the user name or the password is wrong.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -29,9 +29,7 @@ struct Default
     const char *passwordRecord;
 };
 
-// Indexed by Accounts::Account. The demo and pulse accounts unlock display effects only, and their
-// short passwords fall to a search at any round count, so their defaults take fewer rounds: that
-// keeps the check that no default password is written anywhere in the source tree quick.
+// Indexed by Accounts::Account. Every default takes the full round count.
 const Default Defaults[] = {
     {"production", "assembly",
      "pbkdf2-sha256:100000:597e1dfd2f092960fd163a6783cf7dff:"
@@ -40,11 +38,11 @@ const Default Defaults[] = {
      "pbkdf2-sha256:100000:e452c2dc5991200e9ce42d5bc1ce7386:"
      "a44c4d9b5fa9f3721dd91c16dad215cd708e8909b4c39b84dc18775780e1332b"},
     {"demo", "guest",
-     "pbkdf2-sha256:10000:c789412b8cc0b4bb30f73d4bd74e7df4:"
-     "9eee129144c6ca434fdb3f733f1de2343875389a5137e552a5eff11eaab6a816"},
+     "pbkdf2-sha256:100000:feab16e5587111b919d1bd682b5d6256:"
+     "f6e21a48805afad50b0ca2e404f32d26b671037f12a6c465de0a416fe96dbd89"},
     {"pulse", "blinking",
-     "pbkdf2-sha256:10000:65b711f28385df18facde08a77c2a6b8:"
-     "69a7e0a7f05493ef0b444cb4d634241694d7fb82c32f4af92b3e113bddc6c352"},
+     "pbkdf2-sha256:100000:507f9e7f0baa190136f54fab8aa65eb7:"
+     "8794e06b8559f19d1497018d5a3723c0ed96135e0d65eded8cc358195c40c91f"},
 };
 
 // Returns whether echo was on before, so the caller restores only what it changed.
