@@ -53,6 +53,9 @@ void TestCommandLine::actions_data()
     QTest::newRow("version") << QStringList{"--version"} << CommandLine::ShowVersion << false << QString();
     QTest::newRow("set password") << QStringList{"--set-password=bench"} << CommandLine::SetPassword << false
                                   << QString();
+    QTest::newRow("Qt's own options") << QStringList{"-platform", "offscreen", "-style=Fusion", "-reverse", "-session",
+                                                     "abc", "--port", "/dev/pts/3"}
+                                      << CommandLine::Run << false << QStringLiteral("/dev/pts/3");
     QTest::newRow("unknown option") << QStringList{"--bogus"} << CommandLine::Refuse << false << QString();
     QTest::newRow("port without a path") << QStringList{"--port"} << CommandLine::Refuse << false << QString();
 }

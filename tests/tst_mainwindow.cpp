@@ -1,5 +1,6 @@
 // The main window on the virtual board: connection states, board controls, settings files, prompts.
 #include "core/appresources.h"
+#include "settings/preferences.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "settingsfolder.h"
@@ -50,6 +51,7 @@ private slots:
     void capacitorActsOnAFinishedEdit();
     void connectionAndResultsStayInTheStatusBar();
     void givenPortIsShownByItsPath();
+    void aPortThatWillNotOpenSaysWhy();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -423,6 +425,12 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
     QCOMPARE(capacitorBox(second.window)->value(), 330);
     QCOMPARE(second.window.streamWindow()->capacitance(), 330e-12);
     QCOMPARE(second.window.streamWindow()->depth(), 2000.0);
+    QVERIFY(second.window.close());
+
+    // A section number that names no section leaves the streaming section shown.
+    Preferences::setSection(7);
+    AppSession third;
+    QVERIFY(third.action(QStringLiteral("S&treaming"))->isChecked());
 }
 
 void TestMainWindow::firstStartTakesMostOfTheScreen_data()
@@ -464,6 +472,16 @@ void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
     m_fileAnswer = dir.filePath(QStringLiteral("regs2.txt"));
     QVERIFY(session.window.saveAs());
     QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    // "regs1" again: the file written would be the existing regs1.csv, so that is what is asked about.
+    m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
+    m_boxes.clear();
+    QVERIFY(!session.window.saveAs());
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(m_boxes.at(0).text.contains(QStringLiteral("regs1.csv already exists")));
+    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs2.txt")));
+    m_answer = UserPrompt::Answer::Yes;
+    QVERIFY(session.window.saveAs());
+    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
 
     // The next dialog starts in the folder of the last file, in this run and the next.
     m_fileAnswer.clear();
@@ -521,6 +539,18 @@ void TestMainWindow::givenPortIsShownByItsPath()
     QVERIFY(session.connect());
     QCOMPARE(session.link.portName(), session.board.devicePath());
     QTRY_COMPARE(session.window.windowTitle(), MainWindow::windowTitleText() + " : " + session.board.devicePath());
+}
+
+// A port that is there but will not open is not "no board": the reason is what the user can mend.
+void TestMainWindow::aPortThatWillNotOpenSaysWhy()
+{
+    AppSession session;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ttyNoAccess"));
+    session.link.setFixedPort(path);
+    QVERIFY(!session.link.open());
+    QTRY_VERIFY(session.window.statusBar()->currentMessage().startsWith(QStringLiteral("Cannot open %1: ").arg(path)));
+    QVERIFY(messageStays(session.window));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1050,6 +1050,10 @@ Starting application<byte value="xd"/>
         <source>No board found: plug in the board, or start the program with --simulate.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RateRow</name>
@@ -1447,6 +1451,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Stop</source>
         <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>UserPrompt</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

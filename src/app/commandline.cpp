@@ -12,6 +12,22 @@ const QString SetPasswordName = QStringLiteral("set-password");
 const QString Help = QStringLiteral("help");
 const QString HelpAll = QStringLiteral("help-all");
 const QString Version = QStringLiteral("version");
+
+// The options QApplication takes for itself (-platform, -style, -session from a session manager,
+// ...): accepted here, as Qt spells them, so that they reach it.
+void addApplicationOptions(QCommandLineParser &parser)
+{
+    const QStringList valued{"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                             "qwindowgeometry", "geometry", "qwindowtitle", "title", "qwindowicon", "icon",
+                             "session", "display", "name", "style", "stylesheet", "visual", "ncols"};
+    const QStringList flags{"reverse", "widgetcount", "nograb", "dograb", "cmap", "testability"};
+    for (const QString &name : valued + flags) {
+        QCommandLineOption option(name, QString(), valued.contains(name) ? QStringLiteral("value") : QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+}
 } // namespace
 
 CommandLine::CommandLine(void (*addOptions)(QCommandLineParser &))
@@ -35,6 +51,7 @@ CommandLine::CommandLine(void (*addOptions)(QCommandLineParser &))
                         QStringLiteral("USER")});
     if (addOptions)
         addOptions(m_parser);
+    addApplicationOptions(m_parser);
 }
 
 CommandLine::Action CommandLine::parse(const QStringList &arguments)

@@ -37,12 +37,12 @@ QString DialogPrompt::askFile(const UserPrompt::FileDialog &dialog)
     QString selected = dialog.selectedFilter;
     if (!dialog.save)
         return QFileDialog::getOpenFileName(dialog.parent, dialog.caption, dialog.directory, dialog.filter, &selected);
-    // The dialog adds the suffix itself, so it asks about replacing the file that will be written.
+    // The suffix is added after the dialog (UserPrompt::withSuffix): a desktop's own dialog would
+    // ask about replacing the name as typed, not the file written.
     QFileDialog chooser(dialog.parent, dialog.caption, dialog.directory, dialog.filter);
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     if (!selected.isEmpty())
         chooser.selectNameFilter(selected);
-    chooser.setDefaultSuffix(dialog.defaultSuffix);
     chooser.setOption(QFileDialog::DontConfirmOverwrite, !dialog.confirmOverwrite);
     return chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
 }

@@ -68,7 +68,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 // Where and how the user left the window; at first start a size the charts can use.
 void MainWindow::restoreHabits()
 {
-    showSection(Preferences::section(StreamingSection));
+    // A section number from a hand-edited file that names no section leaves the default.
+    const int section = Preferences::section(StreamingSection);
+    showSection(section >= 0 && section < m_sections->count() ? section : int(StreamingSection));
     m_capacitorBox->setValue(Preferences::capacitorPicoFarad(DefaultCapacitance));
     m_streamWindow->setDepth(Preferences::sampleDepth(DefaultDepth));
     if (restoreGeometry(Preferences::windowGeometry())) {
@@ -682,6 +684,12 @@ void MainWindow::enterBootstraploader()
         return;
     emit devStopStreaming();
     QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+}
+
+// Said in place of "no board found": the board is there, and what keeps it closed is for the user to mend.
+void MainWindow::devOpenFailed(const QString &port, const QString &error)
+{
+    showConnection(tr("Cannot open %1: %2").arg(port, error));
 }
 
 void MainWindow::devUnanswered(const QString &what)

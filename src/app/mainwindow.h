@@ -104,6 +104,7 @@ public slots:
     void updaterFinished();
     void settingsSaved();
     void devUnanswered(const QString &what);
+    void devOpenFailed(const QString &port, const QString &error);
 
 private:
     void enterBootstraploader();

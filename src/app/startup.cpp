@@ -62,6 +62,7 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     QObject::connect(&window, &MainWindow::devStartLegacyBootstraploader, &link,
                      &SerialInterface::legacyStartBootstraploader);
     forward(link, &SerialInterface::unanswered, relay, event, window, &MainWindow::devUnanswered);
+    forward(link, &SerialInterface::openFailed, relay, event, window, &MainWindow::devOpenFailed);
     forward(link, &SerialInterface::samplesLost, relay, samples, window, &MainWindow::devSamplesLost);
 }
 

@@ -1,6 +1,7 @@
 #include "core/userprompt.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -80,13 +81,19 @@ QString UserPrompt::askFile(const FileDialog &dialog)
     return withSuffix(chosen, dialog);
 }
 
-// An existing file is the one the user picked, whatever its name.
+// An existing file is the one the user picked, whatever its name. The suffix is added here and
+// not by the dialog, so a replacement is asked about the file that will really be written.
 QString UserPrompt::withSuffix(const QString &fileName, const FileDialog &dialog)
 {
     const QFileInfo file(fileName);
     if (!dialog.save || dialog.defaultSuffix.isEmpty() || fileName.isEmpty() || !file.suffix().isEmpty() || file.exists())
         return fileName;
-    return fileName + QLatin1Char('.') + dialog.defaultSuffix;
+    const QString suffixed = fileName + QLatin1Char('.') + dialog.defaultSuffix;
+    if (!dialog.confirmOverwrite || !QFileInfo::exists(suffixed))
+        return suffixed;
+    const QString question = QCoreApplication::translate("UserPrompt", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(suffixed).fileName());
+    return show({Kind::Question, dialog.caption, question, QString(), dialog.parent}) == Answer::Yes ? suffixed : QString();
 }
 
 void UserPrompt::warning(QWidget *parent, const QString &title, const QString &text)

@@ -95,10 +95,9 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     m_portName = name;
     LinkPort &port = m_channel.port();
     if (!port.open(systemLocation, name)) {
-        m_lastError = port.errorText();
+        emit openFailed(name, port.errorText());
         return false;
     }
-    m_lastError.clear();
     port.setReadBufferSize(TextReplySize);
     qDebug() << "opened...validating";
     purge();

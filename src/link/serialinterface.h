@@ -41,7 +41,6 @@ public:
     bool isCheckTimerActive() const { return m_checkTimer.isActive(); }
     bool isPollTimerActive() const { return m_streaming.isPolling(); }
     int firmwareVersion() const { return m_validation.firmwareVersion(); }
-    QString lastError() const { return m_lastError; }
     QString portName() const { return m_portName; }
 
 signals:
@@ -60,6 +59,8 @@ signals:
     void updated(const QModelIndex &index);
     // Requests the board left unanswered even when asked again; what names them for the user.
     void unanswered(const QString &what);
+    // A board's port was there but would not open (no access, in use, ...).
+    void openFailed(const QString &port, const QString &error);
 
 public slots:
     // Discovery and validation
@@ -123,7 +124,6 @@ private:
     QString m_portLocation;         // port opened last; empty when none
     QString m_fixedPort;
     QString m_portName;
-    QString m_lastError;
     QTimer m_checkTimer;
     QTimer m_bootloaderClose;
     QRandomGenerator m_random;
