@@ -10,6 +10,8 @@
 #include "virtualboard.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
@@ -39,6 +41,10 @@ void shootAtSizes(QWidget &window, const QList<QSize> &sizes, const QDir &out, c
 
 int main(int argc, char *argv[])
 {
+    // A settings folder of its own: the pictures show the program as it first starts, not as
+    // whoever runs this last left it.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     initAppResources();
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
