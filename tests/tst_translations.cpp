@@ -47,7 +47,7 @@ void TestTranslations::loadsTheLanguageOfTheLocale()
     QFETCH(QLocale, locale);
     QFETCH(QString, filter);
     QFETCH(QString, ready);
-    const QStringList loaded = Translations::install(*qApp, locale);
+    const QStringList loaded = Translations::install(*QCoreApplication::instance(), locale);
     QCOMPARE(QCoreApplication::translate("MainWindow", "Comma Separated File (*.csv);;All files(*.*)"), filter);
     QCOMPARE(QCoreApplication::translate("MainWindow", "Ready"), ready);
     QCOMPARE(loaded.isEmpty(), filter.startsWith(QLatin1String("Comma")));
@@ -56,7 +56,7 @@ void TestTranslations::loadsTheLanguageOfTheLocale()
 
 void TestTranslations::removeTranslators()
 {
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(translator);
         delete translator;
     }
