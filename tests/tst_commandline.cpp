@@ -1,7 +1,7 @@
 // The command line: what the arguments ask for, the console answers that need no display, and
 // debug lines that stay quiet unless asked for.
 #include "app/commandline.h"
-#include "app/debuglog.h"
+#include "core/debuglog.h"
 
 #include <QLoggingCategory>
 #include <QProcess>

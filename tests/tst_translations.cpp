@@ -1,6 +1,6 @@
 // Translations: the program loads its own for the user's language, falls back to English, and
 // the file-dialog filters are among the translated texts.
-#include "app/translations.h"
+#include "core/translations.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -18,6 +18,7 @@ FLOORS = {
     "ui": ["registers", "stream", "demo", "production", "firmware"],
     "app": ["app"],
     "sim": ["sim"],
+    "cli": ["cli"],
 }
 MAY_USE = {
     "core": [],
@@ -29,6 +30,7 @@ MAY_USE = {
     "ui": ["core", "settings", "model", "link", "flash", "samples"],
     "app": ["core", "settings", "model", "link", "flash", "samples", "ui"],
     "sim": ["core", "settings", "model", "link", "flash"],
+    "cli": ["core", "settings", "model", "link", "flash", "samples", "sim"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

@@ -9,6 +9,7 @@
 #include "flash/firmwaretext.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
+#include "samples/sampleconverter.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
 #include "settings/preferences.h"
@@ -36,13 +37,11 @@
 
 namespace {
 enum Section { RegisterSection = 0, ConfigurationSection = 1, StreamingSection = 2 };
-constexpr int DefaultCapacitance = 100;
 constexpr double DefaultDepth = 5000;
 // The first window takes this share of the screen, up to the largest size worth having.
 constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
 const char *const RegisterFolder = "registers";
-const char *const SettingsKind = "Register Configuration File";
 // Marked for translation here; tr() in MainWindow looks them up.
 const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
 const char *const CsvFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv)");
@@ -71,7 +70,7 @@ void MainWindow::restoreHabits()
     // A section number from a hand-edited file that names no section leaves the default.
     const int section = Preferences::section(StreamingSection);
     showSection(section >= 0 && section < m_sections->count() ? section : int(StreamingSection));
-    m_capacitorBox->setValue(Preferences::capacitorPicoFarad(DefaultCapacitance));
+    m_capacitorBox->setValue(Preferences::capacitorPicoFarad(SampleConverter::DefaultCapacitorPicoFarad));
     m_streamWindow->setDepth(Preferences::sampleDepth(DefaultDepth));
     if (restoreGeometry(Preferences::windowGeometry())) {
         restoreState(Preferences::windowState());
@@ -270,9 +269,9 @@ void MainWindow::createControlStrip()
     capLabel->setStatusTip(tr("Value of the LC Tank Capacitor for Inductance Calculation"));
     m_capacitorBox = new QSpinBox(m_central);
     m_capacitorBox->setRange(1, 1000000);
-    m_capacitorBox->setValue(DefaultCapacitance);
+    m_capacitorBox->setValue(SampleConverter::DefaultCapacitorPicoFarad);
     m_capacitorBox->setSuffix(QStringLiteral("pF"));
-    m_capacitorBox->setStatusTip(tr("Default EVM Value: %1pF").arg(DefaultCapacitance));
+    m_capacitorBox->setStatusTip(tr("Default EVM Value: %1pF").arg(SampleConverter::DefaultCapacitorPicoFarad));
     // Typing 330 must not pass through 3 and 33 pF on its way.
     m_capacitorBox->setKeyboardTracking(false);
     connect(m_capacitorBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &MainWindow::devSetCapPicoFarad);
@@ -491,7 +490,7 @@ void MainWindow::open()
     if (fileName.isEmpty())
         return;
     Preferences::rememberFolderOf(QLatin1String(RegisterFolder), fileName);
-    if (!m_csv->readSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
+    if (!m_csv->readSettings(QLatin1String(CsvIo::SettingsKind), fileName, m_model, m_info)) {
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot read file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
         return;
@@ -526,7 +525,7 @@ QString MainWindow::registerFolder()
 
 bool MainWindow::writeFile(const QString &fileName)
 {
-    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info)) {
+    if (!m_csv->writeSettings(QLatin1String(CsvIo::SettingsKind), fileName, m_model, m_info)) {
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
         return false;
@@ -737,7 +736,7 @@ void MainWindow::logFile(const QString &name)
         {QStringLiteral("-----"), m_info->versionText(), m_info->serial(), QString::number(m_info->deviceType()),
          m_info->deviceName()}};
     // One record in one write: a full disk must not leave a register table without its statistics.
-    if (!m_csv->writeSettings(QLatin1String(SettingsKind), fileName, m_model, m_info, lines))
+    if (!m_csv->writeSettings(QLatin1String(CsvIo::SettingsKind), fileName, m_model, m_info, lines))
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot write file %1:\n%2.").arg(fileName, m_csv->errorString()));
 }

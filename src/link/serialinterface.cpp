@@ -80,14 +80,21 @@ bool SerialInterface::open()
     // A port given by path is shown by its path: "2" alone says nothing of /dev/pts/2.
     if (!m_fixedPort.isEmpty())
         return openPort(m_fixedPort, m_fixedPort);
+    const QList<PortEntry> ports = boardPorts();
+    return !ports.isEmpty() && openPort(ports.first().systemLocation, ports.first().portName);
+}
+
+QList<PortEntry> SerialInterface::boardPorts()
+{
     const quint16 vendor = Settings::boardVendorId();
     const quint16 product = Settings::serialProductId();
+    QList<PortEntry> ports;
     for (const PortEntry &entry : PortLister::available()) {
         if (entry.manufacturer == QLatin1String(Identity::Company) && entry.vendorId == vendor
             && entry.productId == product)
-            return openPort(entry.systemLocation, entry.portName);
+            ports << entry;
     }
-    return false;
+    return ports;
 }
 
 bool SerialInterface::openPort(const QString &systemLocation, const QString &name)

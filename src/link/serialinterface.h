@@ -8,6 +8,7 @@
 #include "link/linkregisters.h"
 #include "link/linkstreaming.h"
 #include "link/linkvalidation.h"
+#include "link/portlister.h"
 
 #include <QByteArray>
 #include <QModelIndex>
@@ -33,6 +34,9 @@ public:
     void setFixedPort(const QString &systemLocation);
     // The link's port comes from factory from now on (tests and the fuzzer use one in memory).
     void setPortFactory(const LinkChannel::PortFactory &factory) { m_channel.setPortFactory(factory); }
+
+    // The ports whose USB identity is the board's, in the order they are tried.
+    static QList<PortEntry> boardPorts();
 
     bool isConnected() const { return m_connected; }
     bool isValidated() const { return m_validation.isValidated(); }

@@ -18,6 +18,8 @@ class CsvIo : public QObject
     Q_OBJECT
 public:
     explicit CsvIo(QObject *parent = nullptr);
+    // The identification of a register settings file.
+    static constexpr const char *SettingsKind = "Register Configuration File";
 
     // The trailer's lines follow the rows in the same append, so a failed write leaves none of them.
     bool writeSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,

@@ -58,4 +58,13 @@ int rowOfKey(const QStandardItemModel *model, const QString &key)
     return items.isEmpty() ? -1 : items.first()->row();
 }
 
+Restore restoreOf(const QString &dir)
+{
+    if (dir == QLatin1String("W"))
+        return Restore::Write;
+    if (dir == QLatin1String("RW"))
+        return Restore::WriteRead;
+    return dir == QLatin1String("R") ? Restore::Read : Restore::Nothing;
+}
+
 } // namespace RegisterModel

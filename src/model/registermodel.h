@@ -45,6 +45,10 @@ bool isByteRow(const QStandardItemModel *model, int row);
 // Level-0 rows of the consecutive addresses first .. first + count - 1; missing addresses add nothing.
 QList<int> byteRows(const QStandardItemModel *model, int firstAddress, int count);
 
+// What restoring a register's value from a settings file asks of the board, by its "Dir" text:
+// write-only registers are written, read-write ones written and read back, read-only ones read.
+enum class Restore { Nothing, Write, WriteRead, Read };
+Restore restoreOf(const QString &dir);
 // Row of the first key-column item whose text equals key, or -1.
 int rowOfKey(const QStandardItemModel *model, const QString &key);
 

@@ -110,14 +110,20 @@ void RegWindow::writeReadAll()
 {
     for (int row = 0; row < m_proxy->rowCount(); ++row) {
         m_selectedRow = row;
-        const QString dir = cellText(m_proxy, row, DirColumn);
         const int value = cellValue(row, ValueColumn);
-        if (dir == QLatin1String("W"))
+        switch (restoreOf(cellText(m_proxy, row, DirColumn))) {
+        case Restore::Write:
             writeNewValFromSelected(value);
-        else if (dir == QLatin1String("RW"))
+            break;
+        case Restore::WriteRead:
             writeReadNewValFromSelected(value);
-        else if (dir == QLatin1String("R"))
+            break;
+        case Restore::Read:
             readFromSelected(0);
+            break;
+        case Restore::Nothing:
+            break;
+        }
     }
     QTimer::singleShot(500, this, &RegWindow::readAll);
 }

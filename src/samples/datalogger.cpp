@@ -27,6 +27,16 @@ bool DataLogger::open(const QString &fileName)
     return true;
 }
 
+bool DataLogger::openStandardOutput()
+{
+    close();
+    if (!m_file.open(stdout, QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    m_flushedSize = 0;
+    m_stream.setDevice(&m_file);
+    return true;
+}
+
 void DataLogger::close()
 {
     if (!m_file.isOpen())
@@ -73,6 +83,31 @@ QString DataLogger::stamp() const
 void DataLogger::writeRow(const QStringList &fields)
 {
     m_stream << joined(fields) << '\n';
+}
+
+QStringList DataLogger::row(const QString &stamp, const QString &proximity, const QString &inductance,
+                            const QString &count, bool wide, const Units &units)
+{
+    QStringList fields{stamp, proximity, units.proximity};
+    if (wide)
+        fields << inductance << units.inductance << proximity << count;
+    else
+        fields << proximity;
+    return fields;
+}
+
+void DataLogger::writeBatch(const QVector<double> &proximity, const QVector<double> &inductance,
+                            const QVector<double> &counts, const Units &units)
+{
+    const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
+    for (int j = 0; j < proximity.size(); ++j) {
+        const QString p = QString::number(proximity.at(j), 'f', 0);
+        const QString l = wide ? QString::number(inductance.at(j), 'f', 3) : QString();
+        const QString k = wide ? QString::number(counts.at(j), 'f', 0) : QString();
+        writeRow(row(stamp(), p, l, k, wide, units));
+        advance(1);
+    }
+    flush();
 }
 
 void DataLogger::flush()

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QString>
 #include <QTextStream>
+#include <QVector>
 
 class DataLogger
 {
 public:
     // Opens the file for appending; false with errorString() when it cannot be opened.
     bool open(const QString &fileName);
+    // Rows go to the standard output, for pipes.
+    bool openStandardOutput();
     // After a failed write the file is cut back to its last whole flush, so no row ends half written.
     void close();
     bool isOpen() const { return m_file.isOpen(); }
@@ -25,6 +28,19 @@ public:
 
     // One row: fields joined by "," with a trailing "," and the line end.
     void writeRow(const QStringList &fields);
+    // The unit texts a row carries beside its values.
+    struct Units
+    {
+        QString proximity;
+        QString inductance;
+    };
+    // The fields of one row; wide rows add the inductance, the proximity again and the raw count.
+    static QStringList row(const QString &stamp, const QString &proximity, const QString &inductance,
+                           const QString &count, bool wide, const Units &units);
+    // A row per sample of a converted batch, each stamped one period after the last, then flushed;
+    // wide when the inductance and the counts came with the proximity.
+    void writeBatch(const QVector<double> &proximity, const QVector<double> &inductance,
+                    const QVector<double> &counts, const Units &units);
     void flush();
 
     // Writes one row to a file opened just for it; a row that fails is taken out again.

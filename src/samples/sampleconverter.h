@@ -6,6 +6,10 @@
 class SampleConverter
 {
 public:
+    // The capacitor beside the sensor coil on the board as it ships.
+    static constexpr int DefaultCapacitorPicoFarad = 100;
+    // The unit of the converted inductance.
+    static constexpr const char *InductanceUnit = "uH";
     void setCapacitance(double farads) { m_capacitance = farads; }
     double capacitance() const { return m_capacitance; }
     void setResponseCycles(int cycles) { m_responseCycles = cycles; }

@@ -129,22 +129,16 @@ void LoggingPanel::startLogging()
 }
 
 // One row's fields; without the second column the proximity stands in for its three.
-QStringList LoggingPanel::row(const QString &stamp, const QString &proximity, const QString &inductance,
-                              const QString &count, bool wide) const
+DataLogger::Units LoggingPanel::units() const
 {
-    QStringList fields{stamp, proximity, m_source.proximity->unit()};
-    if (wide)
-        fields << inductance << m_source.inductance->unit() << proximity << count;
-    else
-        fields << proximity;
-    return fields;
+    return {m_source.proximity->unit(), m_source.inductance->unit()};
 }
 
 void LoggingPanel::logSingleRow()
 {
-    const QStringList fields = row(DataLogger::nowStamp(), newest(m_source.proximity, 0),
-                                   newest(m_source.inductance, 3), newest(m_source.frequency, 0),
-                                   m_source.secondColumnShown());
+    const QStringList fields = DataLogger::row(DataLogger::nowStamp(), newest(m_source.proximity, 0),
+                                               newest(m_source.inductance, 3), newest(m_source.frequency, 0),
+                                               m_source.secondColumnShown(), units());
     QString error;
     if (DataLogger::appendRow(m_fileName, fields, &error))
         statusMessage(tr("Data points logged"));
@@ -249,16 +243,8 @@ void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<doub
     // The clock restarts whenever logging or streaming starts, so it need not follow batches nobody logs.
     if (!m_continuous)
         return;
-    const bool wide = m_source.secondColumnShown() && inductance.size() == proximity.size()
-                      && counts.size() == proximity.size();
-    for (int j = 0; j < proximity.size(); ++j) {
-        const QString p = QString::number(proximity.at(j), 'f', 0);
-        const QString l = wide ? QString::number(inductance.at(j), 'f', 3) : QString();
-        const QString k = wide ? QString::number(counts.at(j), 'f', 0) : QString();
-        m_logger.writeRow(row(m_logger.stamp(), p, l, k, wide));
-        m_logger.advance(1);
-    }
-    m_logger.flush();
+    const bool wide = m_source.secondColumnShown();
+    m_logger.writeBatch(proximity, wide ? inductance : QVector<double>(), wide ? counts : QVector<double>(), units());
     if (!m_logger.isHealthy()) {
         const QString error = m_logger.errorString();
         m_logger.close();

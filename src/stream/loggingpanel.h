@@ -55,8 +55,7 @@ public slots:
     void buttonToggled();
 
 private:
-    QStringList row(const QString &stamp, const QString &proximity, const QString &inductance,
-                    const QString &count, bool wide) const;
+    DataLogger::Units units() const;
     void stopLogging();
     void startLogging();
     void logSingleRow();

@@ -72,7 +72,7 @@ QWidget *StreamWindow::createStreamingGroup()
 void StreamWindow::createCharts()
 {
     m_proximityPlot = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
-    m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QStringLiteral("uH"));
+    m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QLatin1String(SampleConverter::InductanceUnit));
     m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
     m_inductancePlot->setYAxisRange(1, 50);
     // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.

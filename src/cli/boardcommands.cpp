@@ -1,0 +1,62 @@
+#include "cli/boardcommands.h"
+
+#include "cli/cliprinter.h"
+#include "cli/exitstatus.h"
+#include "core/helpers.h"
+
+#include <QJsonArray>
+
+namespace {
+QString deviceName(int type)
+{
+    static const char *const names[] = {"VX200", "VX240", "VX250"};
+    return type >= 1 && type <= 3 ? QLatin1String(names[type - 1]) : QStringLiteral("?");
+}
+} // namespace
+
+QJsonObject BoardCommands::describe(const CliSession::Board &board)
+{
+    return {{QStringLiteral("port"), board.port},
+            {QStringLiteral("device"), deviceName(board.deviceType)},
+            {QStringLiteral("deviceType"), board.deviceType},
+            {QStringLiteral("firmware"), hexText(board.firmware, 4)},
+            {QStringLiteral("serial"), board.serial},
+            {QStringLiteral("serialValid"), board.serialValid}};
+}
+
+QString BoardCommands::line(const CliSession::Board &board)
+{
+    return tr("%1  %2  firmware %3  serial %4%5")
+        .arg(board.port, deviceName(board.deviceType), hexText(board.firmware, 4), board.serial,
+             board.serialValid ? QString() : tr(" (invalid)"));
+}
+
+int BoardCommands::list()
+{
+    QStringList problems;
+    const QList<CliSession::Board> boards = m_session.survey(&problems);
+    const int loaders = CliSession::loaderCount();
+    QJsonArray found;
+    QStringList lines;
+    for (const CliSession::Board &board : boards) {
+        found.append(describe(board));
+        lines << line(board);
+    }
+    if (loaders > 0)
+        lines << tr("%n board(s) waiting in the bootstrap loader", nullptr, loaders);
+    if (boards.isEmpty() && loaders == 0 && problems.isEmpty())
+        lines << tr("No board found.");
+    for (const QString &problem : problems)
+        CliPrinter::problem(problem);
+    m_printer.print(QJsonObject{{QStringLiteral("boards"), found},
+                                {QStringLiteral("inBootstrapLoader"), loaders},
+                                {QStringLiteral("problems"), QJsonArray::fromStringList(problems)}},
+                    lines);
+    return ExitStatus::Ok;
+}
+
+int BoardCommands::info()
+{
+    m_printer.print(describe(m_session.identity()), {line(m_session.identity())});
+    return ExitStatus::Ok;
+}

@@ -1,0 +1,203 @@
+#include "cli/clisession.h"
+
+#include "cli/exitstatus.h"
+#include "core/helpers.h"
+#include "core/identity.h"
+#include "loadwell/loadwell.h"
+#include "settings/settings.h"
+#include "virtualboard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTimer>
+
+using namespace RegisterModel;
+
+namespace {
+// A board answers its validation within a second; a loaded machine may take several.
+constexpr int ValidateMs = 15000;
+// The link gives up on a request itself after its resends; this only ends a wait it never ends.
+constexpr int ReplyMs = 30000;
+} // namespace
+
+CliSession::CliSession(QObject *parent) : QObject(parent)
+{
+    m_link.setSourceModel(&m_model);
+    m_link.setDeviceInfo(&m_info);
+    connect(&m_link, &SerialInterface::opened, this, [this] { m_outcome = Outcome::Validated; });
+    connect(&m_link, &SerialInterface::launchUpdaterWindow, this, [this] { m_outcome = Outcome::Outdated; });
+    connect(&m_link, &SerialInterface::showNewFirmwareMessage, this, [this] { m_outcome = Outcome::Newer; });
+    connect(&m_link, &SerialInterface::openFailed, this, [this](const QString &, const QString &error) {
+        m_openError = error;
+        m_outcome = Outcome::OpenFailed;
+    });
+    connect(&m_link, &SerialInterface::closed, this, [this] { m_disconnected = true; });
+    connect(&m_link, &SerialInterface::unanswered, this, [this](const QString &what) { m_unanswered = what; });
+}
+
+CliSession::~CliSession()
+{
+    m_link.close();
+}
+
+bool CliSession::simulate(const BoardConfig &config)
+{
+    m_virtualBoard = std::make_unique<VirtualBoard>(config);
+    if (m_virtualBoard->start())
+        return true;
+    return fail(ExitStatus::NoBoard, tr("The virtual board could not start: no pseudo-terminal."));
+}
+
+int CliSession::loaderCount()
+{
+    return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
+}
+
+bool CliSession::waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    // Wakes the loop now and then, so the time limit holds while nothing else happens.
+    QTimer wake;
+    wake.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.hasExpired(timeoutMs))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+bool CliSession::open(const QString &port, Outcome *outcome)
+{
+    m_outcome = Outcome::Waiting;
+    m_disconnected = false;
+    m_link.setFixedPort(port);
+    m_link.startChecking();
+    if (m_link.open())
+        waitFor([this] { return m_outcome != Outcome::Waiting; }, ValidateMs);
+    *outcome = m_outcome;
+    return m_outcome == Outcome::Validated;
+}
+
+QString CliSession::refusal(const QString &port, Outcome outcome) const
+{
+    const QString version = hexText(m_link.firmwareVersion(), 4);
+    switch (outcome) {
+    case Outcome::OpenFailed:
+        return tr("Cannot open %1: %2").arg(port, m_openError);
+    case Outcome::Outdated:
+        return tr("The board on %1 runs firmware %2, older than the supported %3: update it with "
+                  "\"vx200-evm flash --builtin\".")
+            .arg(port, version, hexText(::Identity::SupportedFirmware, 4));
+    case Outcome::Newer:
+        return tr("The board on %1 runs firmware %2, newer than the supported %3.")
+            .arg(port, version, hexText(::Identity::SupportedFirmware, 4));
+    default:
+        return tr("The board on %1 did not complete its identification (firmware version, serial number and "
+                  "device type).")
+            .arg(port);
+    }
+}
+
+bool CliSession::connectBoard(const QString &port, const QString &serial)
+{
+    QStringList ports;
+    if (!port.isEmpty()) {
+        ports << port;
+    } else {
+        for (const PortEntry &entry : SerialInterface::boardPorts())
+            ports << entry.systemLocation;
+    }
+    if (ports.isEmpty()) {
+        const int loaders = loaderCount();
+        return fail(ExitStatus::NoBoard,
+                    loaders > 0 ? tr("No board found; %n board(s) wait in the bootstrap loader: flash with "
+                                     "\"vx200-evm flash\".", nullptr, loaders)
+                                : tr("No board found: plug in the board, or run with --simulate."));
+    }
+    QString problem;
+    for (const QString &candidate : ports) {
+        Outcome outcome;
+        if (!open(candidate, &outcome)) {
+            problem = refusal(candidate, outcome);
+            m_link.close();
+            continue;
+        }
+        if (serial.isEmpty() || m_info.serial().compare(serial, Qt::CaseInsensitive) == 0)
+            return true;
+        m_link.close();
+    }
+    if (problem.isEmpty())
+        return fail(ExitStatus::NoBoard, tr("No board with serial number %1 found.").arg(serial));
+    return fail(ports.size() == 1 && m_outcome == Outcome::OpenFailed ? ExitStatus::NoBoard : ExitStatus::BoardFault,
+                problem);
+}
+
+QList<CliSession::Board> CliSession::survey(QStringList *problems)
+{
+    QList<Board> found;
+    for (const PortEntry &entry : SerialInterface::boardPorts()) {
+        Outcome outcome;
+        if (open(entry.systemLocation, &outcome))
+            found << identity();
+        else
+            *problems << refusal(entry.systemLocation, outcome);
+        m_link.close();
+    }
+    return found;
+}
+
+CliSession::Board CliSession::identity() const
+{
+    return {m_link.portName(), m_info.deviceType(), m_info.version(), m_info.serial(), m_info.isSerialValid()};
+}
+
+bool CliSession::isReadable(int row) const
+{
+    return cellText(&m_model, row, ReadTypeColumn) == QLatin1String("Read Byte");
+}
+
+bool CliSession::readRows(const QList<int> &rows)
+{
+    QSet<int> waiting;
+    for (int row : rows) {
+        if (isReadable(row))
+            waiting.insert(row);
+    }
+    const QMetaObject::Connection replies =
+        connect(&m_link, &SerialInterface::updated, this, [&waiting](const QModelIndex &index) {
+            waiting.remove(index.row());
+        });
+    m_unanswered.clear();
+    for (int row : rows)
+        m_link.read(valueIndex(row));   // the link sends nothing for a row it cannot read
+    const bool answered = waitFor([&] { return waiting.isEmpty() || !m_unanswered.isEmpty() || m_disconnected; },
+                                  ReplyMs);
+    disconnect(replies);
+    if (m_disconnected)
+        return fail(ExitStatus::NoBoard, tr("The board was disconnected."));
+    if (!answered || !m_unanswered.isEmpty())
+        return fail(ExitStatus::BoardFault,
+                    tr("The board did not answer: %1.").arg(m_unanswered.isEmpty() ? tr("register reads")
+                                                                                    : m_unanswered));
+    return true;
+}
+
+bool CliSession::readAll()
+{
+    QList<int> rows;
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        if (isByteRow(&m_model, row) && isReadable(row))
+            rows << row;
+    }
+    return readRows(rows);
+}
+
+bool CliSession::fail(int status, const QString &text)
+{
+    m_status = status;
+    m_error = text;
+    return false;
+}

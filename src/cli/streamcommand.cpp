@@ -1,0 +1,224 @@
+#include "cli/streamcommand.h"
+
+#include "cli/clicommandline.h"
+#include "cli/clisession.h"
+#include "cli/cliprinter.h"
+#include "cli/exitstatus.h"
+#include "settings/preferences.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <unistd.h>
+
+namespace {
+constexpr int StartMs = 10000;       // streaming starts within a few replies
+constexpr int StopMs = 10000;
+constexpr double ShortestMs = 0.02;  // two ticks of the board's timer
+constexpr double LongestMs = 60000;
+constexpr double LongestRun = 7 * 24 * 3600;
+
+bool readNumber(const QString &text, double low, double high, double *value)
+{
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok && *value >= low && *value <= high;
+}
+} // namespace
+
+StreamCommand::StreamCommand(CliSession &session, const CliPrinter &printer)
+    : m_session(session), m_printer(printer)
+{
+}
+
+bool StreamCommand::readOptions(const CliCommandLine &commandLine, Options *options, QString *error)
+{
+    if (!readNumber(commandLine.value(QStringLiteral("seconds")), 0.001, LongestRun, &options->seconds)) {
+        *error = tr("--seconds takes a number of seconds above 0.");
+        return false;
+    }
+    if (!readNumber(commandLine.value(QStringLiteral("interval")), ShortestMs, LongestMs, &options->intervalMs)) {
+        *error = tr("--interval takes milliseconds from %1 to %2.").arg(ShortestMs).arg(LongestMs);
+        return false;
+    }
+    const QString format = commandLine.value(QStringLiteral("format"));
+    if (format != QLatin1String("csv") && format != QLatin1String("jsonl")) {
+        *error = tr("--format takes csv or jsonl.");
+        return false;
+    }
+    options->jsonLines = format == QLatin1String("jsonl");
+    options->out = commandLine.value(QStringLiteral("out"));
+    if (options->jsonLines && !options->out.isEmpty()) {
+        *error = tr("JSON lines go to the standard output; --out writes the CSV data log.");
+        return false;
+    }
+    options->wide = !commandLine.isSet(QStringLiteral("proximity-only"));
+    const QString capacitor = commandLine.value(QStringLiteral("capacitor"));
+    double pf = Preferences::capacitorPicoFarad(SampleConverter::DefaultCapacitorPicoFarad);
+    if (!capacitor.isEmpty() && !readNumber(capacitor, 1, 1e6, &pf)) {
+        *error = tr("--capacitor takes picofarads from 1 to 1000000.");
+        return false;
+    }
+    options->capacitorPicoFarad = int(pf);
+    return true;
+}
+
+int StreamCommand::run(const Options &options)
+{
+    m_options = options;
+    m_progress = isatty(STDERR_FILENO);
+    if (!prepare() || !openOutput()) {
+        CliPrinter::problem(m_session.error());
+        return m_session.status();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const bool started = stream();
+    m_json.flush();
+    const bool written = m_options.jsonLines ? m_json.status() == QTextStream::Ok : m_log.isHealthy();
+    m_log.close();
+    if (!started) {
+        CliPrinter::problem(m_session.error());
+        return m_session.status();
+    }
+    return finish(clock.elapsed() / 1000.0, written);
+}
+
+// The response time sets the inductance; streaming needs the interrupt pin at Data Ready.
+bool StreamCommand::prepare()
+{
+    QStandardItemModel *model = &m_session.model();
+    connect(&m_watched, &WatchedRegisters::responseCyclesChanged, this,
+            [this](int cycles) { m_converter.setResponseCycles(cycles); });
+    m_watched.setModel(model);
+    m_converter.setCapacitance(m_options.capacitorPicoFarad / 1e12);
+    if (!m_session.readAll())
+        return false;
+    if (m_watched.blocksStreaming())
+        return m_session.fail(ExitStatus::BoardFault,
+                              tr("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
+    return true;
+}
+
+bool StreamCommand::openOutput()
+{
+    if (m_options.jsonLines) {
+        if (m_jsonFile.open(stdout, QIODevice::WriteOnly | QIODevice::Text)) {
+            m_json.setDevice(&m_jsonFile);
+            return true;
+        }
+        return m_session.fail(ExitStatus::BadFile, tr("Cannot write to the standard output."));
+    }
+    const bool opened = m_options.out.isEmpty() ? m_log.openStandardOutput() : m_log.open(m_options.out);
+    if (opened)
+        return true;
+    return m_session.fail(ExitStatus::BadFile,
+                          tr("Cannot open log file %1: %2").arg(m_options.out, m_log.errorString()));
+}
+
+bool StreamCommand::stream()
+{
+    SerialInterface &link = m_session.link();
+    connect(&link, &SerialInterface::allData, this, &StreamCommand::take);
+    connect(&link, &SerialInterface::samplesLost, this, [this](int count) {
+        m_lost += count;
+        m_log.advance(count);
+    });
+    connect(&link, &SerialInterface::streamingStarted, this, [this] {
+        m_started = true;
+        m_log.restartClock(m_options.intervalMs);
+    });
+    connect(&link, &SerialInterface::streamingStopped, this, [this] { m_stopped = true; });
+    link.setTimerInterval(SampleConverter::ticksOf(m_options.intervalMs));
+    link.startStreaming();
+    if (!m_session.waitFor([this] { return m_started || m_session.isDisconnected(); }, StartMs) || !m_started)
+        return m_session.fail(ExitStatus::BoardFault, tr("The board did not start streaming."));
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 runMs = qint64(m_options.seconds * 1000);
+    qint64 shownAt = 0;
+    m_session.waitFor([&] {
+        if (m_progress && clock.elapsed() - shownAt >= 500) {
+            shownAt = clock.elapsed();
+            showProgress(shownAt / 1000.0);
+        }
+        return clock.elapsed() >= runMs || m_session.isDisconnected() || !m_log.isHealthy();
+    }, int(runMs) + StopMs);
+    if (!m_session.isDisconnected()) {
+        link.stopStreaming();
+        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, StopMs);
+    }
+    if (m_progress)
+        showProgress(clock.elapsed() / 1000.0);
+    return true;
+}
+
+void StreamCommand::take(const QVector<double> &raw, const QVector<double> &counts)
+{
+    const bool wideWords = m_session.info().deviceType() == 1;
+    const QVector<double> proximity = SampleConverter::proximityOf(raw, wideWords);
+    const QVector<double> henries = m_options.wide ? m_converter.inductanceOf(counts) : QVector<double>();
+    m_received += proximity.size();
+    if (m_options.jsonLines) {
+        writeJsonLines(proximity, henries, counts);
+        return;
+    }
+    if (!m_log.isHealthy())
+        return;
+    const DataLogger::Units units{QString(), QLatin1String(SampleConverter::InductanceUnit)};
+    m_log.writeBatch(proximity, henries, m_options.wide ? counts : QVector<double>(), units);
+}
+
+void StreamCommand::writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
+                                   const QVector<double> &counts)
+{
+    const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
+    for (int j = 0; j < proximity.size(); ++j) {
+        m_json << "{\"time\":\"" << m_log.stamp() << "\",\"proximity\":" << QString::number(proximity.at(j), 'f', 0);
+        if (wide)
+            m_json << ",\"inductance\":" << QString::number(inductance.at(j), 'f', 3)
+                   << ",\"count\":" << QString::number(counts.at(j), 'f', 0);
+        m_json << "}\n";
+        m_log.advance(1);
+    }
+    m_json.flush();
+}
+
+void StreamCommand::showProgress(double seconds)
+{
+    QTextStream(stderr) << "\r" << tr("%1 s of %2 s: %3 samples received, %4 lost")
+                                       .arg(seconds, 0, 'f', 1)
+                                       .arg(m_options.seconds)
+                                       .arg(m_received)
+                                       .arg(m_lost)
+                        << (m_stopped || seconds >= m_options.seconds ? "\n" : "") << Qt::flush;
+}
+
+int StreamCommand::finish(double seconds, bool written)
+{
+    QJsonObject summary{{QStringLiteral("seconds"), seconds},
+                        {QStringLiteral("received"), double(m_received)},
+                        {QStringLiteral("lost"), double(m_lost)},
+                        {QStringLiteral("disconnected"), m_session.isDisconnected()}};
+    const QString text =
+        tr("%1 samples received, %2 known lost in %3 s").arg(m_received).arg(m_lost).arg(seconds, 0, 'f', 1);
+    if (!m_options.out.isEmpty()) {
+        summary.insert(QStringLiteral("out"), m_options.out);
+        m_printer.print(summary, {text});
+    } else {
+        // The standard output carries the rows; the summary goes beside the problems.
+        QTextStream(stderr) << text << Qt::endl;
+    }
+    if (m_session.isDisconnected()) {
+        CliPrinter::problem(tr("The board was disconnected while streaming; every sample received was written."));
+        return ExitStatus::DataLost;
+    }
+    if (!written) {
+        CliPrinter::problem(tr("Cannot write log file %1: %2").arg(m_options.out, m_log.errorString()));
+        return ExitStatus::BadFile;
+    }
+    if (m_lost > 0) {
+        CliPrinter::problem(tr("%1 samples were lost.").arg(m_lost));
+        return ExitStatus::DataLost;
+    }
+    return ExitStatus::Ok;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The stream command: streams in the mode the sampling period calls for and writes every
+// sample as the window program's data log does (or as JSON lines), counting what was lost.
+#include "samples/datalogger.h"
+#include "samples/sampleconverter.h"
+#include "samples/watchedregisters.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTextStream>
+#include <QVector>
+
+class CliCommandLine;
+class CliPrinter;
+class CliSession;
+
+class StreamCommand : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        double seconds = 10;
+        double intervalMs = 1;
+        QString out;           // empty: the standard output
+        bool jsonLines = false;
+        bool wide = true;      // inductance and count beside the proximity
+        int capacitorPicoFarad = SampleConverter::DefaultCapacitorPicoFarad;
+    };
+
+    StreamCommand(CliSession &session, const CliPrinter &printer);
+    // False with error for a value out of range.
+    static bool readOptions(const CliCommandLine &commandLine, Options *options, QString *error);
+    // Returns the tool's exit status.
+    int run(const Options &options);
+
+private:
+    bool prepare();
+    bool openOutput();
+    bool stream();
+    void take(const QVector<double> &raw, const QVector<double> &counts);
+    void writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
+                        const QVector<double> &counts);
+    void showProgress(double seconds);
+    int finish(double seconds, bool written);
+
+    CliSession &m_session;
+    const CliPrinter &m_printer;
+    Options m_options;
+    SampleConverter m_converter;
+    WatchedRegisters m_watched;
+    DataLogger m_log;
+    QFile m_jsonFile;
+    QTextStream m_json;
+    bool m_progress = false;
+    bool m_started = false;
+    bool m_stopped = false;
+    qint64 m_received = 0;
+    qint64 m_lost = 0;
+};
