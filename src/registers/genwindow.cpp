@@ -1,6 +1,7 @@
 #include "registers/genwindow.h"
 #include "core/helpers.h"
 #include "registers/genitem.h"
+#include "model/configfield.h"
 #include "model/registermodel.h"
 #include "model/valueformat.h"
 
@@ -10,7 +11,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,51 +21,6 @@
 using namespace RegisterModel;
 
 namespace {
-
-// A longer list is no list to pick from, and filling it would stall the panel.
-constexpr int ComboBoxLimit = 1024;
-
-QString accessWord(const QJsonObject &entry, const char *word)
-{
-    return entry.value(QLatin1String("types")).toObject().value(QLatin1String(word)).toString();
-}
-
-bool isByteWriteWord(const QString &w)
-{
-    return w == QLatin1String("Write Byte") || w == QLatin1String("Write Bytes");
-}
-
-bool isByteEntry(const QJsonObject &entry)
-{
-    const QString r = accessWord(entry, "r");
-    return isByteWriteWord(accessWord(entry, "w")) || r == QLatin1String("Read Byte")
-        || r == QLatin1String("Read Bytes") || r == QLatin1String("Read DRDY Bytes");
-}
-
-bool isBitEntry(const QJsonObject &entry)
-{
-    return accessWord(entry, "w") == QLatin1String("Write Bit")
-        || accessWord(entry, "r") == QLatin1String("Read Bit");
-}
-
-bool isWritable(const QJsonObject &entry)
-{
-    return entry.value(QLatin1String("types")).toObject().value(QLatin1String("w")).isString();
-}
-
-int byteMask(const QJsonObject &entry)
-{
-    return cellValue(entry.value(QLatin1String("byteMask")).toString());
-}
-
-// Position of the lowest set bit of the mask's low byte, 8 when it has none.
-int fieldShift(int mask)
-{
-    int s = 0;
-    while (s < 8 && !(mask & (1 << s)))
-        ++s;
-    return s;
-}
 
 void showCode(QLabel *label, int code, const QJsonObject &widget)
 {
@@ -169,17 +124,16 @@ void GenWindow::setInfoLabel(const QString &label)
 
 void GenWindow::buildRow(int row)
 {
-    const QJsonObject entry = entryAt(row);
+    const QJsonObject entry = ConfigField(m_model, row).entry();
     const QJsonObject widgets = entry.value(QLatin1String("widgets")).toObject();
     for (auto it = widgets.constBegin(); it != widgets.constEnd(); ++it) {
         const Builder builder = builderOf(it.key());
         if (!builder)
             continue;
-        const QJsonObject widget = it.value().toObject();
-        if (ValueFormat::accepts(it.key(), ValueFormat::type(widget)))
-            (this->*builder)(row, entry, widget);
-        qDebug().nospace() << qUtf8Printable(it.key()) << " detected: "
-                           << entry.value(QLatin1String("alias")).toString();
+        const ConfigField field(m_model, row, it.key());
+        if (!field.kind().isEmpty())
+            (this->*builder)(row, field);
+        qDebug().nospace() << qUtf8Printable(it.key()) << " detected: " << field.name();
     }
 }
 
@@ -194,55 +148,49 @@ GenWindow::Builder GenWindow::builderOf(const QString &kind)
     return nullptr;
 }
 
-void GenWindow::buildLabel(int row, const QJsonObject &entry, const QJsonObject &)
+void GenWindow::buildLabel(int row, const ConfigField &field)
 {
-    refresh(addControl(new QLabel(m_panel), row, QStringLiteral("label"), entry));
+    refresh(addControl(new QLabel(m_panel), row, field));
 }
 
-void GenWindow::buildComboBox(int row, const QJsonObject &entry, const QJsonObject &widget)
+void GenWindow::buildComboBox(int row, const ConfigField &field)
 {
     auto *combo = new QComboBox(m_panel);
-    const QJsonArray ranges = widget.value(QLatin1String("range")).toArray();
-    for (const QJsonValue &range : ranges) {
-        const QJsonArray bounds = range.toArray();
-        if (bounds.isEmpty())
-            continue;
-        const qint64 high = cellValue(bounds.last().toString());
-        for (qint64 code = cellValue(bounds.first().toString()); code <= high && combo->count() < ComboBoxLimit;
-             ++code)
-            combo->addItem(ValueFormat::text(int(code), widget), int(code));
-    }
-    combo->setEnabled(isWritable(entry));
-    GenItem *item = addControl(combo, row, QStringLiteral("combobox"), entry);
+    const QList<int> codes = field.choices();
+    for (int code : codes)
+        combo->addItem(field.text(code), code);
+    combo->setEnabled(field.isWritable());
+    GenItem *item = addControl(combo, row, field);
     refresh(item);
     connect(combo, QOverload<int>::of(&QComboBox::activated), m_mapper,
             QOverload<>::of(&QSignalMapper::map));
     m_mapper->setMapping(combo, item);
 }
 
-void GenWindow::buildSpinBox(int row, const QJsonObject &entry, const QJsonObject &widget)
+void GenWindow::buildSpinBox(int row, const ConfigField &field)
 {
     auto *spin = new QDoubleSpinBox(m_panel);
-    spin->setDecimals(ValueFormat::integer(ValueFormat::arguments(widget).value(QLatin1String("fig"))));
-    spin->setRange(0, 255);
-    const QJsonArray first = widget.value(QLatin1String("range")).toArray().at(0).toArray();
-    if (first.size() == 2)
-        spin->setRange(cellValue(first.at(0).toString()), cellValue(first.at(1).toString()));
+    spin->setDecimals(field.decimals());
+    int low = 0;
+    int high = 0;
+    field.spinRange(&low, &high);
+    spin->setRange(low, high);
     spin->setToolTip(tr("Press Enter to Set Value"));
-    spin->setEnabled(isWritable(entry));
-    GenItem *item = addControl(spin, row, QStringLiteral("spinbox"), entry);
+    spin->setEnabled(field.isWritable());
+    GenItem *item = addControl(spin, row, field);
     refresh(item);
     connect(spin, &QDoubleSpinBox::editingFinished, m_mapper, QOverload<>::of(&QSignalMapper::map));
     m_mapper->setMapping(spin, item);
 }
 
-GenItem *GenWindow::addControl(QWidget *control, int row, const QString &kind, const QJsonObject &entry)
+GenItem *GenWindow::addControl(QWidget *control, int row, const ConfigField &field)
 {
+    const QJsonObject entry = field.entry();
     auto *box = new QGroupBox(groupTitle(entry), m_panel);
     box->setStatusTip(entry.value(QLatin1String("desc")).toString());
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto *item = new GenItem(row, kind, control);
-    const QList<int> rows = dependencyRows(entry);
+    auto *item = new GenItem(row, field.kind(), control);
+    const QList<int> rows = field.dependencyRows();
     for (int dependency : rows)
         m_dependencies.insert(cellText(m_model, dependency, AddressColumn), item);
     auto *grid = new QGridLayout(box);
@@ -283,36 +231,40 @@ void GenWindow::sourceModelItemChanged(QStandardItem *itemptr)
 // Shows the entry's current code; never emits the controls' user-change signals.
 void GenWindow::refresh(GenItem *item)
 {
-    const QJsonObject entry = entryAt(item->row());
-    const QJsonObject widget =
-        entry.value(QLatin1String("widgets")).toObject().value(item->kind()).toObject();
-    if (!ValueFormat::accepts(item->kind(), ValueFormat::type(widget)))
+    const ConfigField field(m_model, item->row(), item->kind());
+    if (field.kind().isEmpty())
         return;
-    const int code = registerValue(entry);
+    const int code = field.code();
     QWidget *control = item->parentWidget();
     if (auto *label = qobject_cast<QLabel *>(control)) {
-        showCode(label, code, widget);
+        showCode(label, code, field.widget());
     } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        const int index = combo->findText(ValueFormat::text(code, widget));
+        const int index = combo->findText(field.text(code));
         if (index >= 0)
             combo->setCurrentIndex(index);
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
-        spin->setValue(ValueFormat::text(code, widget).toDouble());
+        spin->setValue(field.text(code).toDouble());
     }
 }
 
+// Bytes are written, then read back; a bit field's parent byte is read back by the link itself.
 void GenWindow::processWidget(QWidget *item)
 {
     auto *genItem = qobject_cast<GenItem *>(item);
     int code = 0;
     if (!genItem || !m_model || !userCode(genItem, &code))
         return;
-    const QJsonObject entry = entryAt(genItem->row());
-    const QString w = accessWord(entry, "w");
-    if (isByteWriteWord(w))
-        writeBytes(entry, code);
-    else if (w == QLatin1String("Write Bit"))
-        writeBit(entry, code);
+    const ConfigField field(m_model, genItem->row(), genItem->kind());
+    const QList<ConfigField::Write> writes = field.writes(code);
+    if (field.isBitField()) {
+        for (const ConfigField::Write &w : writes)
+            emit writeRead(valueIndex(w.row), w.value);
+        return;
+    }
+    for (const ConfigField::Write &w : writes)
+        emit write(valueIndex(w.row), w.value);
+    for (const ConfigField::Write &w : writes)
+        emit read(valueIndex(w.row));
 }
 
 // The code the user picked or entered.
@@ -327,85 +279,6 @@ bool GenWindow::userCode(GenItem *item, int *code)
         return false;
     *code = static_cast<int>(spin->value());
     return true;
-}
-
-// Least significant byte to the lowest address, whatever the entry's endianness.
-void GenWindow::writeBytes(const QJsonObject &entry, int code)
-{
-    const QList<int> rows = byteRowsOf(entry);
-    int mask = cellValue(entry.value(QLatin1String("writeMask")).toString());
-    for (int row : rows) {
-        emit write(valueIndex(row), (code & 0xFF) | (mask & 0xFF));
-        code >>= 8;
-        mask >>= 8;
-    }
-    for (int row : rows)
-        emit read(valueIndex(row));
-}
-
-// Read-modify-write of the parent byte; the link reads it back itself.
-void GenWindow::writeBit(const QJsonObject &entry, int code)
-{
-    const int parentRow = rowOfKey(m_model, entry.value(QLatin1String("parent")).toString());
-    if (parentRow < 0)
-        return;
-    const int mask = byteMask(entry);
-    const int field = static_cast<int>(static_cast<unsigned>(code) << fieldShift(mask));
-    emit writeRead(valueIndex(parentRow), field | (~mask & 0xFF & valueAt(parentRow)));
-}
-
-int GenWindow::registerValue(const QJsonObject &entry) const
-{
-    if (isByteEntry(entry))
-        return assembled(entry);
-    return isBitEntry(entry) ? bitField(entry) : 0;
-}
-
-// Most significant byte first; unsigned, so bytes beyond the fourth wrap away instead of overflowing.
-int GenWindow::assembled(const QJsonObject &entry) const
-{
-    const QList<int> rows = byteRowsOf(entry);
-    const bool big = entry.value(QLatin1String("endianness")).toString() == QLatin1String("big");
-    const int n = rows.size();
-    quint32 value = 0;
-    for (int k = 0; k < n; ++k)
-        value = (value << 8) | static_cast<quint32>(valueAt(rows.at(big ? k : n - 1 - k)));
-    return static_cast<int>(value);
-}
-
-int GenWindow::bitField(const QJsonObject &entry) const
-{
-    const int parentRow = rowOfKey(m_model, entry.value(QLatin1String("parent")).toString());
-    if (parentRow < 0)
-        return 0;
-    const int mask = byteMask(entry) & 0xFF;
-    return (valueAt(parentRow) & mask) >> fieldShift(mask);
-}
-
-QList<int> GenWindow::dependencyRows(const QJsonObject &entry) const
-{
-    if (isByteEntry(entry))
-        return byteRowsOf(entry);
-    const int parentRow =
-        isBitEntry(entry) ? rowOfKey(m_model, entry.value(QLatin1String("parent")).toString()) : -1;
-    return parentRow < 0 ? QList<int>() : QList<int>{parentRow};
-}
-
-QList<int> GenWindow::byteRowsOf(const QJsonObject &entry) const
-{
-    return byteRows(m_model, cellValue(entry.value(QLatin1String("code")).toString()),
-                    ValueFormat::integer(entry.value(QLatin1String("size"))));
-}
-
-QJsonObject GenWindow::entryAt(int row) const
-{
-    const QStandardItem *item = m_model->item(row, KeyColumn);
-    return item ? item->data(DataRole).toJsonObject() : QJsonObject();
-}
-
-int GenWindow::valueAt(int row) const
-{
-    return cellValue(cellText(m_model, row, ValueColumn));
 }
 
 QModelIndex GenWindow::valueIndex(int row) const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+class ConfigField;
 class GenItem;
 class QAbstractItemModel;
 class QGridLayout;
@@ -42,7 +43,7 @@ public slots:
     void processWidget(QWidget *item);
 
 private:
-    using Builder = void (GenWindow::*)(int, const QJsonObject &, const QJsonObject &);
+    using Builder = void (GenWindow::*)(int, const ConfigField &);
 
     QWidget *createHeader();
     QWidget *createPanelArea();
@@ -51,27 +52,16 @@ private:
 
     void buildRow(int row);
     static Builder builderOf(const QString &kind);
-    void buildLabel(int row, const QJsonObject &entry, const QJsonObject &widget);
-    void buildComboBox(int row, const QJsonObject &entry, const QJsonObject &widget);
-    void buildSpinBox(int row, const QJsonObject &entry, const QJsonObject &widget);
-    GenItem *addControl(QWidget *control, int row, const QString &kind, const QJsonObject &entry);
+    void buildLabel(int row, const ConfigField &field);
+    void buildComboBox(int row, const ConfigField &field);
+    void buildSpinBox(int row, const ConfigField &field);
+    GenItem *addControl(QWidget *control, int row, const ConfigField &field);
     QString groupTitle(const QJsonObject &entry) const;
     void placeGroupBox(QGroupBox *box);
 
     void refresh(GenItem *item);
 
     bool userCode(GenItem *item, int *code);
-    void writeBytes(const QJsonObject &entry, int code);
-    void writeBit(const QJsonObject &entry, int code);
-
-    int registerValue(const QJsonObject &entry) const;
-    QList<int> dependencyRows(const QJsonObject &entry) const;
-    QList<int> byteRowsOf(const QJsonObject &entry) const;
-    int assembled(const QJsonObject &entry) const;
-    int bitField(const QJsonObject &entry) const;
-
-    QJsonObject entryAt(int row) const;
-    int valueAt(int row) const;
     QModelIndex valueIndex(int row) const;
 
     static constexpr int rowsPerColumn = 8;
