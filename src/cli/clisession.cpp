@@ -34,6 +34,8 @@ CliSession::CliSession(QObject *parent) : QObject(parent)
     });
     connect(&m_link, &SerialInterface::closed, this, [this] { m_disconnected = true; });
     connect(&m_link, &SerialInterface::unanswered, this, [this](const QString &what) { m_unanswered = what; });
+    // Rows in address order, as the window program keeps them, so a settings file lists them so.
+    connect(&m_link, &SerialInterface::updateModel, this, [this] { m_model.sort(AddressColumn, Qt::AscendingOrder); });
 }
 
 CliSession::~CliSession()
@@ -176,13 +178,28 @@ bool CliSession::readRows(const QList<int> &rows)
     const bool answered = waitFor([&] { return waiting.isEmpty() || !m_unanswered.isEmpty() || m_disconnected; },
                                   ReplyMs);
     disconnect(replies);
+    return (answered && m_unanswered.isEmpty() && !m_disconnected) || answerProblem(tr("register reads"));
+}
+
+// Why a request came to nothing; false.
+bool CliSession::answerProblem(const QString &what)
+{
     if (m_disconnected)
         return fail(ExitStatus::NoBoard, tr("The board was disconnected."));
-    if (!answered || !m_unanswered.isEmpty())
-        return fail(ExitStatus::BoardFault,
-                    tr("The board did not answer: %1.").arg(m_unanswered.isEmpty() ? tr("register reads")
-                                                                                    : m_unanswered));
-    return true;
+    return fail(ExitStatus::BoardFault,
+                tr("The board did not answer: %1.").arg(m_unanswered.isEmpty() ? what : m_unanswered));
+}
+
+bool CliSession::readDefaults()
+{
+    bool read = false;
+    const QMetaObject::Connection reply =
+        connect(&m_link, &SerialInterface::defaultsUpdated, this, [&read] { read = true; });
+    m_unanswered.clear();
+    m_link.readDefaults();
+    waitFor([&] { return read || !m_unanswered.isEmpty() || m_disconnected; }, ReplyMs);
+    disconnect(reply);
+    return read || answerProblem(tr("the stored defaults"));
 }
 
 bool CliSession::readAll()

@@ -53,6 +53,8 @@ public:
     bool readRows(const QList<int> &rows);
     // Every readable whole-byte register.
     bool readAll();
+    // The defaults the board keeps for its power-on.
+    bool readDefaults();
     QModelIndex valueIndex(int row) const { return m_model.index(row, RegisterModel::ValueColumn); }
 
     // Runs the event loop until done() holds, the board left or timeoutMs passed; false unless done.
@@ -72,6 +74,7 @@ private:
     enum class Outcome { Waiting, Validated, OpenFailed, Outdated, Newer };
     bool open(const QString &port, Outcome *outcome);
     QString refusal(const QString &port, Outcome outcome) const;
+    bool answerProblem(const QString &what);
 
     std::unique_ptr<VirtualBoard> m_virtualBoard;
     DeviceInfo m_info;

@@ -257,7 +257,7 @@ int RegisterCommands::save(const QString &fileName, bool force)
 {
     if (QFileInfo::exists(fileName) && !force)
         return refuse(ExitStatus::BadFile, tr("%1 already exists; give --force to replace it.").arg(fileName));
-    if (!m_session.readAll())
+    if (!m_session.readAll() || !m_session.readDefaults())
         return failed();
     if (!replaceFile(fileName))
         return failed();

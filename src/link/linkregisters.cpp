@@ -193,6 +193,7 @@ void LinkRegisters::applyDefaults(const QByteArray &data)
         if (row >= 0)
             storeByte(row, RegisterModel::DefaultColumn, byteAt(data, address - 1));
     }
+    emit defaultsUpdated();
 }
 
 QString LinkRegisters::describe(const QList<PendingReplies::Request> &requests) const

@@ -42,6 +42,8 @@ public:
 
 signals:
     void updated(const QModelIndex &index);
+    // The board's stored defaults reached the model.
+    void defaultsUpdated();
 
 public slots:
     void itemChanged(QStandardItem *item);

@@ -45,6 +45,7 @@ void SerialInterface::connectParts()
     connect(&m_channel, &LinkChannel::gaveUp, this,
             [this](const QList<PendingReplies::Request> &requests) { emit unanswered(m_registers.describe(requests)); });
     connect(&m_registers, &LinkRegisters::updated, this, &SerialInterface::updated);
+    connect(&m_registers, &LinkRegisters::defaultsUpdated, this, &SerialInterface::defaultsUpdated);
     connect(&m_streaming, &LinkStreaming::streamingStarted, this, &SerialInterface::streamingStarted);
     connect(&m_streaming, &LinkStreaming::streamingStopped, this, &SerialInterface::streamingStopped);
     connect(&m_streaming, &LinkStreaming::allData, this, &SerialInterface::allData);

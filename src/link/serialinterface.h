@@ -61,6 +61,7 @@ signals:
     void launchUpdaterWindow();
     void showNewFirmwareMessage();
     void updated(const QModelIndex &index);
+    void defaultsUpdated();
     // Requests the board left unanswered even when asked again; what names them for the user.
     void unanswered(const QString &what);
     // A board's port was there but would not open (no access, in use, ...).
