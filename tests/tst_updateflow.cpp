@@ -146,6 +146,11 @@ void TestUpdateFlow::wholeRunRestoresTheSerialCalibratesAndSaves()
     connect(&f.flow, &UpdateFlow::serialWritten, this, record("serialWritten"));
     connect(&f.flow, &UpdateFlow::calibrating, this, record("calibrating"));
     connect(&f.flow, &UpdateFlow::saved, this, record("saved"));
+    // A host that updates on every connect asks again when the flashed board comes back.
+    connect(&f.flow, &UpdateFlow::writingSerial, this, [&f, copy] {
+        f.setOptions(copy, true);
+        QVERIFY(!f.flow.start());
+    });
     QSignalSpy calibrated(&f.flow, &UpdateFlow::calibrated);
     QSignalSpy restored(&f.flow, &UpdateFlow::writeSerialNumber);
     if (inLoader)
