@@ -470,27 +470,11 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Starting Update...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No file specified.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>File Error</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>BSL Device Found.  Loading firmware file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Device Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Device not in BSL Mode.  Please wait for the system to detect the BSL device before manually updating again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1486,6 +1470,41 @@ Starting application<byte value="xd"/>
     <message>
         <source>Stop</source>
         <translation>Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFlow</name>
+    <message>
+        <source>The device already runs firmware %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting Update...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device not in BSL Mode.  Please wait for the system to detect the BSL device before manually updating again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BSL Device Found.  Loading firmware file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings Saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration FAILED</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

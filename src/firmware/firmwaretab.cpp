@@ -5,15 +5,11 @@
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "flash/firmwareloader.h"
-#include "loadwell/loadwell.h"
-#include "model/registermodel.h"
 #include "settings/preferences.h"
-#include "settings/settings.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,28 +17,18 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSpinBox>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const int PollInterval = 1776;
-const int NewestOutdatedVersion = Identity::SupportedFirmware - 1;
-const int StopStreamingDelay = 1500;
-const int BootstraploaderDelay = 2000;
-const int HostedFlashDelay = 12000;
-const int ManufacturerFlashDelay = 7000;
-const int SerialStopStreamingDelay = 500;
-const int WriteSerialDelay = 1000;
-const int CalibrateDelay = 1500;
-const int SaveDefaultsDelay = 1500;
 const int SerialRefreshDelay = 1000;
 } // namespace
 
 FirmwareTab::FirmwareTab(QWidget *parent)
     : QWidget(parent),
       m_logStamp(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyhhmmss"))),
-      m_loader(new FirmwareLoader(this))
+      m_flow(new UpdateFlow(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(createLoaderGroup());
@@ -54,16 +40,59 @@ FirmwareTab::FirmwareTab(QWidget *parent)
     m_progress = new QProgressDialog(tr("Operation in Progress."), QString(), 0, 100, this);
     // Without a reset the dialog would show itself after its minimum duration, run or not.
     m_progress->reset();
-
-    connect(m_loader, &FirmwareLoader::progressPercent, this, qOverload<int>(&FirmwareTab::updateProgress));
-    connect(m_loader, &FirmwareLoader::progressMessage, this,
-            qOverload<const QString &>(&FirmwareTab::updateProgress));
-    connect(m_loader, &FirmwareLoader::progressFinished, this, &FirmwareTab::progressFinished);
+    followFlow();
+    syncOptions();
 }
 
-FirmwareTab::~FirmwareTab()
+FirmwareTab::~FirmwareTab() = default;
+
+void FirmwareTab::followFlow()
 {
-    deleteUpdaterFile();
+    connect(m_flow, &UpdateFlow::stopStreaming, this, &FirmwareTab::stopStreaming);
+    connect(m_flow, &UpdateFlow::startBootstraploader, this, &FirmwareTab::startBootstraploader);
+    connect(m_flow, &UpdateFlow::stopChecking, this, &FirmwareTab::stopChecking);
+    connect(m_flow, &UpdateFlow::startChecking, this, &FirmwareTab::startChecking);
+    connect(m_flow, &UpdateFlow::writeSerialNumber, this, &FirmwareTab::writeSerialNumber);
+    connect(m_flow, &UpdateFlow::writeNewSerialNumber, this, &FirmwareTab::writeNewSerialNumber);
+    connect(m_flow, &UpdateFlow::calibrateDevice, this, &FirmwareTab::calibrateDevice);
+    connect(m_flow, &UpdateFlow::readAll, this, &FirmwareTab::readAll);
+    connect(m_flow, &UpdateFlow::saveCurrentToDefaults, this, &FirmwareTab::saveCurrentToDefaults);
+
+    connect(m_flow, &UpdateFlow::progressPercent, this, qOverload<int>(&FirmwareTab::updateProgress));
+    connect(m_flow, &UpdateFlow::progressMessage, this, qOverload<const QString &>(&FirmwareTab::updateProgress));
+    connect(m_flow->loader(), &FirmwareLoader::progressFinished, this, &FirmwareTab::progressFinished);
+    connect(m_flow, &UpdateFlow::status, m_bslStatusLabel, &QLabel::setText);
+    connect(m_flow, &UpdateFlow::started, this, [this] {
+        setEnabled(false);
+        stopCheckBSLHID();
+    });
+    connect(m_flow, &UpdateFlow::resumed, this, &FirmwareTab::resumeChecking);
+    connect(m_flow, &UpdateFlow::failed, this, &FirmwareTab::showFailure);
+    connect(m_flow, &UpdateFlow::writingSerial, this, [this] { m_serialLabel->setText(tr("Writing Serial...")); });
+    connect(m_flow, &UpdateFlow::calibrating, this,
+            [this] { setCalibrationText(tr("Calibrating..."), Qt::black); });
+    connect(m_flow, &UpdateFlow::calibrated, this, [this] { m_serialLabel->setText(tr("Saving...")); });
+
+    for (QCheckBox *box : {m_onlyIfOlder, m_writeSerialBox, m_forceNewSerial, m_calibrateAndSave})
+        connect(box, &QCheckBox::toggled, this, &FirmwareTab::syncOptions);
+}
+
+void FirmwareTab::syncOptions()
+{
+    UpdateFlow::Options options;
+    options.file = m_fileName;
+    options.writeSerial = m_writeSerialBox->isChecked();
+    options.forceNewSerial = m_forceNewSerial->isChecked();
+    options.calibrateAndSave = m_calibrateAndSave->isChecked();
+    options.onlyIfOlder = m_onlyIfOlder->isChecked();
+    // The firmware and updater windows give the board longer to come back as a loader.
+    options.hosted = m_simpleView || m_updaterMode;
+    m_flow->setOptions(options);
+}
+
+FirmwareLoader *FirmwareTab::loader() const
+{
+    return m_flow->loader();
 }
 
 QGroupBox *FirmwareTab::createLoaderGroup()
@@ -143,10 +172,10 @@ void FirmwareTab::setDeviceInfo(DeviceInfo *info)
         disconnect(m_info, nullptr, this, nullptr);
     m_info = info;
     qDebug().nospace() << "linking device info with updaterMode: " << m_updaterMode;
+    m_flow->setDeviceInfo(info);
     connect(info, &DeviceInfo::serialChanged, this, &FirmwareTab::updateSerialLabel);
     connect(info, &DeviceInfo::settingsSaved, this, &FirmwareTab::defaultsSaved);
     connect(info, &DeviceInfo::calibratePass, this, &FirmwareTab::calibratePass);
-    connect(info, &DeviceInfo::validatedTrue, this, &FirmwareTab::validated);
     // A tab opened after the board connected has missed its serial.
     if (info->isValidated())
         m_serialLabel->setText(serialText());
@@ -167,6 +196,7 @@ void FirmwareTab::setSimpleView()
     m_calibrationLabel->hide();
     m_simpleView = true;
     m_updaterMode = false;
+    syncOptions();
 }
 
 void FirmwareTab::setUpdaterView()
@@ -177,6 +207,7 @@ void FirmwareTab::setUpdaterView()
     m_updateButton->hide();
     m_simpleView = false;
     m_updaterMode = true;
+    syncOptions();
 }
 
 void FirmwareTab::manufacturerMode()
@@ -186,13 +217,14 @@ void FirmwareTab::manufacturerMode()
         box->setChecked(true);
     m_simpleView = false;
     m_updaterMode = false;
+    syncOptions();
 }
 
 // ---------------------------------------------------------------- BSL poll
 
 int FirmwareTab::numBSLDevices() const
 {
-    return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
+    return UpdateFlow::numBSLDevices();
 }
 
 void FirmwareTab::startCheckBSLHID()
@@ -254,67 +286,36 @@ void FirmwareTab::disconnected()
 
 void FirmwareTab::updateStart()
 {
-    if (numBSLDevices() == 0) {
-        qDebug() << "current version" << m_info->versionText();
-        if (!m_onlyIfOlder->isChecked())
-            m_updateOnConnect->setChecked(false);
-        else if (m_info->version() > NewestOutdatedVersion)
-            return;
-    }
-    setEnabled(false);
-    stopCheckBSLHID();
-    m_bslStatusLabel->setText(tr("Starting Update..."));
-    if (numBSLDevices() != 0) {
-        updateFirmware();
-        return;
-    }
-    // A file that cannot be flashed must not send a running board into its loader.
-    const QString problem =
-        m_fileName.isEmpty() ? tr("No file specified.") : FirmwareLoader::fileProblem(m_fileName).trimmed();
-    if (!problem.isEmpty()) {
-        m_bslStatusLabel->setText(problem);
-        UserPrompt::warning(this, tr("File Error"), problem);
-        resumeChecking();
-        return;
-    }
-    QTimer::singleShot(StopStreamingDelay, this, &FirmwareTab::stopStreaming);
-    QTimer::singleShot(BootstraploaderDelay, this, &FirmwareTab::startBootstraploader);
-    // The firmware and updater windows give the board longer to come back as a loader.
-    QTimer::singleShot(m_simpleView || m_updaterMode ? HostedFlashDelay : ManufacturerFlashDelay, this,
-                       &FirmwareTab::updateFirmware);
+    // Without the version gate an update on connect is a one-off.
+    if (!m_onlyIfOlder->isChecked() && numBSLDevices() == 0)
+        m_updateOnConnect->setChecked(false);
+    m_flow->start();
 }
 
 void FirmwareTab::updateFirmware()
 {
-    if (m_fileName.isEmpty()) {
-        UserPrompt::warning(this, tr("File Error"), tr("No file specified."));
-        resumeChecking();
-        return;
-    }
-    if (numBSLDevices() != 0) {
-        m_bslStatusLabel->setText(tr("BSL Device Found.  Loading firmware file..."));
-        // The link leaves the board alone while it is flashed; the end of the run lets it look again.
-        emit stopChecking();
-        m_progress->setCancelButton(nullptr);
-        m_loader->programFirmware(m_fileName);
-        return;
-    }
-    if (!m_updaterMode)
-        UserPrompt::warning(this, tr("Device Error"),
-                            tr("Device not in BSL Mode.  Please wait for the system to detect the BSL device "
-                               "before manually updating again."));
-    resumeChecking();
+    m_flow->updateFirmware();
+}
+
+void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason)
+{
+    if (failure == UpdateFlow::Failure::File)
+        UserPrompt::warning(this, tr("File Error"), reason);
+    else if (failure == UpdateFlow::Failure::NotInLoader && !m_updaterMode)
+        UserPrompt::warning(this, tr("Device Error"), reason);
 }
 
 void FirmwareTab::resumeChecking()
 {
     setEnabled(true);
-    emit startChecking();
     startCheckBSLHID();
 }
 
 void FirmwareTab::updateProgress(int value)
 {
+    // A new run: the Close button of a failed one goes.
+    if (value < 0)
+        m_progress->setCancelButton(nullptr);
     if (!m_progress->isVisible()) {
         m_progress->show();
         m_progress->setEnabled(true);
@@ -329,46 +330,15 @@ void FirmwareTab::updateProgress(const QString &message)
     m_bslStatusLabel->setText(message);
 }
 
+// The flow has looked at the serial and given the board back to the link by now.
 void FirmwareTab::progressFinished()
 {
-    m_serialToRestore = m_info->serial();
-    m_restoreSerialValid = m_info->isSerialValid();
-    qDebug() << "progres Finished!";
-    if (m_writeSerialBox->isChecked() || m_restoreSerialValid)
-        m_writeSerialPending = true;
     // A failed run leaves its message up until the user has read it.
     if (m_progress->isVisible())
         m_progress->setCancelButtonText(tr("Close"));
-    resumeChecking();
 }
 
 // ---------------------------------------------------------------- after flashing
-
-void FirmwareTab::validated()
-{
-    qDebug() << "validated";
-    if (!m_writeSerialPending)
-        return;
-    qDebug() << "Writing Serial...";
-    m_serialLabel->setText(tr("Writing Serial..."));
-    QTimer::singleShot(SerialStopStreamingDelay, this, &FirmwareTab::stopStreaming);
-    QTimer::singleShot(WriteSerialDelay, this, &FirmwareTab::writeSerial);
-    if (m_calibrateAndSave->isChecked()) {
-        qDebug() << "Calibrating...";
-        setCalibrationText(tr("Calibrating..."), Qt::black);
-        QTimer::singleShot(CalibrateDelay, this, &FirmwareTab::calibrateDevice);
-    }
-    m_writeSerialPending = false;
-    m_saveAfterCalibration = true;
-}
-
-void FirmwareTab::writeSerial()
-{
-    if (m_restoreSerialValid && !m_forceNewSerial->isChecked())
-        emit writeSerialNumber(m_serialToRestore);
-    else
-        emit writeNewSerialNumber(m_info->versionText());
-}
 
 void FirmwareTab::calibratePass(bool passed)
 {
@@ -376,12 +346,6 @@ void FirmwareTab::calibratePass(bool passed)
         setCalibrationText(tr("Calibration Passed"), Qt::darkGreen);
     else
         setCalibrationText(tr("Calibration FAILED"), Qt::red);
-    if (!m_saveAfterCalibration)
-        return;
-    m_serialLabel->setText(tr("Saving..."));
-    emit readAll();
-    QTimer::singleShot(SaveDefaultsDelay, this, &FirmwareTab::saveCurrentToDefaults);
-    m_saveAfterCalibration = false;
 }
 
 void FirmwareTab::setCalibrationText(const QString &text, const QColor &color)
@@ -448,53 +412,20 @@ void FirmwareTab::setFileName(const QString &name)
 {
     m_fileName = name;
     m_fileNameLabel->setText(name);
+    syncOptions();
 }
 
 bool FirmwareTab::setUpdaterFile(const QString &fname)
 {
-    if (fname.isEmpty())
+    if (!m_flow->setFirmware(fname))
         return false;
-    QString name = fname;
-    if (fname.startsWith(QLatin1Char(':'))) {
-        deleteUpdaterFile();
-        name = copyResource(fname);
-        if (name.isEmpty())
-            return false;
-        m_temporaryCopy = name;
-    }
-    setFileName(name);
+    setFileName(m_flow->options().file);
     for (QCheckBox *box : {m_writeSerialBox, m_onlyIfOlder, m_calibrateAndSave, m_updateOnConnect})
         box->setChecked(true);
     return true;
 }
 
-QString FirmwareTab::copyResource(const QString &resource)
-{
-    QFile source(resource);
-    if (!source.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray text = source.readAll();
-    // Unique and outside the working directory: no user file is overwritten, and a
-    // read-only working directory does not matter. Byte for byte, so the CR LF line ends stay.
-    // A temp folder that does not exist comes back empty; the copy must not land in "/".
-    const QString folder = QDir::tempPath();
-    if (folder.isEmpty())
-        return QString();
-    QTemporaryFile copy(folder + QStringLiteral("/Firmware-XXXXXX.txt"));
-    copy.setAutoRemove(false);
-    if (!copy.open())
-        return QString();
-    if (copy.write(text) != text.size() || !copy.flush()) {
-        copy.remove();
-        return QString();
-    }
-    return copy.fileName();
-}
-
 void FirmwareTab::deleteUpdaterFile()
 {
-    if (m_temporaryCopy.isEmpty())
-        return;
-    QFile::remove(m_temporaryCopy);
-    m_temporaryCopy.clear();
+    m_flow->deleteFirmwareCopy();
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Flashes the board's firmware through its bootstrap loader and, afterwards, restores or
-// writes its serial number, calibrates it and saves its defaults. Serves three hosts:
+// The view of a firmware update (UpdateFlow): its check boxes are the flow's options, its labels
+// and progress dialog show the flow's reports, and it relays the flow's requests. Serves three hosts:
 // manufacturer mode (test window), simple view (firmware window), updater view (updater window).
 // setDeviceInfo must be called before the tab is used.
+#include "flash/updateflow.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -29,7 +31,7 @@ public:
     int numBSLDevices() const;
 
     bool isCheckingBSLHID() const;
-    FirmwareLoader *loader() const { return m_loader; }
+    FirmwareLoader *loader() const;
     QString fileName() const { return m_fileName; }
     QString logStamp() const { return m_logStamp; }
     QProgressDialog *progressDialog() const { return m_progress; }
@@ -68,31 +70,27 @@ public slots:
     void checkBSLHID();
     void toggleCheckBSLHID(bool check);
     void updateFirmware();
-    void writeSerial();
     void updateSerialLabel();
     void logData();
-    void validated();
     void calibratePass(bool passed);
     void defaultsSaved();
 
 private:
     QGroupBox *createLoaderGroup();
     QGroupBox *createLoggerGroup();
-    QString copyResource(const QString &resource);
+    void followFlow();
+    // The check boxes, file and view as the flow's options.
+    void syncOptions();
+    void showFailure(UpdateFlow::Failure failure, const QString &reason);
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
     void setCalibrationText(const QString &text, const QColor &color);
 
     DeviceInfo *m_info = nullptr;
-    QString m_serialToRestore;
-    bool m_restoreSerialValid = false;
-    bool m_writeSerialPending = false;
-    bool m_saveAfterCalibration = false;
     QString m_fileName;
-    QString m_temporaryCopy;
     QString m_logStamp;
-    FirmwareLoader *m_loader = nullptr;
+    UpdateFlow *m_flow = nullptr;
     bool m_updaterMode = false;
     bool m_simpleView = false;
     QTimer *m_pollTimer = nullptr;

@@ -1,0 +1,267 @@
+#include "flash/updateflow.h"
+
+#include "core/deviceinfo.h"
+#include "core/identity.h"
+#include "flash/firmwareloader.h"
+#include "link/serialinterface.h"
+#include "loadwell/loadwell.h"
+#include "settings/settings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <QTimer>
+
+namespace {
+const int NewestOutdatedVersion = Identity::SupportedFirmware - 1;
+const int StopStreamingDelay = 1500;
+const int BootstraploaderDelay = 2000;
+const int HostedFlashDelay = 12000;
+const int ManufacturerFlashDelay = 7000;
+const int SerialStopStreamingDelay = 500;
+const int WriteSerialDelay = 1000;
+const int CalibrateDelay = 1500;
+const int SaveDefaultsDelay = 1500;
+} // namespace
+
+UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent), m_loader(new FirmwareLoader(this))
+{
+    connect(m_loader, &FirmwareLoader::progressPercent, this, &UpdateFlow::progressPercent);
+    connect(m_loader, &FirmwareLoader::progressMessage, this, [this](const QString &message) {
+        m_lastMessage = message;
+        emit progressMessage(message);
+    });
+    connect(m_loader, &FirmwareLoader::progressFinished, this, &UpdateFlow::progressFinished);
+}
+
+UpdateFlow::~UpdateFlow()
+{
+    deleteFirmwareCopy();
+}
+
+void UpdateFlow::setDeviceInfo(DeviceInfo *info)
+{
+    if (m_info)
+        disconnect(m_info, nullptr, this, nullptr);
+    m_info = info;
+    connect(info, &DeviceInfo::validatedTrue, this, &UpdateFlow::validated);
+    connect(info, &DeviceInfo::calibratePass, this, &UpdateFlow::calibratePass);
+    connect(info, &DeviceInfo::settingsSaved, this, &UpdateFlow::defaultsSaved);
+}
+
+void UpdateFlow::driveLink(SerialInterface *link)
+{
+    connect(this, &UpdateFlow::stopStreaming, link, &SerialInterface::stopStreaming);
+    connect(this, &UpdateFlow::startBootstraploader, link, &SerialInterface::startBootstraploader);
+    connect(this, &UpdateFlow::stopChecking, link, &SerialInterface::stopChecking);
+    connect(this, &UpdateFlow::startChecking, link, &SerialInterface::startChecking);
+    connect(this, &UpdateFlow::writeSerialNumber, link, &SerialInterface::writeSerialNumber);
+    connect(this, &UpdateFlow::writeNewSerialNumber, link, &SerialInterface::writeNewSerialNumber);
+    connect(this, &UpdateFlow::calibrateDevice, link, &SerialInterface::calibrateDevice);
+    connect(this, &UpdateFlow::readAll, link, &SerialInterface::readAll);
+    connect(this, &UpdateFlow::saveCurrentToDefaults, link, &SerialInterface::saveSettings);
+}
+
+int UpdateFlow::numBSLDevices()
+{
+    return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
+}
+
+// ---------------------------------------------------------------- flashing
+
+bool UpdateFlow::start()
+{
+    if (numBSLDevices() == 0) {
+        qDebug() << "current version" << m_info->versionText();
+        if (m_options.onlyIfOlder && m_info->version() > NewestOutdatedVersion) {
+            // A board that is current again in the middle of a run is that run's to finish.
+            if (!m_running)
+                emit finished(true, tr("The device already runs firmware %1.").arg(m_info->versionText()));
+            return false;
+        }
+    }
+    m_running = true;
+    emit started();
+    emit status(tr("Starting Update..."));
+    if (numBSLDevices() != 0) {
+        updateFirmware();
+        return true;
+    }
+    // A file that cannot be flashed must not send a running board into its loader.
+    const QString problem = m_options.file.isEmpty() ? tr("No file specified.")
+                                                     : FirmwareLoader::fileProblem(m_options.file).trimmed();
+    if (!problem.isEmpty()) {
+        emit status(problem);
+        giveUp(Failure::File, problem);
+        return true;
+    }
+    QTimer::singleShot(StopStreamingDelay, this, &UpdateFlow::stopStreaming);
+    QTimer::singleShot(BootstraploaderDelay, this, &UpdateFlow::startBootstraploader);
+    QTimer::singleShot(m_options.hosted ? HostedFlashDelay : ManufacturerFlashDelay, this,
+                       &UpdateFlow::updateFirmware);
+    return true;
+}
+
+void UpdateFlow::updateFirmware()
+{
+    if (m_options.file.isEmpty()) {
+        giveUp(Failure::File, tr("No file specified."));
+        return;
+    }
+    if (numBSLDevices() == 0) {
+        giveUp(Failure::NotInLoader, tr("Device not in BSL Mode.  Please wait for the system to detect the BSL "
+                                        "device before manually updating again."));
+        return;
+    }
+    emit status(tr("BSL Device Found.  Loading firmware file..."));
+    // The link leaves the board alone while it is flashed; the end of the run lets it look again.
+    emit stopChecking();
+    if (!m_loader->programFirmware(m_options.file)) {
+        emit failed(Failure::Flashing, m_lastMessage.trimmed());
+        finish(false, m_lastMessage.trimmed());
+        return;
+    }
+    emit flashed();
+    if (!m_writeSerialPending)
+        finish(true, m_lastMessage.trimmed());
+}
+
+void UpdateFlow::giveUp(Failure failure, const QString &reason)
+{
+    emit failed(failure, reason);
+    finish(false, reason);
+    emit startChecking();
+    emit resumed();
+}
+
+void UpdateFlow::finish(bool ok, const QString &message)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    emit finished(ok, message);
+}
+
+void UpdateFlow::progressFinished()
+{
+    m_serialToRestore = m_info->serial();
+    m_restoreSerialValid = m_info->isSerialValid();
+    qDebug() << "progres Finished!";
+    if (m_options.writeSerial || m_restoreSerialValid)
+        m_writeSerialPending = true;
+    emit startChecking();
+    emit resumed();
+}
+
+// ---------------------------------------------------------------- after flashing
+
+void UpdateFlow::validated()
+{
+    qDebug() << "validated";
+    if (!m_writeSerialPending)
+        return;
+    qDebug() << "Writing Serial...";
+    emit writingSerial();
+    QTimer::singleShot(SerialStopStreamingDelay, this, &UpdateFlow::stopStreaming);
+    QTimer::singleShot(WriteSerialDelay, this, &UpdateFlow::writeSerial);
+    m_calibrationPending = m_options.calibrateAndSave;
+    if (m_calibrationPending) {
+        qDebug() << "Calibrating...";
+        emit calibrating();
+        QTimer::singleShot(CalibrateDelay, this, &UpdateFlow::calibrateDevice);
+    }
+    m_writeSerialPending = false;
+    m_saveAfterCalibration = true;
+}
+
+void UpdateFlow::writeSerial()
+{
+    if (m_restoreSerialValid && !m_options.forceNewSerial)
+        emit writeSerialNumber(m_serialToRestore);
+    else
+        emit writeNewSerialNumber(m_info->versionText());
+    emit serialWritten();
+    if (!m_calibrationPending)
+        finish(true, tr("Serial Written"));
+}
+
+void UpdateFlow::calibratePass(bool passed)
+{
+    if (!m_saveAfterCalibration)
+        return;
+    m_saveAfterCalibration = false;
+    m_calibrationPassed = passed;
+    emit calibrated(passed);
+    emit readAll();
+    QTimer::singleShot(SaveDefaultsDelay, this, &UpdateFlow::saveDefaults);
+}
+
+// Only a save answered after this request ends the flow: the link reports reading the stored
+// defaults the same way.
+void UpdateFlow::saveDefaults()
+{
+    m_savePending = true;
+    emit saveCurrentToDefaults();
+}
+
+void UpdateFlow::defaultsSaved()
+{
+    if (!m_savePending)
+        return;
+    m_savePending = false;
+    emit saved();
+    if (m_calibrationPassed)
+        finish(true, tr("Settings Saved"));
+    else
+        finish(false, tr("Calibration FAILED"));
+}
+
+// ---------------------------------------------------------------- file
+
+bool UpdateFlow::setFirmware(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    deleteFirmwareCopy();
+    QString file = name;
+    if (name.startsWith(QLatin1Char(':'))) {
+        file = copyResource(name);
+        if (file.isEmpty())
+            return false;
+        m_temporaryCopy = file;
+    }
+    m_options.file = file;
+    return true;
+}
+
+QString UpdateFlow::copyResource(const QString &resource) const
+{
+    QFile source(resource);
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray text = source.readAll();
+    // Unique and outside the working directory: no user file is overwritten, and a
+    // read-only working directory does not matter. Byte for byte, so the CR LF line ends stay.
+    // A temp folder that does not exist comes back empty; the copy must not land in "/".
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty())
+        return QString();
+    QTemporaryFile copy(folder + QStringLiteral("/Firmware-XXXXXX.txt"));
+    copy.setAutoRemove(false);
+    if (!copy.open())
+        return QString();
+    if (copy.write(text) != text.size() || !copy.flush()) {
+        copy.remove();
+        return QString();
+    }
+    return copy.fileName();
+}
+
+void UpdateFlow::deleteFirmwareCopy()
+{
+    if (m_temporaryCopy.isEmpty())
+        return;
+    QFile::remove(m_temporaryCopy);
+    m_temporaryCopy.clear();
+}
