@@ -46,7 +46,8 @@ CliSession::~CliSession()
 bool CliSession::simulate(const BoardConfig &config)
 {
     m_virtualBoard = std::make_unique<VirtualBoard>(config);
-    if (m_virtualBoard->start())
+    // A blank board starts in its loader, with no serial device.
+    if (m_virtualBoard->start() || config.blankFlash)
         return true;
     return fail(ExitStatus::NoBoard, tr("The virtual board could not start: no pseudo-terminal."));
 }
@@ -124,6 +125,9 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
         Outcome outcome;
         if (!open(candidate, &outcome)) {
             problem = refusal(candidate, outcome);
+            // An outdated board stays open: the update flow takes it into its loader from here.
+            if (outcome == Outcome::Outdated)
+                return fail(ExitStatus::BoardFault, problem);
             m_link.close();
             continue;
         }

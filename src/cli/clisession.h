@@ -60,6 +60,8 @@ public:
     // Runs the event loop until done() holds, the board left or timeoutMs passed; false unless done.
     bool waitFor(const std::function<bool()> &done, int timeoutMs);
     bool isDisconnected() const { return m_disconnected; }
+    // The last board opened runs firmware older than supported, and waits to be updated.
+    bool isOutdated() const { return m_outcome == Outcome::Outdated; }
 
     // Records why the command fails; returns false.
     bool fail(int status, const QString &text);

@@ -3,6 +3,7 @@
 #include "cli/cliprinter.h"
 #include "cli/clisession.h"
 #include "cli/exitstatus.h"
+#include "cli/flashcommand.h"
 #include "cli/registercommands.h"
 #include "cli/streamcommand.h"
 #include "cli/terminalprompt.h"
@@ -24,6 +25,18 @@ void nameApplication()
     QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 }
 
+int flash(const CliCommandLine &commandLine, CliSession &session, const CliPrinter &printer)
+{
+    FlashCommand::Options options;
+    options.file = commandLine.arguments().value(0);
+    options.builtin = commandLine.isSet(QStringLiteral("builtin"));
+    options.confirmed = commandLine.isSet(QStringLiteral("yes"));
+    options.newSerial = commandLine.isSet(QStringLiteral("new-serial"));
+    options.port = commandLine.value(QStringLiteral("port"));
+    options.serial = commandLine.value(QStringLiteral("serial"));
+    return FlashCommand(session, printer).run(options);
+}
+
 int runOnBoard(const CliCommandLine &commandLine, CliSession &session)
 {
     const QString command = commandLine.command();
@@ -31,6 +44,8 @@ int runOnBoard(const CliCommandLine &commandLine, CliSession &session)
     const CliPrinter printer(commandLine.isSet(QStringLiteral("json")));
     if (command == QLatin1String("list"))
         return BoardCommands(session, printer).list();
+    if (command == QLatin1String("flash"))
+        return flash(commandLine, session, printer);
     if (!session.connectBoard(commandLine.value(QStringLiteral("port")), commandLine.value(QStringLiteral("serial")))) {
         CliPrinter::problem(session.error());
         return session.status();
@@ -46,8 +61,6 @@ int runOnBoard(const CliCommandLine &commandLine, CliSession &session)
         return registers.save(arguments.value(0), commandLine.isSet(QStringLiteral("force")));
     if (command == QLatin1String("load"))
         return registers.load(arguments.value(0));
-    if (command == QLatin1String("flash"))
-        return ExitStatus::Usage;
     StreamCommand::Options options;
     QString error;
     if (!StreamCommand::readOptions(commandLine, &options, &error)) {
@@ -65,6 +78,8 @@ QString argumentProblem(const CliCommandLine &commandLine)
     const bool takesFile = command == QLatin1String("save") || command == QLatin1String("load");
     if (takesFile && count != 1)
         return QCoreApplication::translate("CliCommandLine", "%1 takes one FILE.").arg(command);
+    if (command == QLatin1String("flash") && count > 1)
+        return QCoreApplication::translate("CliCommandLine", "flash takes one FILE at most.");
     const bool takesNone = command == QLatin1String("list") || command == QLatin1String("info")
                            || command == QLatin1String("stream");
     if (takesNone && count > 0)

@@ -1,0 +1,332 @@
+// The vx200-evm command line, run as its own process against the virtual board: in the tool
+// itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr int CommandMs = 120000;
+
+struct Run
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
+    QJsonArray jsonArray() const { return QJsonDocument::fromJson(out).array(); }
+};
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void refusesBadUse_data();
+    void refusesBadUse();
+    void writesInPhysicalUnitsAndReadsBack();
+    void refusesAValueBeforeWritingAnything();
+    void savesAndLoadsSettings();
+    void corruptSettingsFileChangesNothing();
+    void streamsEverySampleToTheLog();
+    void streamsJsonLinesToAPipe();
+    void unplugMidStreamKeepsEverySample();
+    void listsBoardsAndLoaders();
+    void flashesTheBuiltInImage();
+
+private:
+    Run cli(const QStringList &arguments);
+    QProcess *startCli(const QStringList &arguments);
+    QString startSim(const QStringList &arguments = {});
+    QProcessEnvironment environment() const;
+
+    QTemporaryDir *m_dir = nullptr;
+    QProcess *m_sim = nullptr;
+};
+
+QProcessEnvironment TestCli::environment() const
+{
+    // The tool's settings file, and the window program's, stay out of the user's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path());
+    return environment;
+}
+
+void TestCli::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCli::cleanup()
+{
+    if (m_sim) {
+        m_sim->terminate();
+        m_sim->waitForFinished(5000);
+        delete m_sim;
+        m_sim = nullptr;
+    }
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+QProcess *TestCli::startCli(const QStringList &arguments)
+{
+    auto *process = new QProcess(this);
+    process->setProcessEnvironment(environment());
+    process->setWorkingDirectory(m_dir->path());
+    process->start(QStringLiteral(VX_CLI_BINARY), arguments);
+    process->closeWriteChannel();
+    return process;
+}
+
+Run TestCli::cli(const QStringList &arguments)
+{
+    QProcess *process = startCli(arguments);
+    Run run;
+    if (process->waitForFinished(CommandMs) && process->exitStatus() == QProcess::NormalExit)
+        run.status = process->exitCode();
+    run.out = process->readAllStandardOutput();
+    run.err = process->readAllStandardError();
+    delete process;
+    return run;
+}
+
+QString TestCli::startSim(const QStringList &arguments)
+{
+    m_sim = new QProcess;
+    m_sim->start(QStringLiteral(VX_SIM_BINARY), arguments);
+    if (!m_sim->waitForReadyRead(10000))
+        return QString();
+    return QString::fromLocal8Bit(m_sim->readLine()).trimmed();
+}
+
+void TestCli::refusesBadUse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+
+    const QString simulate = QStringLiteral("--simulate");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Exit statuses";
+    QTest::newRow("command help") << QStringList{"stream", "--help"} << 0 << "--interval";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << "Unknown command";
+    QTest::newRow("option of another command") << QStringList{"read", "--yes"} << 2 << "yes";
+    QTest::newRow("write without values") << QStringList{"write", simulate} << 2 << "REG=VALUE";
+    QTest::newRow("save without file") << QStringList{"save", simulate} << 2 << "one FILE";
+    QTest::newRow("unknown register") << QStringList{"read", simulate, "Rp_MAXX"} << 2 << "No register";
+    QTest::newRow("read-only register") << QStringList{"write", simulate, "REVISION_ID=1"} << 2 << "read-only";
+    QTest::newRow("interval too short") << QStringList{"stream", simulate, "--interval", "0.01"} << 2 << "--interval";
+    QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "Cannot open";
+    QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
+    QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
+    QTest::newRow("flash a bad file") << QStringList{"flash", simulate, "--yes", "missing.txt"} << 5 << "missing.txt";
+    QTest::newRow("save over a file") << QStringList{"save", simulate, "existing.csv"} << 5 << "--force";
+}
+
+void TestCli::refusesBadUse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    QFile existing(m_dir->filePath(QStringLiteral("existing.csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me\n");
+    existing.close();
+
+    const Run run = cli(arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2((run.out + run.err).contains(says.toUtf8()), run.err.constData());
+    if (status != 0)
+        QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("keep me\n"));
+}
+
+void TestCli::writesInPhysicalUnitsAndReadsBack()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    // Power Mode Active turns on the write protection the link wraps each later write in.
+    Run run = cli({"write", "--port", port, "--json", "POWER_MODE=Active", "Rp_MAX=12.12kOhm", "VX_RESPTIME=384 cycles",
+                   "COMPARATOR_THRESHOLD_HIGH_RAW=0x1234"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.jsonArray().size(), 4);
+    QCOMPARE(run.jsonArray().at(1).toObject().value("raw").toString(), QStringLiteral("0x15"));
+
+    run = cli({"read", "--port", port, "--json", "Rp_MAX", "0x04", "Response Time", "Power Mode", "0x06", "0x07"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QJsonArray registers = run.jsonArray();
+    QCOMPARE(registers.at(0).toObject().value("value").toString(), QStringLiteral("12.120 kOhms"));
+    QCOMPARE(registers.at(2).toObject().value("code").toInt(), 3);
+    QCOMPARE(registers.at(3).toObject().value("value").toString(), QStringLiteral("Active"));
+    QCOMPARE(registers.at(4).toObject().value("raw").toString(), QStringLiteral("0x34"));
+    QCOMPARE(registers.at(5).toObject().value("raw").toString(), QStringLiteral("0x12"));
+    // The amplitude bits beside the response time kept their value.
+    QCOMPARE(registers.at(1).toObject().value("code").toInt() & 0x3, 0x3);
+}
+
+void TestCli::refusesAValueBeforeWritingAnything()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const Run before = cli({"read", "--port", port, "--json", "Rp_MIN"});
+    QCOMPARE(before.status, 0);
+    const Run refused = cli({"write", "--port", port, "Rp_MIN=0x20", "Rp_MAX=12.1kOhm"});
+    QCOMPARE(refused.status, 2);
+    QVERIFY(refused.err.contains("nearest"));
+    QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MIN"}).out, before.out);
+}
+
+void TestCli::savesAndLoadsSettings()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const QString file = m_dir->filePath(QStringLiteral("regs.csv"));
+    QCOMPARE(cli({"save", "--port", port, file}).status, 0);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList lines = QString::fromLatin1(saved.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    saved.close();
+    QVERIFY(lines.at(0).contains(QLatin1String("Register Configuration File")));
+    QCOMPARE(lines.at(1), QStringLiteral("Address,Value,Default,Type,Register Name"));
+    QCOMPARE(lines.at(3), QStringLiteral("0x01,0x13,0x13,Byte,Rp_MAX"));
+
+    lines[3] = QStringLiteral("0x01,0x18,0x13,Byte,Rp_MAX");
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    saved.write(lines.join(QLatin1Char('\n')).toLatin1() + '\n');
+    saved.close();
+    const Run loaded = cli({"load", "--port", port, file});
+    QVERIFY2(loaded.status == 0, loaded.err.constData());
+    QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MAX"}).jsonArray().at(0).toObject().value("raw").toString(),
+             QStringLiteral("0x18"));
+
+    // Replaced whole with --force: the file holds one copy of the settings, not two.
+    QCOMPARE(cli({"save", "--port", port, "--force", file}).status, 0);
+    QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(saved.readAll().count("Register Configuration File"), 1);
+}
+
+void TestCli::corruptSettingsFileChangesNothing()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const QString file = m_dir->filePath(QStringLiteral("regs.csv"));
+    QCOMPARE(cli({"save", "--port", port, file}).status, 0);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+    QByteArray text = saved.readAll();
+    saved.close();
+    text.replace("0x01,0x13", "0x01,0x14").replace("0x02,0x3A", "0x02,0xZZ");
+    QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    saved.write(text);
+    saved.close();
+
+    // The registers a settings file holds; the others carry live measurements.
+    const QStringList settings{"read", "--port", port, "--json", "0x01", "0x02", "0x03", "0x04", "0x05", "0x06",
+                               "0x07", "0x08", "0x09", "0x0A", "0x0B"};
+    const Run before = cli(settings);
+    QCOMPARE(before.status, 0);
+    const Run refused = cli({"load", "--port", port, file});
+    QCOMPARE(refused.status, 5);
+    QVERIFY(refused.err.contains("Cannot read file"));
+    QCOMPARE(cli(settings).out, before.out);
+}
+
+void TestCli::streamsEverySampleToTheLog()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    const Run run = cli({"stream", "--port", port, "--seconds", "1", "--interval", "0.05", "--out", log, "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QJsonObject summary = run.json();
+    QCOMPARE(summary.value("lost").toInt(), 0);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<QByteArray> rows = file.readAll().split('\n');
+    QCOMPARE(rows.last(), QByteArray());
+    QCOMPARE(rows.size() - 1, summary.value("received").toInt());
+    QVERIFY(rows.size() > 5000);
+    // Time stamp, proximity, unit, inductance, "uH", proximity, count and a closing comma.
+    const QList<QByteArray> fields = rows.first().split(',');
+    QCOMPARE(fields.size(), 8);
+    QCOMPARE(fields.at(4), QByteArray("uH"));
+    QCOMPARE(fields.at(1), fields.at(5));
+    QVERIFY(rows.at(0).left(21) <= rows.at(1).left(21));
+    QVERIFY(rows.at(1).mid(22, 3) == "050" || rows.at(1).mid(22, 3) == "000");
+}
+
+void TestCli::streamsJsonLinesToAPipe()
+{
+    const Run run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "10", "--format", "jsonl",
+                         "--proximity-only"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QVERIFY(lines.size() >= 10);
+    for (const QByteArray &line : lines) {
+        const QJsonObject row = QJsonDocument::fromJson(line).object();
+        QVERIFY2(row.contains("time") && row.value("proximity").isDouble() && !row.contains("count"), line.constData());
+    }
+    // No progress line when the error output is not a terminal: only the summary.
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY(run.err.contains(QByteArray::number(lines.size()) + " samples received"));
+}
+
+void TestCli::unplugMidStreamKeepsEverySample()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    QProcess *stream = startCli({"stream", "--port", port, "--seconds", "60", "--interval", "0.1", "--out", log, "--json"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 100000, 30000);
+    m_sim->write("unplug\n");
+    QVERIFY(m_sim->waitForBytesWritten(5000));
+    QVERIFY(stream->waitForFinished(30000));
+    QCOMPARE(stream->exitCode(), 6);
+    const QJsonObject summary = QJsonDocument::fromJson(stream->readAllStandardOutput()).object();
+    QVERIFY(summary.value("disconnected").toBool());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.endsWith(",\n"));
+    QCOMPARE(text.count('\n'), summary.value("received").toInt());
+    QVERIFY(stream->readAllStandardError().contains("disconnected"));
+    delete stream;
+}
+
+void TestCli::listsBoardsAndLoaders()
+{
+    Run run = cli({"list", "--simulate", "--type", "3", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject board = run.json().value("boards").toArray().at(0).toObject();
+    QCOMPARE(board.value("device").toString(), QStringLiteral("VX250"));
+    QCOMPARE(board.value("firmware").toString(), QStringLiteral("0x0300"));
+
+    run = cli({"list", "--simulate", "--blank", "--json"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.json().value("inBootstrapLoader").toInt(), 1);
+    QVERIFY(run.json().value("boards").toArray().isEmpty());
+}
+
+void TestCli::flashesTheBuiltInImage()
+{
+    const Run info = cli({"info", "--simulate", "--json"});
+    Run run = cli({"flash", "--simulate", "--builtin", "--yes", "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.json().value("serial"), info.json().value("serial"));
+    QCOMPARE(run.json().value("message").toString(), QStringLiteral("Settings Saved"));
+
+    run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
+    QCOMPARE(run.status, 4);
+    QVERIFY(run.err.contains("failed"));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
