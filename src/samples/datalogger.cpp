@@ -9,6 +9,7 @@
 
 namespace {
 const QString StampFormat = QStringLiteral("dd:MM:yy:hh:mm:ss:zzz");
+const QString SecondFormat = QStringLiteral("dd:MM:yy:hh:mm:ss:");
 
 QString joined(const QStringList &fields)
 {
@@ -74,10 +75,18 @@ void DataLogger::advance(int samples)
     m_fractionUs = total % 1000;
 }
 
+// Local time is looked up once per second of the clock: per row it would stat the zone file
+// for every sample.
 QString DataLogger::stamp() const
 {
-    return QDateTime::fromMSecsSinceEpoch(m_clockMs).toString(StampFormat)
-           + QStringLiteral(".%1").arg(m_fractionUs, 3, 10, QLatin1Char('0'));
+    const qint64 second = m_clockMs - ((m_clockMs % 1000) + 1000) % 1000;
+    if (second != m_stampSecond || m_stampPrefix.isEmpty()) {
+        m_stampSecond = second;
+        m_stampPrefix = QDateTime::fromMSecsSinceEpoch(second).toString(SecondFormat);
+    }
+    return m_stampPrefix + QStringLiteral("%1.%2")
+                               .arg(m_clockMs - second, 3, 10, QLatin1Char('0'))
+                               .arg(m_fractionUs, 3, 10, QLatin1Char('0'));
 }
 
 void DataLogger::writeRow(const QStringList &fields)

@@ -56,4 +56,6 @@ private:
     qint64 m_clockMs = 0;
     qint64 m_periodUs = 0;
     qint64 m_fractionUs = 0;
+    mutable qint64 m_stampSecond = 0;   // the clock's second whose text is the prefix
+    mutable QString m_stampPrefix;
 };
