@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>BoardCommands</name>
+    <message>
+        <source>%1  %2  firmware %3  serial %4%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (invalid)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n board(s) waiting in the bootstrap loader</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No board found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChartColumn</name>
     <message>
         <source>Right-click to toggle between sample point, average, min, and max</source>
@@ -21,6 +43,201 @@
     </message>
     <message>
         <source>Max: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CliCommandLine</name>
+    <message>
+        <source>List the boards present, and boards waiting in their bootstrap loader.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the identity of one board.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read registers by name or address (every whole-byte register when none is named).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write registers, by raw value (0x13) or in the configuration panel&apos;s units (Rp_MAX=12.12kOhm), and read them back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read every register and save the register settings file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load a register settings file into the board and read it back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stream samples into a CSV data log (or JSON lines) and count what was lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash firmware, then restore the serial number, calibrate and save defaults.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>How long to stream (default 10).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sampling period in milliseconds, at least 0.02 (default 1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append the rows to this file instead of writing them to the standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows as csv (the data log&apos;s format) or jsonl (default csv).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor capacitor in pF for the inductance (default: the window program&apos;s setting).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows carry the proximity only, as the log does with the second chart hidden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace a file that exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash the firmware image built into the program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash without asking.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write a new serial number instead of restoring the board&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use a virtual board inside the tool (its options below).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the board on this serial device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the board with this serial number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the result as JSON.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print debug lines.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;; run &quot;vx200-evm --help&quot; for the commands.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: vx200-evm COMMAND [options] [arguments]
+
+Talks to the VX200 EVM board from scripts, test benches and production lines.
+
+Commands:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
+Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
+
+Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes one FILE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flash takes one FILE at most.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 takes no arguments.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CliSession</name>
+    <message>
+        <source>The virtual board could not start: no pseudo-terminal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board on %1 runs firmware %2, older than the supported %3: update it with &quot;vx200-evm flash --builtin&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board on %1 runs firmware %2, newer than the supported %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board on %1 did not complete its identification (firmware version, serial number and device type).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>No board found; %n board(s) wait in the bootstrap loader: flash with &quot;vx200-evm flash&quot;.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No board found: plug in the board, or run with --simulate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No board with serial number %1 found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>register reads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board was disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board did not answer: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the stored defaults</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -522,6 +739,45 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>WARNING:  After flashing non-official firmware, this GUI will no longer function!  Please see the User Guide for details.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FlashCommand</name>
+    <message>
+        <source>Flash %1 into the board? Its firmware is erased first. [y/N] </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flash takes a FILE or --builtin.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The built-in firmware image could not be copied to a temporary file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the built-in firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing flashed: give --yes to flash without being asked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update did not finish: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flashed %1; serial %2; %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1264,6 +1520,84 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>RegisterCommands</name>
+    <message>
+        <source>No register %1 on this board.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 names several registers; use the key, e.g. %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a number; give a raw value such as 0x13.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: write takes REG=VALUE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 reads back %2 after %3 was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write takes one or more REG=VALUE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 = %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Cannot replace file %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists; give --force to replace it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 saved</source>
+        <translation type="unfinished">%1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht gelesen werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Loaded, but these registers read back other values: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 loaded: %n register(s) written and read back</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>SerialInterface</name>
     <message>
         <source>Connection</source>
@@ -1330,6 +1664,65 @@ Starting application<byte value="xd"/>
     <message>
         <source>Start Streaming</source>
         <translation>Messung starten</translation>
+    </message>
+</context>
+<context>
+    <name>StreamCommand</name>
+    <message>
+        <source>--seconds takes a number of seconds above 0.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--interval takes milliseconds from %1 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--format takes csv or jsonl.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON lines go to the standard output; --out writes the CSV data log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--capacitor takes picofarads from 1 to 1000000.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streaming requires the interrupt pin function to be Data Ready (DRDY).</source>
+        <translation type="unfinished">Die Messung verlangt Data Ready (DRDY) als Funktion des Interrupt-Pins.</translation>
+    </message>
+    <message>
+        <source>Cannot write to the standard output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open log file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board did not start streaming.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s of %2 s: %3 samples received, %4 lost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 samples received, %2 known lost in %3 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board was disconnected while streaming; every sample received was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write log file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 samples were lost.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
