@@ -39,6 +39,7 @@ private slots:
     void unplugMidStreamKeepsEverySample();
     void listsBoardsAndLoaders();
     void flashesTheBuiltInImage();
+    void exampleScriptSweepsARegister();
 
 private:
     Run cli(const QStringList &arguments);
@@ -326,6 +327,26 @@ void TestCli::flashesTheBuiltInImage()
     run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
     QCOMPARE(run.status, 4);
     QVERIFY(run.err.contains("failed"));
+}
+
+// The sweep script README shows.
+void TestCli::exampleScriptSweepsARegister()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    QProcess script;
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("VX200_EVM"), QStringLiteral(VX_CLI_BINARY));
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral("python3"), {QStringLiteral(VX_SOURCE_DIR "/tools/sweep-rp.py"), "--port", port});
+    QVERIFY(script.waitForFinished(CommandMs));
+    QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
+    const QList<QByteArray> lines = script.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines.at(2).contains("12.12kOhm: average proximity"), lines.at(2).constData());
+    // And the board was left at the last value.
+    QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MAX"}).jsonArray().at(0).toObject().value("value").toString(),
+             QStringLiteral("5.387 kOhms"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
