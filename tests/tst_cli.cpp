@@ -38,7 +38,9 @@ private slots:
     void streamsJsonLinesToAPipe();
     void unplugMidStreamKeepsEverySample();
     void listsBoardsAndLoaders();
+    void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
+    void failedFlashingIsReported();
     void exampleScriptSweepsARegister();
 
 private:
@@ -316,15 +318,32 @@ void TestCli::listsBoardsAndLoaders()
     QVERIFY(run.json().value("boards").toArray().isEmpty());
 }
 
+void TestCli::flashesTheBuiltInImage_data()
+{
+    QTest::addColumn<QStringList>("board");
+    QTest::addColumn<bool>("keepsSerial");
+    QTest::newRow("running board") << QStringList{} << true;
+    QTest::newRow("outdated firmware") << QStringList{"--firmware", "0x0250"} << false;
+    QTest::newRow("waiting in its loader") << QStringList{"--blank"} << false;
+}
+
 void TestCli::flashesTheBuiltInImage()
 {
-    const Run info = cli({"info", "--simulate", "--json"});
-    Run run = cli({"flash", "--simulate", "--builtin", "--yes", "--json"});
+    QFETCH(QStringList, board);
+    QFETCH(bool, keepsSerial);
+    const Run info = cli(QStringList{"info", "--simulate", "--json"} + board);
+    const Run run = cli(QStringList{"flash", "--simulate", "--builtin", "--yes", "--json"} + board);
     QVERIFY2(run.status == 0, run.err.constData());
-    QCOMPARE(run.json().value("serial"), info.json().value("serial"));
     QCOMPARE(run.json().value("message").toString(), QStringLiteral("Settings Saved"));
+    const QString serial = run.json().value("serial").toString();
+    QCOMPARE(serial.size(), 32);
+    if (keepsSerial)
+        QCOMPARE(serial, info.json().value("serial").toString());
+}
 
-    run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
+void TestCli::failedFlashingIsReported()
+{
+    const Run run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
     QCOMPARE(run.status, 4);
     QVERIFY(run.err.contains("failed"));
 }
