@@ -130,6 +130,10 @@ void TestCli::refusesBadUse_data()
     QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
     QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
     QTest::newRow("flash a bad file") << QStringList{"flash", simulate, "--yes", "missing.txt"} << 5 << "missing.txt";
+    // Checked before any board is looked for: none is here.
+    QTest::newRow("interval, no board") << QStringList{"stream", "--interval", "0.01"} << 2 << "--interval";
+    QTest::newRow("assignment, no board") << QStringList{"write", "Rp_MAX"} << 2 << "REG=VALUE";
+    QTest::newRow("board option, no board") << QStringList{"info", "--type", "3"} << 2 << "--simulate";
     QTest::newRow("save over a file") << QStringList{"save", simulate, "existing.csv"} << 5 << "--force";
 }
 
@@ -256,7 +260,7 @@ void TestCli::streamsEverySampleToTheLog()
     const QList<QByteArray> rows = file.readAll().split('\n');
     QCOMPARE(rows.last(), QByteArray());
     QCOMPARE(rows.size() - 1, summary.value("received").toInt());
-    QVERIFY(rows.size() > 5000);
+    QVERIFY(summary.value("received").toInt() >= 0.9 * 20000 * summary.value("seconds").toDouble());
     // Time stamp, proximity, unit, inductance, "uH", proximity, count and a closing comma.
     const QList<QByteArray> fields = rows.first().split(',');
     QCOMPARE(fields.size(), 8);

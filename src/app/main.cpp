@@ -1,5 +1,4 @@
 #include "core/appresources.h"
-#include "core/identity.h"
 #include "app/commandline.h"
 #include "core/debuglog.h"
 #include "app/dialogprompt.h"
@@ -14,14 +13,6 @@
 #include <memory>
 
 namespace {
-// Named before any translation loads: the settings file's path follows these names.
-void nameApplication()
-{
-    QCoreApplication::setOrganizationName(QObject::tr(Identity::Company));
-    QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
-    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
-}
-
 QStringList argumentList(int argc, char *argv[])
 {
     QStringList arguments;

@@ -3,6 +3,7 @@
 #include "cli/cliprinter.h"
 #include "cli/exitstatus.h"
 #include "core/helpers.h"
+#include "flash/updateflow.h"
 
 #include <QJsonArray>
 
@@ -35,7 +36,7 @@ int BoardCommands::list()
 {
     QStringList problems;
     const QList<CliSession::Board> boards = m_session.survey(&problems);
-    const int loaders = CliSession::loaderCount();
+    const int loaders = UpdateFlow::numBSLDevices();
     QJsonArray found;
     QStringList lines;
     for (const CliSession::Board &board : boards) {

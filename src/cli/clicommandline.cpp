@@ -114,7 +114,23 @@ CliCommandLine::Action CliCommandLine::parse(const QStringList &arguments)
         m_error = tr("%1 (%2)").arg(m_parser->errorText(), m_command);
         return Refuse;
     }
-    return m_parser->isSet(QStringLiteral("help")) ? ShowHelp : Run;
+    if (m_parser->isSet(QStringLiteral("help")))
+        return ShowHelp;
+    return boardOptionsFit() ? Run : Refuse;
+}
+
+// The virtual board's options say nothing without one.
+bool CliCommandLine::boardOptionsFit()
+{
+    if (m_parser->isSet(QStringLiteral("simulate")))
+        return true;
+    for (const QString &name : m_parser->optionNames()) {
+        if (!m_ownOptions.contains(name)) {
+            m_error = tr("--%1 describes the virtual board: add --simulate.").arg(name);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString CliCommandLine::unknown(const QString &command) const
@@ -141,6 +157,7 @@ void CliCommandLine::setUp(const QString &command)
     }
     for (const QString &name : names)
         m_parser->addOption(option(name));
+    m_ownOptions = names + QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("version")};
     BoardOptions::add(*m_parser);
 }
 

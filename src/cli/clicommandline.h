@@ -32,8 +32,10 @@ private:
     void setUp(const QString &command);
     QString toolHelp() const;
     QString unknown(const QString &command) const;
+    bool boardOptionsFit();
 
     std::unique_ptr<QCommandLineParser> m_parser;
     QString m_command;
+    QStringList m_ownOptions;      // the options that are not the virtual board's
     QString m_error;
 };

@@ -20,5 +20,6 @@ void CliPrinter::print(const QJsonValue &result, const QStringList &lines) const
 
 void CliPrinter::problem(const QString &text)
 {
-    QTextStream(stderr) << "vx200-evm: " << text << Qt::endl;
+    // One line, whatever the shared code's message boxes put on several.
+    QTextStream(stderr) << "vx200-evm: " << QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')) << Qt::endl;
 }

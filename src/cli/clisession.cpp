@@ -3,8 +3,7 @@
 #include "cli/exitstatus.h"
 #include "core/helpers.h"
 #include "core/identity.h"
-#include "loadwell/loadwell.h"
-#include "settings/settings.h"
+#include "flash/updateflow.h"
 #include "virtualboard.h"
 
 #include <QCoreApplication>
@@ -25,7 +24,14 @@ CliSession::CliSession(QObject *parent) : QObject(parent)
 {
     m_link.setSourceModel(&m_model);
     m_link.setDeviceInfo(&m_info);
-    connect(&m_link, &SerialInterface::opened, this, [this] { m_outcome = Outcome::Validated; });
+    connect(&m_link, &SerialInterface::opened, this, [this] {
+        m_outcome = Outcome::Validated;
+        m_disconnected = false;
+    });
+    connect(&m_link, &SerialInterface::rejected, this, [this](const QString &why) {
+        m_rejection = why;
+        m_outcome = Outcome::Rejected;
+    });
     connect(&m_link, &SerialInterface::launchUpdaterWindow, this, [this] { m_outcome = Outcome::Outdated; });
     connect(&m_link, &SerialInterface::showNewFirmwareMessage, this, [this] { m_outcome = Outcome::Newer; });
     connect(&m_link, &SerialInterface::openFailed, this, [this](const QString &, const QString &error) {
@@ -50,11 +56,6 @@ bool CliSession::simulate(const BoardConfig &config)
     if (m_virtualBoard->start() || config.blankFlash)
         return true;
     return fail(ExitStatus::NoBoard, tr("The virtual board could not start: no pseudo-terminal."));
-}
-
-int CliSession::loaderCount()
-{
-    return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
 }
 
 bool CliSession::waitFor(const std::function<bool()> &done, int timeoutMs)
@@ -97,6 +98,8 @@ QString CliSession::refusal(const QString &port, Outcome outcome) const
     case Outcome::Newer:
         return tr("The board on %1 runs firmware %2, newer than the supported %3.")
             .arg(port, version, hexText(::Identity::SupportedFirmware, 4));
+    case Outcome::Rejected:
+        return tr("The board on %1 was refused: %2.").arg(port, m_rejection);
     default:
         return tr("The board on %1 did not complete its identification (firmware version, serial number and "
                   "device type).")
@@ -114,31 +117,35 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
             ports << entry.systemLocation;
     }
     if (ports.isEmpty()) {
-        const int loaders = loaderCount();
+        const int loaders = UpdateFlow::numBSLDevices();
         return fail(ExitStatus::NoBoard,
                     loaders > 0 ? tr("No board found; %n board(s) wait in the bootstrap loader: flash with "
                                      "\"vx200-evm flash\".", nullptr, loaders)
                                 : tr("No board found: plug in the board, or run with --simulate."));
     }
     QString problem;
+    bool opened = false;
     for (const QString &candidate : ports) {
         Outcome outcome;
-        if (!open(candidate, &outcome)) {
-            problem = refusal(candidate, outcome);
-            // An outdated board stays open: the update flow takes it into its loader from here.
-            if (outcome == Outcome::Outdated)
-                return fail(ExitStatus::BoardFault, problem);
+        if (open(candidate, &outcome)) {
+            if (serial.isEmpty() || m_info.serial().compare(serial, Qt::CaseInsensitive) == 0)
+                return true;
+            opened = true;
             m_link.close();
             continue;
         }
-        if (serial.isEmpty() || m_info.serial().compare(serial, Qt::CaseInsensitive) == 0)
-            return true;
+        opened = opened || outcome != Outcome::OpenFailed;
+        problem = refusal(candidate, outcome);
+        // An outdated board stays open for the update flow, unless another board is asked for:
+        // its serial number cannot be read.
+        if (outcome == Outcome::Outdated && serial.isEmpty())
+            return fail(ExitStatus::BoardFault, problem);
         m_link.close();
     }
-    if (problem.isEmpty())
-        return fail(ExitStatus::NoBoard, tr("No board with serial number %1 found.").arg(serial));
-    return fail(ports.size() == 1 && m_outcome == Outcome::OpenFailed ? ExitStatus::NoBoard : ExitStatus::BoardFault,
-                problem);
+    if (!serial.isEmpty())
+        return fail(ExitStatus::NoBoard, tr("No board with serial number %1 found.").arg(serial)
+                                             + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem));
+    return fail(opened ? ExitStatus::BoardFault : ExitStatus::NoBoard, problem);
 }
 
 QList<CliSession::Board> CliSession::survey(QStringList *problems)

@@ -35,7 +35,6 @@ public:
 
     // A virtual board inside the tool, found like a USB board.
     bool simulate(const BoardConfig &config);
-    VirtualBoard *virtualBoard() const { return m_virtualBoard.get(); }
 
     // Opens and validates the board on port, or the one whose serial number is serial, or the
     // first one found; false with status() and error() when there is none.
@@ -44,8 +43,6 @@ public:
     // left out, with why in problems.
     QList<Board> survey(QStringList *problems);
     Board identity() const;
-    // Boards waiting in their bootstrap loader.
-    static int loaderCount();
 
     // Whether the board answers reads of the row.
     bool isReadable(int row) const;
@@ -73,7 +70,7 @@ public:
     DeviceInfo &info() { return m_info; }
 
 private:
-    enum class Outcome { Waiting, Validated, OpenFailed, Outdated, Newer };
+    enum class Outcome { Waiting, Validated, OpenFailed, Outdated, Newer, Rejected };
     bool open(const QString &port, Outcome *outcome);
     QString refusal(const QString &port, Outcome outcome) const;
     bool answerProblem(const QString &what);
@@ -84,6 +81,7 @@ private:
     SerialInterface m_link;
     Outcome m_outcome = Outcome::Waiting;
     QString m_openError;
+    QString m_rejection;
     QString m_unanswered;
     bool m_disconnected = false;
     int m_status = 0;

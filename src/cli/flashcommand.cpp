@@ -43,7 +43,9 @@ bool FlashCommand::confirm(const QString &what) const
 bool FlashCommand::reachBoard(bool *outdated)
 {
     *outdated = false;
-    if (UpdateFlow::numBSLDevices() > 0)
+    // A board in its loader tells neither its port nor its serial number: it is taken only when
+    // no board is named.
+    if (UpdateFlow::numBSLDevices() > 0 && m_options.port.isEmpty() && m_options.serial.isEmpty())
         return true;
     if (m_session.connectBoard(m_options.port, m_options.serial))
         return true;

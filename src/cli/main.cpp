@@ -17,13 +17,6 @@
 #include <QTextStream>
 
 namespace {
-// The same names as the window program, so both read one settings file.
-void nameApplication()
-{
-    QCoreApplication::setOrganizationName(QObject::tr(Identity::Company));
-    QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
-    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
-}
 
 int flash(const CliCommandLine &commandLine, CliSession &session, const CliPrinter &printer)
 {
@@ -63,14 +56,11 @@ int runOnBoard(const CliCommandLine &commandLine, CliSession &session)
         return registers.load(arguments.value(0));
     StreamCommand::Options options;
     QString error;
-    if (!StreamCommand::readOptions(commandLine, &options, &error)) {
-        CliPrinter::problem(error);
-        return ExitStatus::Usage;
-    }
+    StreamCommand::readOptions(commandLine, &options, &error);
     return StreamCommand(session, printer).run(options);
 }
 
-// Arguments a command needs before it may touch a board.
+// Arguments and options checked before any board is touched.
 QString argumentProblem(const CliCommandLine &commandLine)
 {
     const QString command = commandLine.command();
@@ -80,6 +70,19 @@ QString argumentProblem(const CliCommandLine &commandLine)
         return QCoreApplication::translate("CliCommandLine", "%1 takes one FILE.").arg(command);
     if (command == QLatin1String("flash") && count > 1)
         return QCoreApplication::translate("CliCommandLine", "flash takes one FILE at most.");
+    if (command == QLatin1String("write")) {
+        if (count == 0)
+            return QCoreApplication::translate("CliCommandLine", "write takes one or more REG=VALUE.");
+        for (const QString &assignment : commandLine.arguments()) {
+            const int equals = assignment.indexOf(QLatin1Char('='));
+            if (equals <= 0 || equals == assignment.size() - 1)
+                return QCoreApplication::translate("CliCommandLine", "%1: write takes REG=VALUE.").arg(assignment);
+        }
+    }
+    QString error;
+    StreamCommand::Options options;
+    if (command == QLatin1String("stream") && !StreamCommand::readOptions(commandLine, &options, &error))
+        return error;
     const bool takesNone = command == QLatin1String("list") || command == QLatin1String("info")
                            || command == QLatin1String("stream");
     if (takesNone && count > 0)

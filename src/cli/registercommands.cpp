@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QMap>
 #include <QTemporaryFile>
-#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 using namespace RegisterModel;
 
@@ -24,10 +26,12 @@ QString folded(const QString &name)
     return text;
 }
 
-int readMask(const QStandardItemModel *model, int row)
+// Whether the board's value of the row is the one written, in the bits a read returns.
+bool readsBack(const QStandardItemModel *model, int row, int written)
 {
-    const QString text = cellText(model, row, ReadMaskColumn);
-    return text.isEmpty() ? 0xFF : cellValue(text);
+    const QString mask = cellText(model, row, ReadMaskColumn);
+    const int back = cellValue(cellText(model, row, ValueColumn));
+    return ((back ^ written) & (mask.isEmpty() ? 0xFF : cellValue(mask))) == 0;
 }
 } // namespace
 
@@ -142,30 +146,22 @@ int RegisterCommands::read(const QStringList &names)
     return ExitStatus::Ok;
 }
 
+// "0x.." is a raw code for every register; anything else is read as the panel reads it.
 bool RegisterCommands::parseCode(const ConfigField &field, const QString &text, int *code, QString *error)
 {
-    bool ok = false;
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-        *code = text.mid(2).toInt(&ok, 16);
-    } else if (!field.kind().isEmpty()) {
+    if (!text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         return field.parse(text, code, error);
-    } else {
-        *code = text.toInt(&ok, 10);
-    }
-    if (!ok) {
-        *error = tr("%1 is not a number; give a raw value such as 0x13.").arg(text);
-        return false;
-    }
-    return field.fits(*code, error);
+    bool ok = false;
+    *code = static_cast<int>(text.mid(2).toUInt(&ok, 16));
+    if (ok)
+        return field.fits(*code, error);
+    *error = tr("%1 is not a hexadecimal number.").arg(text);
+    return false;
 }
 
 bool RegisterCommands::parseAssignment(const QString &text, Assignment *assignment, QString *error) const
 {
     const int equals = text.indexOf(QLatin1Char('='));
-    if (equals <= 0 || equals == text.size() - 1) {
-        *error = tr("%1: write takes REG=VALUE.").arg(text);
-        return false;
-    }
     const QString name = text.left(equals).trimmed();
     assignment->row = rowOf(name, error);
     if (assignment->row < 0)
@@ -193,19 +189,18 @@ bool RegisterCommands::apply(const Assignment &assignment)
     if (!m_session.readRows(rows))
         return false;
     for (const ConfigField::Write &write : writes) {
-        const int back = cellValue(cellText(model, write.row, ValueColumn));
-        if ((back ^ write.value) & readMask(model, write.row))
-            return m_session.fail(ExitStatus::BoardFault, tr("%1 reads back %2 after %3 was written.")
-                                                              .arg(cellText(model, write.row, NameColumn),
-                                                                   hexText(back, 2), hexText(write.value, 2)));
+        // A register the board does not read back is taken as written.
+        if (m_session.isReadable(write.row) && !readsBack(model, write.row, write.value))
+            return m_session.fail(ExitStatus::BoardFault,
+                                  tr("%1 reads back %2 after %3 was written.")
+                                      .arg(cellText(model, write.row, NameColumn),
+                                           cellText(model, write.row, ValueColumn), hexText(write.value, 2)));
     }
     return true;
 }
 
 int RegisterCommands::write(const QStringList &assignments)
 {
-    if (assignments.isEmpty())
-        return refuse(ExitStatus::Usage, tr("write takes one or more REG=VALUE."));
     // Every value is checked before the first is written.
     QList<Assignment> parsed;
     for (const QString &text : assignments) {
@@ -245,10 +240,14 @@ bool RegisterCommands::replaceFile(const QString &fileName)
     CsvIo csv;
     if (!csv.writeSettings(QLatin1String(CsvIo::SettingsKind), partial.fileName(), &m_session.model(), &m_session.info()))
         return m_session.fail(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, csv.errorString()));
-    if (target.exists() && !QFile::remove(fileName))
-        return m_session.fail(ExitStatus::BadFile, tr("Cannot replace file %1.").arg(fileName));
-    if (!partial.rename(fileName))
-        return m_session.fail(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, partial.errorString()));
+    // A file the user had keeps its permissions; a new one gets the usual ones, not the
+    // temporary file's owner-only ones.
+    partial.setPermissions(target.exists() ? QFile::permissions(fileName)
+                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // rename() replaces the target in one step, so no moment leaves it missing or half written.
+    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
+        return m_session.fail(ExitStatus::BadFile,
+                              tr("Cannot write file %1:\n%2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
     partial.setAutoRemove(false);
     return true;
 }
@@ -296,7 +295,7 @@ int RegisterCommands::load(const QString &fileName)
         return failed();
     QStringList differing;
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
-        if (cellValue(cellText(model, it.key(), ValueColumn)) != it.value())
+        if (!readsBack(model, it.key(), it.value()))
             differing << cellText(model, it.key(), NameColumn);
     }
     if (!differing.isEmpty())

@@ -7,6 +7,7 @@
 #include "settings/preferences.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <unistd.h>
 
@@ -53,12 +54,14 @@ bool StreamCommand::readOptions(const CliCommandLine &commandLine, Options *opti
     }
     options->wide = !commandLine.isSet(QStringLiteral("proximity-only"));
     const QString capacitor = commandLine.value(QStringLiteral("capacitor"));
-    double pf = Preferences::capacitorPicoFarad(SampleConverter::DefaultCapacitorPicoFarad);
-    if (!capacitor.isEmpty() && !readNumber(capacitor, 1, 1e6, &pf)) {
-        *error = tr("--capacitor takes picofarads from 1 to 1000000.");
+    options->capacitorPicoFarad = Preferences::capacitorPicoFarad(SampleConverter::DefaultCapacitorPicoFarad);
+    bool whole = true;
+    if (!capacitor.isEmpty())
+        options->capacitorPicoFarad = capacitor.toInt(&whole);
+    if (!whole || options->capacitorPicoFarad < 1 || options->capacitorPicoFarad > 1000000) {
+        *error = tr("--capacitor takes whole picofarads from 1 to 1000000.");
         return false;
     }
-    options->capacitorPicoFarad = int(pf);
     return true;
 }
 
@@ -74,13 +77,16 @@ int StreamCommand::run(const Options &options)
     clock.start();
     const bool started = stream();
     m_json.flush();
-    const bool written = m_options.jsonLines ? m_json.status() == QTextStream::Ok : m_log.isHealthy();
+    QString writeError;
+    if (m_options.jsonLines ? m_json.status() != QTextStream::Ok : !m_log.isHealthy())
+        writeError = m_options.jsonLines ? tr("Cannot write to the standard output.")
+                                         : tr("Cannot write log file %1: %2").arg(m_options.out, m_log.errorString());
     m_log.close();
     if (!started) {
         CliPrinter::problem(m_session.error());
         return m_session.status();
     }
-    return finish(clock.elapsed() / 1000.0, written);
+    return finish(clock.elapsed() / 1000.0, writeError);
 }
 
 // The response time sets the inductance; streaming needs the interrupt pin at Data Ready.
@@ -141,8 +147,10 @@ bool StreamCommand::stream()
             shownAt = clock.elapsed();
             showProgress(shownAt / 1000.0);
         }
-        return clock.elapsed() >= runMs || m_session.isDisconnected() || !m_log.isHealthy();
+        return clock.elapsed() >= runMs || m_session.isDisconnected() || !m_log.isHealthy()
+               || m_interrupt.isInterrupted() || m_stopped;
     }, int(runMs) + StopMs);
+    m_stoppedEarly = m_stopped;
     if (!m_session.isDisconnected()) {
         link.stopStreaming();
         m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, StopMs);
@@ -193,7 +201,7 @@ void StreamCommand::showProgress(double seconds)
                         << (m_stopped || seconds >= m_options.seconds ? "\n" : "") << Qt::flush;
 }
 
-int StreamCommand::finish(double seconds, bool written)
+int StreamCommand::finish(double seconds, const QString &writeError)
 {
     QJsonObject summary{{QStringLiteral("seconds"), seconds},
                         {QStringLiteral("received"), double(m_received)},
@@ -206,15 +214,20 @@ int StreamCommand::finish(double seconds, bool written)
         m_printer.print(summary, {text});
     } else {
         // The standard output carries the rows; the summary goes beside the problems.
-        QTextStream(stderr) << text << Qt::endl;
+        QTextStream(stderr) << (m_printer.isJson() ? QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Compact)) : text)
+                            << Qt::endl;
     }
     if (m_session.isDisconnected()) {
         CliPrinter::problem(tr("The board was disconnected while streaming; every sample received was written."));
         return ExitStatus::DataLost;
     }
-    if (!written) {
-        CliPrinter::problem(tr("Cannot write log file %1: %2").arg(m_options.out, m_log.errorString()));
+    if (!writeError.isEmpty()) {
+        CliPrinter::problem(writeError);
         return ExitStatus::BadFile;
+    }
+    if (m_stoppedEarly) {
+        CliPrinter::problem(tr("The board stopped streaming after %1 s.").arg(seconds, 0, 'f', 1));
+        return ExitStatus::DataLost;
     }
     if (m_lost > 0) {
         CliPrinter::problem(tr("%1 samples were lost.").arg(m_lost));

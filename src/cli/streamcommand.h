@@ -1,6 +1,7 @@
 #pragma once
 // The stream command: streams in the mode the sampling period calls for and writes every
 // sample as the window program's data log does (or as JSON lines), counting what was lost.
+#include "cli/interruptwatch.h"
 #include "samples/datalogger.h"
 #include "samples/sampleconverter.h"
 #include "samples/watchedregisters.h"
@@ -42,19 +43,21 @@ private:
     void writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
                         const QVector<double> &counts);
     void showProgress(double seconds);
-    int finish(double seconds, bool written);
+    int finish(double seconds, const QString &writeError);
 
     CliSession &m_session;
     const CliPrinter &m_printer;
     Options m_options;
     SampleConverter m_converter;
     WatchedRegisters m_watched;
+    InterruptWatch m_interrupt;
     DataLogger m_log;
     QFile m_jsonFile;
     QTextStream m_json;
     bool m_progress = false;
     bool m_started = false;
     bool m_stopped = false;
+    bool m_stoppedEarly = false;   // the board stopped before the run was over
     qint64 m_received = 0;
     qint64 m_lost = 0;
 };

@@ -1,5 +1,9 @@
 #include "core/appresources.h"
 
+#include "core/identity.h"
+
+#include <QCoreApplication>
+#include <QObject>
 #include <QtGlobal>
 #include <QDir>
 
@@ -16,4 +20,11 @@ void initAppResources()
 void installMessagePattern()
 {
     qSetMessagePattern(QStringLiteral("%{file}:%{line} %{function}: %{message}"));
+}
+
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QObject::tr(Identity::Company));
+    QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
+    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 }

@@ -3,3 +3,6 @@
 void initAppResources();
 // Debug lines carry source file, line and function before the text.
 void installMessagePattern();
+// The organisation, program name and version; named before any translation loads, since the
+// settings file's path follows the names. Both front ends share one settings file.
+void nameApplication();

@@ -34,7 +34,8 @@ public:
         bool forceNewSerial = false;
         bool calibrateAndSave = false;
         bool onlyIfOlder = true;
-        // Hosted by the firmware or updater window: the board gets longer to come back as a loader.
+        // The board gets longer to come back as a loader: the firmware and updater windows, and an
+        // outdated board entering its loader by its old text command.
         bool hosted = false;
     };
 

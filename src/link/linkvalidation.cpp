@@ -77,10 +77,13 @@ void LinkValidation::versionPacket(const QByteArray &data)
         version = (version << 4) | (byteAt(data, i) & 0x0F);
     qDebug().noquote() << "firmware version detected: " + quotedVersion(version);
     m_firmwareVersion = version;
-    if (version == Identity::SupportedFirmware)
+    if (version == Identity::SupportedFirmware) {
         acceptVersion(version);
-    else
-        emit refused();
+        return;
+    }
+    emit rejected(tr("it runs firmware %1; this program supports %2")
+                      .arg(hexText(version, 4), hexText(Identity::SupportedFirmware, 4)));
+    emit refused();
 }
 
 void LinkValidation::acceptVersion(int version)
@@ -110,6 +113,7 @@ void LinkValidation::deviceType(int type)
         return;
     qDebug() << "enumerated device" << type;
     if (type < 1 || type > 3) {
+        emit rejected(tr("it reports device type %1, which this program does not know").arg(type));
         emit refused();
         return;
     }

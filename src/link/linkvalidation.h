@@ -35,6 +35,8 @@ public:
 signals:
     void validated();
     void refused();
+    // The board answered, and is not one this program works with: why, for the user.
+    void rejected(const QString &why);
     void serialNumberWanted();
     void launchUpdaterWindow();
     void showNewFirmwareMessage();

@@ -52,6 +52,7 @@ void SerialInterface::connectParts()
     connect(&m_streaming, &LinkStreaming::pollDue, this, &SerialInterface::readAllData);
     connect(&m_validation, &LinkValidation::validated, this, [this] { emit opened(m_portName); });
     connect(&m_validation, &LinkValidation::refused, this, &SerialInterface::dropBoard);
+    connect(&m_validation, &LinkValidation::rejected, this, &SerialInterface::rejected);
     connect(&m_validation, &LinkValidation::serialNumberWanted, this, &SerialInterface::readSerialNumber);
     connect(&m_validation, &LinkValidation::launchUpdaterWindow, this, &SerialInterface::launchUpdaterWindow);
     connect(&m_validation, &LinkValidation::showNewFirmwareMessage, this, &SerialInterface::showNewFirmwareMessage);
@@ -111,6 +112,8 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     purge();
     m_portLocation = systemLocation;
     m_connected = true;
+    // A port just opened holds a board nobody has validated yet, whatever the last one was.
+    m_validation.forget();
     m_validation.begin();
     m_channel.setAwaitingText(true);
     // Leftovers of the last connection would corrupt this board's first replies.

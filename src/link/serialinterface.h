@@ -66,6 +66,8 @@ signals:
     void unanswered(const QString &what);
     // A board's port was there but would not open (no access, in use, ...).
     void openFailed(const QString &port, const QString &error);
+    // The board on the port answered, and is not one this program works with.
+    void rejected(const QString &why);
 
 public slots:
     // Discovery and validation

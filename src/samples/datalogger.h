@@ -34,7 +34,8 @@ public:
         QString proximity;
         QString inductance;
     };
-    // The fields of one row; wide rows add the inductance, the proximity again and the raw count.
+    // The fields of one row; wide rows add the inductance, the proximity again and the raw count,
+    // narrow ones the proximity again in place of those three.
     static QStringList row(const QString &stamp, const QString &proximity, const QString &inductance,
                            const QString &count, bool wide, const Units &units);
     // A row per sample of a converted batch, each stamped one period after the last, then flushed;

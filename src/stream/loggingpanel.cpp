@@ -128,7 +128,7 @@ void LoggingPanel::startLogging()
         startContinuousLog();
 }
 
-// One row's fields; without the second column the proximity stands in for its three.
+// The charts' unit texts, which the rows carry.
 DataLogger::Units LoggingPanel::units() const
 {
     return {m_source.proximity->unit(), m_source.inductance->unit()};

@@ -1,0 +1,19 @@
+#pragma once
+// Ctrl-C or a polite kill while it lives asks the command to end, instead of ending the process
+// where it stands: a stream then stops the board and closes its log like a run that ran out.
+#include <QObject>
+
+class QSocketNotifier;
+
+class InterruptWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InterruptWatch(QObject *parent = nullptr);
+    ~InterruptWatch() override;
+    bool isInterrupted() const { return m_interrupted; }
+
+private:
+    QSocketNotifier *m_notifier = nullptr;
+    bool m_interrupted = false;
+};

@@ -1,0 +1,54 @@
+// The command line's session among several boards: each is validated on its own port, and a
+// serial number picks one.
+#include "cli/clisession.h"
+#include "core/appresources.h"
+#include "boardconfig.h"
+#include "virtualboard.h"
+
+#include <QtTest>
+
+class TestCliSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { initAppResources(); }
+    void findsEveryBoardAndTheOneNamed();
+};
+
+void TestCliSession::findsEveryBoardAndTheOneNamed()
+{
+    BoardConfig first;
+    BoardConfig second;
+    second.deviceType = 3;
+    second.seed = 7;
+    VirtualBoard one(first);
+    VirtualBoard other(second);
+    QVERIFY(one.start());
+    QVERIFY(other.start());
+
+    CliSession session;
+    // Boards leave the factory with one serial number: the second gets a new one.
+    QVERIFY2(session.connectBoard(other.devicePath(), QString()), qPrintable(session.error()));
+    const QString factorySerial = session.info().serial();
+    session.link().writeNewSerialNumber(QStringLiteral("0x0300"));
+    QTRY_VERIFY_WITH_TIMEOUT(session.info().serial() != factorySerial, 10000);
+    session.link().close();
+
+    QStringList problems;
+    const QList<CliSession::Board> boards = session.survey(&problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    QCOMPARE(boards.size(), 2);
+    QCOMPARE(boards.at(0).deviceType + boards.at(1).deviceType, 4);
+    QVERIFY(boards.at(0).serial != boards.at(1).serial);
+
+    const CliSession::Board wanted = boards.at(0).deviceType == 3 ? boards.at(0) : boards.at(1);
+    QVERIFY2(session.connectBoard(QString(), wanted.serial), qPrintable(session.error()));
+    QCOMPARE(session.identity().deviceType, 3);
+    QCOMPARE(session.identity().serial, wanted.serial);
+    QVERIFY(!session.connectBoard(QString(), QStringLiteral("00112233445566778899AABBCCDDEEFF")));
+    QVERIFY(session.error().contains(QLatin1String("No board with serial number")));
+}
+
+QTEST_GUILESS_MAIN(TestCliSession)
+#include "tst_clisession.moc"
