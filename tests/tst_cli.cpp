@@ -37,6 +37,7 @@ private slots:
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
     void unplugMidStreamKeepsEverySample();
+    void stoppedStreamEndsCleanly();
     void listsBoardsAndLoaders();
     void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
@@ -128,6 +129,7 @@ void TestCli::refusesBadUse_data()
     QTest::newRow("interval too short") << QStringList{"stream", simulate, "--interval", "0.01"} << 2 << "--interval";
     QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "Cannot open";
     QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
+    QTest::newRow("unknown device type") << QStringList{"info", simulate, "--type", "4"} << 4 << "device type 4";
     QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
     QTest::newRow("flash a bad file") << QStringList{"flash", simulate, "--yes", "missing.txt"} << 5 << "missing.txt";
     // Checked before any board is looked for: none is here.
@@ -305,6 +307,24 @@ void TestCli::unplugMidStreamKeepsEverySample()
     QVERIFY(text.endsWith(",\n"));
     QCOMPARE(text.count('\n'), summary.value("received").toInt());
     QVERIFY(stream->readAllStandardError().contains("disconnected"));
+    delete stream;
+}
+
+// Ctrl-C or a kill: the board stops streaming, and the log and the summary are complete.
+void TestCli::stoppedStreamEndsCleanly()
+{
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    QProcess *stream = startCli({"stream", "--simulate", "--seconds", "600", "--interval", "0.1", "--out", log, "--json"});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 100000, 30000);
+    stream->terminate();
+    QVERIFY(stream->waitForFinished(30000));
+    QCOMPARE(stream->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(stream->exitCode(), 0);
+    const QJsonObject summary = QJsonDocument::fromJson(stream->readAllStandardOutput()).object();
+    QVERIFY(summary.value("seconds").toDouble() < 600);
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(file.readAll().count('\n'), summary.value("received").toInt());
     delete stream;
 }
 

@@ -186,6 +186,18 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
         <source>%1 takes no arguments.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--%1 describes the virtual board: add --simulate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>write takes one or more REG=VALUE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: write takes REG=VALUE.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliSession</name>
@@ -238,6 +250,10 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     </message>
     <message>
         <source>the stored defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board on %1 was refused: %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -880,6 +896,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Application</source>
         <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>it runs firmware %1; this program supports %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it reports device type %1, which this program does not know</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1534,14 +1558,6 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is not a number; give a raw value such as 0x13.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1: write takes REG=VALUE.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 is read-only.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1554,10 +1570,6 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>write takes one or more REG=VALUE.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 = %2 %3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1566,10 +1578,6 @@ Starting application<byte value="xd"/>
 %2.</source>
         <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
 %2.</translation>
-    </message>
-    <message>
-        <source>Cannot replace file %1.</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 already exists; give --force to replace it.</source>
@@ -1595,6 +1603,10 @@ Starting application<byte value="xd"/>
             <numerusform></numerusform>
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1 is not a hexadecimal number.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1685,10 +1697,6 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--capacitor takes picofarads from 1 to 1000000.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Streaming requires the interrupt pin function to be Data Ready (DRDY).</source>
         <translation type="unfinished">Die Messung verlangt Data Ready (DRDY) als Funktion des Interrupt-Pins.</translation>
     </message>
@@ -1722,6 +1730,14 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 samples were lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--capacitor takes whole picofarads from 1 to 1000000.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The board stopped streaming after %1 s.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
