@@ -19,6 +19,21 @@ Values ramp(double first, int count)
     return values;
 }
 
+// Two passes: the average first, then the squared distances to it.
+double standardDeviation(const Values &values)
+{
+    if (values.size() < 2)
+        return 0;
+    long double sum = 0;
+    for (double v : values)
+        sum += v;
+    const long double average = sum / values.size();
+    long double squares = 0;
+    for (double v : values)
+        squares += (v - average) * (v - average);
+    return double(std::sqrt(squares / (values.size() - 1)));
+}
+
 // The buffer's rules written the slow, obvious way: insert at the front, trim the tail.
 class ReferenceBuffer
 {
@@ -59,13 +74,20 @@ public:
             QCOMPARE(buffer.sample(size_t(i)), QPointF((m_capacity - i) * m_step, m_values.at(i)));
         if (m_values.isEmpty()) {
             QVERIFY(!buffer.valueRange().isValid());
+            QCOMPARE(buffer.peakToPeak(), 0.0);
         } else {
             const auto extremes = std::minmax_element(m_values.begin(), m_values.end());
             QCOMPARE(buffer.valueRange(), QwtInterval(*extremes.first, *extremes.second));
+            QCOMPARE(buffer.peakToPeak(), *extremes.second - *extremes.first);
         }
         // Whole numbers: the running sum is exact, as a fresh one is.
         const double sum = std::accumulate(m_values.begin(), m_values.end(), 0.0);
         QCOMPARE(buffer.average(), m_values.isEmpty() ? 0.0 : sum / m_values.size());
+        const double deviation = standardDeviation(m_values);
+        QVERIFY2(std::fabs(buffer.standardDeviation() - deviation) <= 1e-12 * (1 + deviation),
+                 qPrintable(QStringLiteral("deviation %1, computed directly %2")
+                                .arg(buffer.standardDeviation(), 0, 'g', 17)
+                                .arg(deviation, 0, 'g', 17)));
     }
 
 private:
@@ -96,6 +118,9 @@ private slots:
     void averageOfNonFiniteValues_data();
     void averageOfNonFiniteValues();
     void averageDoesNotDriftOverMillionsOfSamples();
+    void noiseStatistics_data();
+    void noiseStatistics();
+    void noiseOfAHighLevelStaysExactOverManyWraps();
     void setCapacityRestartsCounterAndTrimsLater();
     void matchesFrontInsertingBuffer();
 };
@@ -310,6 +335,73 @@ void TestCircularBuffer::averageDoesNotDriftOverMillionsOfSamples()
             QFAIL(qPrintable(QStringLiteral("round %1: average %2, added up afresh %3")
                                  .arg(round)
                                  .arg(buffer.average(), 0, 'g', 17)
+                                 .arg(expected, 0, 'g', 17)));
+    }
+}
+
+void TestCircularBuffer::noiseStatistics_data()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<Values>("samples");
+    QTest::addColumn<double>("deviation");
+    QTest::addColumn<double>("peakToPeak");
+    QTest::newRow("empty") << 4 << Values{} << 0.0 << 0.0;
+    QTest::newRow("one") << 4 << Values{7} << 0.0 << 0.0;
+    QTest::newRow("flat") << 4 << Values{2.5, 2.5, 2.5} << 0.0 << 0.0;
+    QTest::newRow("four") << 4 << Values{1, 2, 3, 4} << std::sqrt(5.0 / 3) << 3.0;
+    // Only the newest four stay: 7, -1, 3, 5 (mean 3.5, squares 12.25 + 20.25 + 0.25 + 2.25).
+    QTest::newRow("trimmed") << 4 << Values{100, -50, 7, -1, 3, 5} << std::sqrt(35.0 / 3) << 8.0;
+    QTest::newRow("not a number") << 4 << Values{1, nan, 3} << nan << 2.0;
+    QTest::newRow("infinite") << 4 << Values{1, inf} << nan << inf;
+    QTest::newRow("infinity gone") << 2 << Values{-inf, 1, 4} << std::sqrt(4.5) << 3.0;
+}
+
+void TestCircularBuffer::noiseStatistics()
+{
+    QFETCH(int, capacity);
+    QFETCH(Values, samples);
+    QFETCH(double, deviation);
+    QFETCH(double, peakToPeak);
+
+    CircularBuffer buffer;
+    buffer.setCapacity(capacity);
+    for (double sample : samples)
+        buffer.append(1, {sample});
+    if (std::isnan(deviation))
+        QVERIFY(std::isnan(buffer.standardDeviation()));
+    else
+        QVERIFY2(qFuzzyCompare(1 + buffer.standardDeviation(), 1 + deviation),
+                 qPrintable(QString::number(buffer.standardDeviation(), 'g', 17)));
+    QCOMPARE(buffer.peakToPeak(), peakToPeak);
+}
+
+void TestCircularBuffer::noiseOfAHighLevelStaysExactOverManyWraps()
+{
+    // A frequency count: a level of millions that drifts, with noise of a fraction of a count.
+    // Squares of the values themselves would lose the noise to rounding.
+    CircularBuffer buffer;
+    buffer.setCapacity(20000);
+    quint32 seed = 7;
+    Values batch(512);
+    for (int round = 0; round < 2400; ++round) {
+        const double level = 1.2e7 + 3e5 * (round / 400) + 40.0 * round;
+        for (double &v : batch) {
+            seed = seed * 1664525u + 1013904223u;
+            v = level + (seed >> 8) / double(1 << 24) - 0.5;
+        }
+        buffer.append(batch.size(), batch);
+        if (round % 89 != 0)
+            continue;
+        const Values values = buffer.values();
+        const double expected = standardDeviation(values);
+        const auto extremes = std::minmax_element(values.begin(), values.end());
+        QCOMPARE(buffer.peakToPeak(), *extremes.second - *extremes.first);
+        if (std::fabs(buffer.standardDeviation() - expected) > 1e-9 * expected)
+            QFAIL(qPrintable(QStringLiteral("round %1: deviation %2, computed directly %3")
+                                 .arg(round)
+                                 .arg(buffer.standardDeviation(), 0, 'g', 17)
                                  .arg(expected, 0, 'g', 17)));
     }
 }

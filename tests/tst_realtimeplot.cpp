@@ -7,6 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -107,6 +110,43 @@ QVector<QPair<int, int>> redExtent(const QImage &image)
     return extent;
 }
 
+// Pixels of the curve's own red.
+int redPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return count;
+}
+
+// The topmost row any red reaches; -1 without red.
+int redTop(const QImage &image)
+{
+    int top = -1;
+    for (const auto &column : redExtent(image)) {
+        if (column.first >= 0 && (top < 0 || column.first < top))
+            top = column.first;
+    }
+    return top;
+}
+
+// A chart of a flat trace at the given level, 0 .. 100 high, at a known size.
+void fill(RealTimePlot &plot, double level, int count)
+{
+    plot.setPlotData(count, QVector<double>(count, level));
+}
+
+void prepare(RealTimePlot &plot)
+{
+    plot.resize(400, 300);
+    plot.setDepth(100);
+    plot.setYAxisRange(0, 100);
+}
+
 // The chart as the screen shows it, or rendered into an image of the chart's
 // resolution so that the renderer does not scale.
 QImage draw(RealTimePlot &plot, bool grab)
@@ -177,6 +217,12 @@ private slots:
     void ctrlShowsOpenHand();
     void reductionKeepsColumnExtremes_data();
     void reductionKeepsColumnExtremes();
+    void exportImage_data();
+    void exportImage();
+    void exportFailureWarns_data();
+    void exportFailureWarns();
+    void copyImagePutsTheChartOnTheClipboard();
+    void frozenChartKeepsItsPictureWhileTheBufferFills();
 };
 
 void TestRealTimePlot::cleanup()
@@ -286,6 +332,8 @@ void TestRealTimePlot::contextMenuListsMarkersOnlyWhenPresent()
         {"&Zoom to...", "Manually Input Zoom Coordinates", false},
         {"&Autoscale", "Autoscale Y Axis", false},
         {"&Save Plot Data...", "Save Plot Data...", true},
+        {"&Export Image...", "Export the Chart as a PNG, SVG or PDF File", false},
+        {"Copy &Image", "Copy the Chart to the Clipboard", false},
         {"&Reset", "Reset Zoom", false},
         {"&Clear Data", "Clear All Plot Data", false},
         {"&Help", "How to Zoom and Pan", true},
@@ -622,6 +670,146 @@ void TestRealTimePlot::reductionKeepsColumnExtremes()
     }
     std::sort(tops.begin(), tops.end());
     QVERIFY(tops.at(tops.size() / 2) - tops.first() > 100);
+}
+
+void TestRealTimePlot::exportImage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("png") << "chart.png" << true;
+    QTest::newRow("svg") << "chart.svg" << true;
+    QTest::newRow("pdf") << "chart.pdf" << true;
+    QTest::newRow("size cancelled") << "chart.png" << false;
+}
+
+void TestRealTimePlot::exportImage()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accept);
+    SettingsFolder::isolate();
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(name);
+    QList<UserPrompt::FileDialog> dialogs;
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
+        dialogs << dialog;
+        return fileName;
+    });
+    int boxes = 0;
+    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
+        ++boxes;
+        return UserPrompt::Answer::Ok;
+    });
+    QSize offered;
+    UserPrompt::setDialogRunner([&](QDialog &dialog) {
+        auto *width = dialog.findChild<QSpinBox *>("width");
+        auto *height = dialog.findChild<QSpinBox *>("height");
+        offered = QSize(width->value(), height->value());
+        width->setValue(640);
+        height->setValue(480);
+        accept ? dialog.accept() : dialog.reject();
+    });
+
+    RealTimePlot plot;
+    prepare(plot);
+    fill(plot, 50, 100);
+    plot.exportImage();
+    UserPrompt::setDialogRunner({});
+
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs[0].filter, QString("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"));
+    QCOMPARE(offered, QSize(400, 300));
+    QCOMPARE(boxes, 0);
+    QCOMPARE(QFile::exists(fileName), accept);
+    if (!accept)
+        return;
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (name.endsWith(".png")) {
+        const QImage image(fileName);
+        QCOMPARE(image.size(), QSize(640, 480));
+        QVERIFY(redPixels(image) > 100);
+    } else if (name.endsWith(".svg")) {
+        QVERIFY(content.contains("viewBox=\"0 0 640 480\""));
+    } else {
+        QVERIFY(content.startsWith("%PDF"));
+    }
+}
+
+void TestRealTimePlot::exportFailureWarns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("image") << "missing/chart.png";
+    QTest::newRow("document") << "missing/chart.pdf";
+    QTest::newRow("unknown format") << "chart.nope";
+}
+
+void TestRealTimePlot::exportFailureWarns()
+{
+    QFETCH(QString, name);
+    SettingsFolder::isolate();
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(name);
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    QList<UserPrompt::Box> boxes;
+    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
+        boxes << box;
+        return UserPrompt::Answer::Ok;
+    });
+    UserPrompt::setDialogRunner([](QDialog &dialog) { dialog.accept(); });
+
+    RealTimePlot plot;
+    prepare(plot);
+    plot.exportImage();
+    UserPrompt::setDialogRunner({});
+
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
+    QCOMPARE(boxes[0].title, QString("Application"));
+    QVERIFY2(boxes[0].text.startsWith(QString("Cannot write file %1:\n").arg(fileName)), qPrintable(boxes[0].text));
+    QVERIFY(!QFile::exists(fileName));
+}
+
+void TestRealTimePlot::copyImagePutsTheChartOnTheClipboard()
+{
+    RealTimePlot plot;
+    prepare(plot);
+    fill(plot, 50, 100);
+    QApplication::clipboard()->clear();
+    plot.copyImage();
+    const QImage copied = QApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(400, 300));
+    QVERIFY(redPixels(copied) > 50);
+}
+
+void TestRealTimePlot::frozenChartKeepsItsPictureWhileTheBufferFills()
+{
+    CountingPlot plot;
+    prepare(plot);
+    plot.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plot));
+    fill(plot, 20, 100);
+    const int low = redTop(plot.toImage(plot.size()));
+
+    plot.setFrozen(true);
+    QVERIFY(plot.isFrozen());
+    plot.replotsOverTwoTicks();
+    // New samples reach the buffer but not the picture, which is not even redrawn.
+    QCOMPARE(plot.replotsAfter([&] { fill(plot, 80, 60); }), 0);
+    QCOMPARE(int(plot.buffer()->size()), 100);
+    QCOMPARE(plot.buffer()->point(), 80.0);
+    QCOMPARE(redTop(plot.toImage(plot.size())), low);
+    // The frozen picture still zooms: the trace at 20 rises on the canvas as y narrows.
+    // As the zoomer zooms.
+    plot.setAxisScale(QwtPlot::yLeft, 0, 40);
+    plot.replot();
+    QVERIFY(redTop(plot.toImage(plot.size())) < low - 20);
+    plot.resetZoom();
+
+    plot.setFrozen(false);
+    QVERIFY(plot.replotsOverTwoTicks() >= 1);
+    QVERIFY(redTop(plot.toImage(plot.size())) < low - 20);
+    QCOMPARE(int(plot.itemList(QwtPlotItem::Rtti_PlotCurve).size()), 1);
 }
 
 QTEST_MAIN(TestRealTimePlot)

@@ -45,6 +45,7 @@ ChartColumn::ChartColumn(const QList<RealTimePlot *> &charts, QWidget *parent) :
     for (RealTimePlot *chart : charts)
         m_charts->addWidget(chart);
     layout->addWidget(m_statistics);
+    layout->addWidget(createNoiseRows());
     layout->addWidget(m_charts);
 }
 
@@ -72,6 +73,27 @@ void ChartColumn::addStatisticPages()
     }
 }
 
+QWidget *ChartColumn::createNoiseRows()
+{
+    auto *rows = new QFrame(this);
+    rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    rows->setStatusTip(tr("Standard deviation and peak-to-peak of the samples in the chart"));
+    auto *grid = new QGridLayout(rows);
+    grid->setContentsMargins(m_statistics->widget(Average)->layout()->contentsMargins().left(), 0, 0, 0);
+    grid->setVerticalSpacing(0);
+    m_deviation = new QLabel(QString::number(0.0, 'f', 3), rows);
+    m_peakToPeak = new QLabel(QString::number(0.0, 'f', 3), rows);
+    const QString names[] = {tr("Std Dev: "), tr("Peak-to-Peak: ")};
+    QLabel *values[] = {m_deviation, m_peakToPeak};
+    for (int row = 0; row < 2; ++row) {
+        fixSize(values[row]);
+        grid->addWidget(new QLabel(names[row], rows), row, 0);
+        grid->addWidget(values[row], row, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    return rows;
+}
+
 void ChartColumn::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
@@ -93,7 +115,7 @@ void ChartColumn::matchValueBackgrounds()
     QWidget *page = m_statistics->currentWidget();
     const QPoint beside = page->mapTo(window(), QPoint(1, 1));
     const QColor colour = window()->grab(QRect(beside, QSize(1, 1))).toImage().pixelColor(0, 0);
-    for (QLabel *value : m_values) {
+    for (QLabel *value : {m_values[Average], m_values[Point], m_values[Min], m_values[Max], m_deviation, m_peakToPeak}) {
         QPalette palette = value->palette();
         palette.setColor(QPalette::Window, colour);
         value->setPalette(palette);
@@ -124,9 +146,21 @@ void ChartColumn::showStatistics()
     m_values[Max]->setText(chart->formatYAxisData(buffer->runningMax()));
     m_values[Point]->setText(chart->formatYAxisData(buffer->point()));
     m_values[Average]->setText(chart->formatYAxisData(buffer->average()));
+    m_deviation->setText(chart->formatYAxisData(buffer->standardDeviation()));
+    m_peakToPeak->setText(chart->formatYAxisData(buffer->peakToPeak()));
 }
 
 QString ChartColumn::averageText() const
 {
     return m_values[Average]->text();
+}
+
+QString ChartColumn::deviationText() const
+{
+    return m_deviation->text();
+}
+
+QString ChartColumn::peakToPeakText() const
+{
+    return m_peakToPeak->text();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// One column of the streaming view: a line of statistics (average, point, min or max) over a
-// stack of charts of which one shows at a time.
+// One column of the streaming view: a line of statistics (average, point, min or max) and the
+// noise of the samples (standard deviation, peak-to-peak) over a stack of charts of which one
+// shows at a time.
 #include <QFrame>
 #include <QList>
 
@@ -22,6 +23,8 @@ public:
     // Refreshes the statistics of the shown chart.
     void showStatistics();
     QString averageText() const;
+    QString deviationText() const;
+    QString peakToPeakText() const;
 
 signals:
     // A right-click on the statistics line.
@@ -35,9 +38,12 @@ private:
     enum Statistic { Average, Point, Min, Max, StatisticCount };
 
     void addStatisticPages();
+    QWidget *createNoiseRows();
     void matchValueBackgrounds();
 
     QStackedWidget *m_statistics = nullptr;
     QStackedWidget *m_charts = nullptr;
     QLabel *m_values[StatisticCount] = {};
+    QLabel *m_deviation = nullptr;
+    QLabel *m_peakToPeak = nullptr;
 };

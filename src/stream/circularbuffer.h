@@ -45,6 +45,9 @@ public:
 
     // Kept as the values come and go: no scan, whatever the depth.
     double average() const { return m_statistics.average(); }
+    // The noise of the buffered values, kept the same way as the average.
+    double standardDeviation() const { return m_statistics.standardDeviation(); }
+    double peakToPeak() const { return m_statistics.peakToPeak(); }
     // The newest value; 0 while the buffer is empty.
     double point() const;
     // Lowest to highest of the buffered values, which are what the curve draws; an

@@ -17,7 +17,7 @@ double quantised(double ms)
 }
 } // namespace
 
-RateRow::RateRow(QWidget *startStop, QWidget *parent) : QFrame(parent)
+RateRow::RateRow(QWidget *startStop, QWidget *freeze, QWidget *parent) : QFrame(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -38,6 +38,7 @@ RateRow::RateRow(QWidget *startStop, QWidget *parent) : QFrame(parent)
     grid->addWidget(m_intervalBox, 0, 1);
     grid->addWidget(m_frequencyBox, 0, 2);
     grid->addWidget(startStop, 0, 8);
+    grid->addWidget(freeze, 0, 9);
 }
 
 QDoubleSpinBox *RateRow::createIntervalBox(const QString &tip)

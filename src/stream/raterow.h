@@ -9,8 +9,8 @@ class RateRow : public QFrame
 {
     Q_OBJECT
 public:
-    // The row ends with the start/stop button.
-    RateRow(QWidget *startStop, QWidget *parent);
+    // The row ends with the start/stop button and the freeze button beside it.
+    RateRow(QWidget *startStop, QWidget *freeze, QWidget *parent);
 
     double periodMs() const;
     void setEditable(bool editable);

@@ -3,13 +3,16 @@
 #include "core/userprompt.h"
 #include "model/csvio.h"
 #include "settings/preferences.h"
+#include "stream/chartimage.h"
 #include "stream/circularbuffer.h"
+#include "stream/imagesizedialog.h"
 #include "stream/magnifier.h"
 #include "stream/reducedcurve.h"
 #include "stream/zoomer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDebug>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -93,7 +96,35 @@ RealTimePlot::RealTimePlot(QWidget *parent)
 
 void RealTimePlot::setReduction(bool on)
 {
+    m_reduction = on;
     m_curve->setReduction(on);
+    if (m_frozenCurve)
+        m_frozenCurve->setReduction(on);
+    m_changed = true;
+}
+
+CircularBuffer *RealTimePlot::shownBuffer() const
+{
+    return m_frozenBuffer ? m_frozenBuffer : m_buffer;
+}
+
+void RealTimePlot::setFrozen(bool frozen)
+{
+    if (frozen == isFrozen())
+        return;
+    if (frozen) {
+        m_frozenBuffer = new CircularBuffer(*m_buffer);
+        m_frozenCurve = new ReducedCurve(m_frozenBuffer, m_curve->title().text());
+        styleCurve(m_frozenCurve);
+        m_frozenCurve->attach(this);
+        m_curve->hide();
+    } else {
+        // The curve detaches itself and takes its buffer with it.
+        delete m_frozenCurve;
+        m_frozenCurve = nullptr;
+        m_frozenBuffer = nullptr;
+        m_curve->show();
+    }
     m_changed = true;
 }
 
@@ -123,6 +154,13 @@ void RealTimePlot::applyScales()
     m_scalesPending = false;
 }
 
+// An export shows the scales as the next redraw would.
+void RealTimePlot::applyPendingScales()
+{
+    if (m_scalesPending)
+        applyScales();
+}
+
 // The redraw of a tick: needsRedraw() has just brought the axes up to date, so only the
 // canvas is drawn again.
 void RealTimePlot::redrawCanvas()
@@ -140,8 +178,8 @@ bool RealTimePlot::View::operator==(const View &other) const
 
 RealTimePlot::View RealTimePlot::currentView() const
 {
-    return View{m_buffer->appended(), int(m_buffer->size()), axisInterval(xBottom), axisInterval(yLeft),
-                canvas()->size()};
+    const CircularBuffer *shown = shownBuffer();
+    return View{shown->appended(), int(shown->size()), axisInterval(xBottom), axisInterval(yLeft), canvas()->size()};
 }
 
 // A hidden chart skips its ticks, so scales set meanwhile are applied before it is painted.
@@ -157,8 +195,7 @@ bool RealTimePlot::needsRedraw()
     if (!isVisible())
         return false;
     // Scales set since the last redraw are applied here, so that they can be compared.
-    if (m_scalesPending)
-        applyScales();
+    applyPendingScales();
     return m_changed || !(currentView() == m_drawn);
 }
 
@@ -202,6 +239,10 @@ void RealTimePlot::createActions()
     m_saveAction = newAction(tr("&Save Plot Data..."), tr("Save Plot Data..."),
                              QStringLiteral(":/res/images/save.png"));
     connect(m_saveAction, &QAction::triggered, this, &RealTimePlot::saveData);
+    m_exportAction = newAction(tr("&Export Image..."), tr("Export the Chart as a PNG, SVG or PDF File"));
+    connect(m_exportAction, &QAction::triggered, this, &RealTimePlot::exportImage);
+    m_copyAction = newAction(tr("Copy &Image"), tr("Copy the Chart to the Clipboard"));
+    connect(m_copyAction, &QAction::triggered, this, &RealTimePlot::copyImage);
     m_resetAction = newAction(tr("&Reset"), tr("Reset Zoom"));
     connect(m_resetAction, &QAction::triggered, this, &RealTimePlot::resetZoom);
     m_clearAction = newAction(tr("&Clear Data"), tr("Clear All Plot Data"));
@@ -263,11 +304,12 @@ void RealTimePlot::setSettings()
         killTimer(m_timerId);
     m_timerId = startTimer(kReplotMs, Qt::CoarseTimer);
 
-    m_curve->setPaintAttribute(QwtPlotCurve::ClipPolygons, true);
-    m_curve->setPaintAttribute(QwtPlotCurve::FilterPoints, true);
-    m_curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
-    m_curve->setPen(Qt::red, 0, Qt::SolidLine);
-    setCurveSymbol(3, 3);
+    m_symbolSize = QSize(3, 3);
+    for (ReducedCurve *curve : {m_curve, m_frozenCurve}) {
+        if (curve)
+            styleCurve(curve);
+    }
+    m_changed = true;
 
     auto *plotCanvas = qobject_cast<QwtPlotCanvas *>(canvas());
     if (!plotCanvas) {
@@ -280,6 +322,16 @@ void RealTimePlot::setSettings()
     QwtPainter::setPolylineSplitting(true);
 }
 
+void RealTimePlot::styleCurve(ReducedCurve *curve) const
+{
+    curve->setPaintAttribute(QwtPlotCurve::ClipPolygons, true);
+    curve->setPaintAttribute(QwtPlotCurve::FilterPoints, true);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPen(Qt::red, 0, Qt::SolidLine);
+    curve->setSymbol(newSymbol());
+    curve->setReduction(m_reduction);
+}
+
 void RealTimePlot::setPlotData(double interval, const QVector<double> &vector)
 {
     m_buffer->append(interval, vector);
@@ -290,7 +342,7 @@ void RealTimePlot::setPlotData(double interval, const QVector<double> &vector)
 // the scan covers the whole buffer.
 void RealTimePlot::fitYToData()
 {
-    const QwtInterval range = m_buffer->valueRange();
+    const QwtInterval range = shownBuffer()->valueRange();
     if (!range.isValid())
         return;
     // A flat trace gets some height, so it runs through the canvas and not along its frame.
@@ -371,6 +423,8 @@ QString RealTimePlot::formatYAxisData(double data) const
 void RealTimePlot::clearDataFromBuffer()
 {
     m_buffer->clear();
+    if (m_frozenBuffer)
+        m_frozenBuffer->clear();
     replot();
     emit plotUpdated();
 }
@@ -382,8 +436,17 @@ void RealTimePlot::setSymbolSize(int w, int h)
 
 void RealTimePlot::setCurveSymbol(int w, int h)
 {
-    m_curve->setSymbol(new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::red), QPen(Qt::NoPen), QSize(w, h)));
+    m_symbolSize = QSize(w, h);
+    for (ReducedCurve *curve : {m_curve, m_frozenCurve}) {
+        if (curve)
+            curve->setSymbol(newSymbol());
+    }
     m_changed = true;
+}
+
+QwtSymbol *RealTimePlot::newSymbol() const
+{
+    return new QwtSymbol(QwtSymbol::Ellipse, QBrush(Qt::red), QPen(Qt::NoPen), m_symbolSize);
 }
 
 void RealTimePlot::showContextMenu(const QPoint &point)
@@ -394,7 +457,7 @@ void RealTimePlot::showContextMenu(const QPoint &point)
     menu.addAction(m_autoscaleAction);
     if (!m_markers.isEmpty())
         menu.addAction(m_markersAction);
-    menu.addActions({m_saveAction, m_resetAction, m_clearAction, m_helpAction});
+    menu.addActions({m_saveAction, m_exportAction, m_copyAction, m_resetAction, m_clearAction, m_helpAction});
     menu.exec(mapToGlobal(point));
 }
 
@@ -486,6 +549,38 @@ void RealTimePlot::saveData()
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot append to file %1:\n%2.").arg(QDir::toNativeSeparators(fileName),
                                                                        writer.errorString()));
+}
+
+QImage RealTimePlot::toImage(const QSize &size)
+{
+    applyPendingScales();
+    return ChartImage(this).toImage(size);
+}
+
+void RealTimePlot::copyImage()
+{
+    QApplication::clipboard()->setImage(toImage(size()));
+}
+
+void RealTimePlot::exportImage()
+{
+    const QString imageFolder = QStringLiteral("chart images");
+    const QString fileName = UserPrompt::saveFileName(
+        this, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
+        tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true,
+        QStringLiteral("png"));
+    if (fileName.isEmpty())
+        return;
+    Preferences::rememberFolderOf(imageFolder, fileName);
+    ImageSizeDialog dialog(size(), this);
+    UserPrompt::runDialog(dialog);
+    if (dialog.result() != QDialog::Accepted)
+        return;
+    applyPendingScales();
+    ChartImage image(this);
+    if (!image.save(fileName, dialog.imageSize()))
+        UserPrompt::warning(this, tr("Application"),
+                            tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), image.errorString()));
 }
 
 void RealTimePlot::timerEvent(QTimerEvent *event)

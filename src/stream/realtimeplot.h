@@ -3,6 +3,7 @@
 // a 20 ms timer redraws, so the drawing rate does not follow the data rate. Carries
 // its own zooming, panning, marker lines, context menu and export of the samples.
 // Scales set straight through QwtPlot::setAxisScale show at the next replot().
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,7 @@ class Magnifier;
 class QAction;
 class QwtPlotCanvas;
 class QwtPlotMarker;
+class QwtSymbol;
 class QwtText;
 class ReducedCurve;
 class Zoomer;
@@ -37,6 +39,11 @@ public:
     int markerCount() const { return m_markers.size(); }
     // Per-pixel-column reduction of long curves; on unless switched off.
     void setReduction(bool on);
+    // What the chart shows, drawn afresh at the given size.
+    QImage toImage(const QSize &size);
+    // A frozen chart keeps showing the samples it had when frozen, while its buffer keeps
+    // filling; zooming, panning and markers act on the frozen picture.
+    bool isFrozen() const { return m_frozenCurve != nullptr; }
 
 signals:
     void plotUpdated();
@@ -63,6 +70,11 @@ public slots:
     void toggleAutoScaleY();
     void toggleMarkers();
     void saveData();
+    // Asks for a file (PNG, SVG or PDF) and a size, then writes the chart there.
+    void exportImage();
+    // The chart at its shown size, to the clipboard.
+    void copyImage();
+    void setFrozen(bool frozen);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -82,12 +94,15 @@ private:
         bool operator==(const View &other) const;
     };
 
+    CircularBuffer *shownBuffer() const;
+    void styleCurve(ReducedCurve *curve) const;
     View currentView() const;
     bool needsRedraw();
     void redrawCanvas();
     void markDrawn();
     void setScale(int axis, double low, double high);
     void applyScales();
+    void applyPendingScales();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
     void createActions();
@@ -96,11 +111,17 @@ private:
     Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
     void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
     void setCurveSymbol(int w, int h);
+    QwtSymbol *newSymbol() const;
     void fitYToData();
     QwtText styledText(const QString &text, int pointSize, int weight) const;
 
     CircularBuffer *m_buffer; // owned by the curve
     ReducedCurve *m_curve;
+    // While frozen: a copy of the buffer, drawn in place of the live one.
+    CircularBuffer *m_frozenBuffer = nullptr; // owned by the frozen curve
+    ReducedCurve *m_frozenCurve = nullptr;
+    QSize m_symbolSize;
+    bool m_reduction = true;
     double m_depth = 1.0;
     QString m_unit;
     int m_precision = 0;
@@ -117,6 +138,8 @@ private:
     QAction *m_autoscaleAction = nullptr;
     QAction *m_markersAction = nullptr;
     QAction *m_saveAction = nullptr;
+    QAction *m_exportAction = nullptr;
+    QAction *m_copyAction = nullptr;
     QAction *m_resetAction = nullptr;
     QAction *m_clearAction = nullptr;
     QAction *m_helpAction = nullptr;

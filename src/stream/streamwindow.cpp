@@ -16,6 +16,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -58,7 +59,7 @@ QWidget *StreamWindow::createStreamingGroup()
         emit startStreaming();
     });
     connect(m_startStop, &StartStopButton::stopPressed, this, &StreamWindow::stopStreaming);
-    m_rate = new RateRow(m_startStop, this);
+    m_rate = new RateRow(m_startStop, createFreezeButton(), this);
     connect(m_rate, &RateRow::timerInterval, this, &StreamWindow::timerInterval);
     inner->addWidget(m_rate);
     m_depth = new DepthRow(m_blockSize, this);
@@ -67,6 +68,16 @@ QWidget *StreamWindow::createStreamingGroup()
     createCharts();
     inner->addWidget(createChartArea(streaming));
     return streaming;
+}
+
+QPushButton *StreamWindow::createFreezeButton()
+{
+    m_freeze = new QPushButton(tr("Freeze"), this);
+    m_freeze->setObjectName(QStringLiteral("freezeButton"));
+    m_freeze->setCheckable(true);
+    m_freeze->setStatusTip(tr("Hold the charts still while samples keep arriving; release to show the newest"));
+    connect(m_freeze, &QPushButton::toggled, this, &StreamWindow::setFrozen);
+    return m_freeze;
 }
 
 void StreamWindow::createCharts()
@@ -270,6 +281,18 @@ void StreamWindow::toggleDots()
 }
 
 // ---------------------------------------------------------------- charts shown
+
+bool StreamWindow::isFrozen() const
+{
+    return m_freeze->isChecked();
+}
+
+void StreamWindow::setFrozen(bool frozen)
+{
+    m_freeze->setChecked(frozen);
+    for (RealTimePlot *chart : {m_proximityPlot, m_inductancePlot, m_frequencyPlot})
+        chart->setFrozen(frozen);
+}
 
 bool StreamWindow::isPlotVisible(int index) const
 {

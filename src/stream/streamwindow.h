@@ -17,6 +17,7 @@ class DeviceInfo;
 class LoggingPanel;
 class QAbstractItemModel;
 class QGridLayout;
+class QPushButton;
 class QMainWindow;
 class QStandardItem;
 class RateRow;
@@ -39,6 +40,7 @@ public:
     double capacitance() const { return m_converter.capacitance(); }
     int currentResponseCycles() const { return m_converter.responseCycles(); }
     bool isPlotVisible(int index) const;
+    bool isFrozen() const;
     RealTimePlot *proximityPlot() const { return m_proximityPlot; }
     RealTimePlot *inductancePlot() const { return m_inductancePlot; }
     RealTimePlot *frequencyPlot() const { return m_frequencyPlot; }
@@ -118,6 +120,8 @@ public slots:
     void logSelectFile();
     // The link lost samples (damaged packets): the log clock moves on as if they had been logged.
     void skipLostSamples(int count);
+    // Frozen charts stop scrolling; samples go on into their buffers, the statistics and the log.
+    void setFrozen(bool frozen);
 
 private:
     QWidget *createStreamingGroup();
@@ -139,7 +143,10 @@ private:
     double m_depthSamples = 0;
     bool m_dots = false;
 
+    QPushButton *createFreezeButton();
+
     StartStopButton *m_startStop = nullptr;
+    QPushButton *m_freeze = nullptr;
     RateRow *m_rate = nullptr;
     DepthRow *m_depth = nullptr;
     RealTimePlot *m_proximityPlot = nullptr;

@@ -5,8 +5,10 @@
 
 void WindowStatistics::push(double value)
 {
+    if (m_next == m_first)
+        restartSum(std::isfinite(value) ? value : 0);
     if (std::isfinite(value))
-        addToSum(value);
+        addToSums(value, 1);
     else
         countNonFinite(value, 1);
     if (!std::isnan(value)) {
@@ -25,7 +27,7 @@ void WindowStatistics::push(double value)
 void WindowStatistics::popOldest(double value)
 {
     if (std::isfinite(value))
-        addToSum(-value);
+        addToSums(value, -1);
     else
         countNonFinite(value, -1);
     if (!m_lowest.empty() && m_lowest.front().index == m_first)
@@ -42,15 +44,26 @@ void WindowStatistics::clear()
 
 void WindowStatistics::restartSum()
 {
+    const double average = (m_sum + m_compensation) / qMax<qint64>(1, m_next - m_first);
+    restartSum(std::isfinite(average) ? average : 0);
+}
+
+void WindowStatistics::restartSum(double offset)
+{
     m_sum = 0;
     m_compensation = 0;
+    m_offset = offset;
+    m_shiftedSum = 0;
+    m_shiftedCompensation = 0;
+    m_squareSum = 0;
+    m_squareCompensation = 0;
     m_pushedSinceRestart = 0;
 }
 
 void WindowStatistics::addFresh(double value)
 {
     if (std::isfinite(value))
-        addToSum(value);
+        addToSums(value, 1);
 }
 
 double WindowStatistics::average() const
@@ -67,6 +80,44 @@ double WindowStatistics::average() const
     return (m_sum + m_compensation) / count;
 }
 
+double WindowStatistics::standardDeviation() const
+{
+    const qint64 count = m_next - m_first;
+    if (m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (count < 2)
+        return 0;
+    return std::sqrt(squaredDeviations() / (count - 1));
+}
+
+double WindowStatistics::squaredDeviations() const
+{
+    const double shifted = m_shiftedSum + m_shiftedCompensation;
+    const double squares = (m_squareSum + m_squareCompensation) - shifted * shifted / (m_next - m_first);
+    // Rounding can leave a flat window a hair below zero.
+    return qMax(0.0, squares);
+}
+
+// The squares around the offset lose digits as (average - offset)^2 outgrows the variance: past
+// 100 times, about one part in 10^14. Values that move that far replace nearly the whole window
+// first, so a re-sum for it comes at most about once a window.
+bool WindowStatistics::offsetIsFar() const
+{
+    const qint64 count = m_next - m_first;
+    if (count < 2 || m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
+        return false;
+    const double distance = (m_shiftedSum + m_shiftedCompensation) / count;
+    const double variance = squaredDeviations() / (count - 1);
+    // Beyond the rounding of the offset itself, which a re-sum cannot remove.
+    return distance * distance > 100 * variance && std::fabs(distance) > 1e-9 * std::fabs(m_offset);
+}
+
+double WindowStatistics::peakToPeak() const
+{
+    const QwtInterval values = range();
+    return values.isValid() ? values.width() : 0;
+}
+
 QwtInterval WindowStatistics::range() const
 {
     if (m_lowest.empty())
@@ -74,15 +125,24 @@ QwtInterval WindowStatistics::range() const
     return QwtInterval(m_lowest.front().value, m_highest.front().value);
 }
 
-void WindowStatistics::addToSum(double value)
+void WindowStatistics::addCompensated(double &sum, double &compensation, double value)
 {
-    const double sum = m_sum + value;
+    const double total = sum + value;
     // What the addition rounded away, taken from the smaller of the two.
-    if (std::fabs(m_sum) >= std::fabs(value))
-        m_compensation += (m_sum - sum) + value;
+    if (std::fabs(sum) >= std::fabs(value))
+        compensation += (sum - total) + value;
     else
-        m_compensation += (value - sum) + m_sum;
-    m_sum = sum;
+        compensation += (value - total) + sum;
+    sum = total;
+}
+
+// sign +1 adds the value, -1 takes it away.
+void WindowStatistics::addToSums(double value, double sign)
+{
+    const double shifted = value - m_offset;
+    addCompensated(m_sum, m_compensation, sign * value);
+    addCompensated(m_shiftedSum, m_shiftedCompensation, sign * shifted);
+    addCompensated(m_squareSum, m_squareCompensation, sign * shifted * shifted);
 }
 
 void WindowStatistics::countNonFinite(double value, int change)

@@ -1,0 +1,29 @@
+#pragma once
+// A chart drawn afresh at a chosen size, as it is shown (scales, markers, titles), into an
+// image or a PNG, SVG or PDF file: not the widget's pixels, so any size comes out sharp.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+class QPaintDevice;
+class QwtPlot;
+
+class ChartImage
+{
+public:
+    explicit ChartImage(QwtPlot *plot);
+
+    QImage toImage(const QSize &size) const;
+    // The file name's suffix decides the format: svg, pdf, or an image format such as png.
+    bool save(const QString &fileName, const QSize &size);
+    QString errorString() const { return m_errorString; }
+
+private:
+    bool saveVector(const QString &fileName, const QSize &size, bool pdf);
+    void render(QPaintDevice &device, const QSize &size) const;
+
+    QwtPlot *m_plot;
+    // The chart's own resolution, so fonts and lines keep their size beside the chart's.
+    int m_dpi;
+    QString m_errorString;
+};
