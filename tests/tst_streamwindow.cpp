@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,6 +50,8 @@ private slots:
     void statisticsToggleTogether();
     void statisticsRefreshWithoutARelayoutOrRepaintBehind();
     void toggleDataTypeFlipsTheSecondColumn();
+    void noiseStatisticsBesideTheOthers();
+    void freezeLosesNoSample();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
     void continuousStampsAndLayouts();
@@ -64,6 +67,7 @@ private slots:
 
 private:
     void setRegister(const QString &key, int value);
+    QStringList valuesBeside(const QString &name) const;
     QPushButton *button(const QString &text) const;
     QStringList logLines() const;
     void startContinuousLogging(double periodMs);
@@ -132,6 +136,21 @@ QPushButton *TestStreamWindow::button(const QString &text) const
             return b;
     }
     return nullptr;
+}
+
+// The texts of the value labels beside each label of that name, first column first.
+QStringList TestStreamWindow::valuesBeside(const QString &name) const
+{
+    QStringList values;
+    for (QLabel *label : m_window->findChildren<QLabel *>()) {
+        if (label->text() != name)
+            continue;
+        auto *grid = qobject_cast<QGridLayout *>(label->parentWidget()->layout());
+        int row, column, rows, columns;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        values << qobject_cast<QLabel *>(grid->itemAtPosition(row, column + 1)->widget())->text();
+    }
+    return values;
 }
 
 QStringList TestStreamWindow::logLines() const
@@ -407,6 +426,47 @@ void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
     QVERIFY(!avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
     emit m_window->frequencyPlot()->toggleTypeTriggered();
     QVERIFY(avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+}
+
+void TestStreamWindow::noiseStatisticsBesideTheOthers()
+{
+    m_window->setPlotVisible(1, true);
+    m_window->toggleStackedPlot(); // the frequency count
+    m_window->setAllData({1, 2, 3, 4, 5, 6, 7}, {1000, 1002, 1004, 1000, 1002, 1004, 1000});
+    m_window->sampled();
+    // 1 .. 7: squares 28 over 6; the counts: mean 1001.71, squares 19.43 over 6.
+    QCOMPARE(valuesBeside(QStringLiteral("Std Dev: ")), QStringList({"2.2 ", "1.8 "}));
+    QCOMPARE(valuesBeside(QStringLiteral("Pk-Pk: ")), QStringList({"6.0 ", "4.0 "}));
+    QCOMPARE(valuesBeside(QStringLiteral("Average: ")), QStringList({"4.0 ", "1001.7 "}));
+}
+
+void TestStreamWindow::freezeLosesNoSample()
+{
+    startContinuousLogging(1);
+    auto *freeze = m_window->findChild<QPushButton *>(QStringLiteral("freezeButton"));
+    QCOMPARE(freeze->text(), QStringLiteral("Freeze"));
+    QVERIFY(!freeze->statusTip().isEmpty());
+    RealTimePlot *chart = m_window->proximityPlot();
+    chart->resize(400, 300);
+    m_window->setPlotRange(0, 0, 10);
+    m_window->setAllData({1, 2, 3}, {1000, 1000, 1000});
+    freeze->click();
+    QVERIFY(m_window->isFrozen() && chart->isFrozen() && m_window->frequencyPlot()->isFrozen());
+    const QImage frozen = chart->toImage(chart->size());
+
+    QSignalSpy average(m_window, QOverload<double>::of(&StreamWindow::avgRpData));
+    m_window->setAllData({4, 5, 6, 7, 8, 9}, QVector<double>(6, 1000));
+    m_window->sampled();
+    QCOMPARE(chart->toImage(chart->size()), frozen);
+    QCOMPARE(int(chart->buffer()->size()), 9);
+    QCOMPARE(average.last().at(0).toDouble(), 5.0);
+    QCOMPARE(valuesBeside(QStringLiteral("Pk-Pk: ")).first(), QStringLiteral("8.0 "));
+
+    freeze->click();
+    QVERIFY(!chart->isFrozen());
+    QVERIFY(chart->toImage(chart->size()) != frozen);
+    m_window->setStreamingStopped();
+    QCOMPARE(logLines().size(), 9);
 }
 
 void TestStreamWindow::startStopHandshake()

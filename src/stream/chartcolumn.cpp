@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -14,9 +15,8 @@
 namespace {
 // A label of fixed size takes new text without a relayout of the window: the statistics change
 // 50 times a second. Wide enough for a frequency count or an inductance with its unit.
-void fixSize(QLabel *label)
+void fixSize(QLabel *label, const QString &widest = QStringLiteral("-00000000.000 uH"))
 {
-    const QString widest = QStringLiteral("-00000000.000 uH");
     label->setFixedSize(label->fontMetrics().horizontalAdvance(widest), label->sizeHint().height());
 }
 
@@ -44,8 +44,12 @@ ChartColumn::ChartColumn(const QList<RealTimePlot *> &charts, QWidget *parent) :
     m_charts->setContentsMargins(0, 0, 0, 0);
     for (RealTimePlot *chart : charts)
         m_charts->addWidget(chart);
-    layout->addWidget(m_statistics);
-    layout->addWidget(createNoiseRows());
+    // The noise sits beside the other statistics: the charts keep their height on a low screen.
+    auto *statisticsRow = new QHBoxLayout;
+    statisticsRow->setContentsMargins(0, 0, 0, 0);
+    statisticsRow->addWidget(m_statistics, 1);
+    statisticsRow->addWidget(createNoiseRows());
+    layout->addLayout(statisticsRow);
     layout->addWidget(m_charts);
 }
 
@@ -76,21 +80,21 @@ void ChartColumn::addStatisticPages()
 QWidget *ChartColumn::createNoiseRows()
 {
     auto *rows = new QFrame(this);
-    rows->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    rows->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     rows->setStatusTip(tr("Standard deviation and peak-to-peak of the samples in the chart"));
     auto *grid = new QGridLayout(rows);
-    grid->setContentsMargins(m_statistics->widget(Average)->layout()->contentsMargins().left(), 0, 0, 0);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(0);
     m_deviation = new QLabel(QString::number(0.0, 'f', 3), rows);
     m_peakToPeak = new QLabel(QString::number(0.0, 'f', 3), rows);
-    const QString names[] = {tr("Std Dev: "), tr("Peak-to-Peak: ")};
+    const QString names[] = {tr("Std Dev: "), tr("Pk-Pk: ")};
     QLabel *values[] = {m_deviation, m_peakToPeak};
     for (int row = 0; row < 2; ++row) {
-        fixSize(values[row]);
+        // Never negative, and a frequency count's spread has one decimal.
+        fixSize(values[row], QStringLiteral("00000000.0 uH"));
         grid->addWidget(new QLabel(names[row], rows), row, 0);
         grid->addWidget(values[row], row, 1);
     }
-    grid->setColumnStretch(2, 1);
     return rows;
 }
 
