@@ -45,6 +45,18 @@
         <source>Max: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Standard deviation and peak-to-peak of the samples in the chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Std Dev: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pk-Pk: </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliCommandLine</name>
@@ -837,6 +849,25 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>ImageSizeDialog</name>
+    <message>
+        <source>Image Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JsonIo</name>
     <message>
         <source>Error parsing JSON File: %1, %2</source>
@@ -1496,6 +1527,40 @@ Starting application<byte value="xd"/>
 %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Export Image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the Chart as a PNG, SVG or PDF File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy &amp;Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the Chart to the Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
 </context>
 <context>
     <name>RecordFile</name>
@@ -1782,6 +1847,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Streaming requires the interrupt pin function to be Data Ready (DRDY).</source>
         <translation>Die Messung verlangt Data Ready (DRDY) als Funktion des Interrupt-Pins.</translation>
+    </message>
+    <message>
+        <source>Freeze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold the charts still while samples keep arriving; release to show the newest</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
