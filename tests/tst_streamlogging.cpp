@@ -1,9 +1,12 @@
-// Continuous logging end to end: the virtual board streams, the program logs every sample.
+// Continuous logging end to end: the virtual board streams, the program logs every sample, also
+// while the charts are frozen.
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "logfile.h"
+#include "stream/circularbuffer.h"
+#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
 #include <QDoubleSpinBox>
@@ -20,6 +23,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void everySampleIsLoggedAndUnplugClosesTheFile();
+    void frozenChartsLoseNoSample();
 };
 
 void TestStreamLogging::initTestCase()
@@ -87,6 +91,51 @@ void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
             QCOMPARE(LogFile::micros(previous, now), 100LL);
         previous = now;
     }
+}
+
+void TestStreamLogging::frozenChartsLoseNoSample()
+{
+    QTemporaryDir dir;
+    const QString logName = dir.filePath(QStringLiteral("stream.csv"));
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return logName; });
+    AppSession session;
+    QVERIFY(session.connect());
+    StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(stream->isStreaming());
+    RealTimePlot *chart = stream->proximityPlot();
+    chart->resize(400, 300);
+    QTRY_VERIFY(chart->buffer()->size() > 100);
+
+    stream->logSelectFile();
+    for (QPushButton *b : stream->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("Log Data"))
+            b->setChecked(true);
+    }
+    QVERIFY(stream->isLogging());
+    SampleCollector samples(session.link);
+    const qint64 appendedBefore = chart->buffer()->appended();
+    stream->findChild<QPushButton *>(QStringLiteral("freezeButton"))->click();
+    QVERIFY(chart->isFrozen());
+    const QImage frozen = chart->toImage(chart->size());
+    QTRY_VERIFY_WITH_TIMEOUT(samples.proximity.size() > 500, 20000);
+
+    // Every sample reached the buffer, whose newest is the board's newest, while the picture stayed.
+    QCOMPARE(chart->buffer()->appended() - appendedBefore, qint64(samples.proximity.size()));
+    QCOMPARE(chart->buffer()->point(), samples.proximity.last());
+    QCOMPARE(chart->toImage(chart->size()), frozen);
+
+    stream->findChild<QPushButton *>(QStringLiteral("freezeButton"))->click();
+    QVERIFY(!chart->isFrozen());
+    QVERIFY(chart->toImage(chart->size()) != frozen);
+    stream->toggleStreaming();
+    QTRY_VERIFY_WITH_TIMEOUT(!stream->isStreaming(), 15000);
+    QVERIFY(!stream->isLogging());
+
+    QFile file(logName);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size() - 1, samples.proximity.size());
+    QCOMPARE(lines.at(lines.size() - 2).split(',').at(1).toDouble(), samples.proximity.last());
 }
 
 QTEST_MAIN(TestStreamLogging)
