@@ -805,6 +805,14 @@ void TestRealTimePlot::frozenChartKeepsItsPictureWhileTheBufferFills()
     plot.replot();
     QVERIFY(redTop(plot.toImage(plot.size())) < low - 20);
     plot.resetZoom();
+    // A deeper chart shows the held samples in its newer half.
+    plot.setDepth(200);
+    const auto extent = redExtent(plot.toImage(plot.size()));
+    const int redColumns
+        = int(std::count_if(extent.begin(), extent.end(), [](const QPair<int, int> &c) { return c.first >= 0; }));
+    QVERIFY(extent.at(3 * extent.size() / 4).first >= 0);
+    QVERIFY(redColumns < extent.size() * 3 / 5);
+    plot.setDepth(100);
 
     plot.setFrozen(false);
     QVERIFY(plot.replotsOverTwoTicks() >= 1);

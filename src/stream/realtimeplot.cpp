@@ -383,6 +383,9 @@ void RealTimePlot::setDepth(double depth)
 {
     m_depth = depth;
     m_buffer->setCapacity(int(depth));
+    // The held picture keeps its newest sample at the right edge too.
+    if (m_frozenBuffer)
+        m_frozenBuffer->setCapacity(int(depth));
     setScale(xBottom, 1, depth);
     replot();
     m_zoomer->setZoomBase(QRectF(QPointF(1, m_baseY.minValue()), QPointF(depth, m_baseY.maxValue())));
