@@ -140,7 +140,10 @@ void TestLayoutFit::sectionsFitTheirTexts()
     }
     // The charts' least height decides whether a large font still fits a low screen; the default font must.
     if (fontScale == 1.0)
-        QVERIFY2(window.width() <= size.width() && window.height() <= size.height(), qPrintable(QStringLiteral("the window outgrows the screen %1x%2").arg(window.width()).arg(window.height())));
+        QVERIFY2(window.width() <= size.width() && window.height() <= size.height(),
+                 qPrintable(QStringLiteral("the window outgrows the screen: %1x%2")
+                                .arg(window.width())
+                                .arg(window.height())));
 
     StreamWindow *stream = window.streamWindow();
     stream->showDemoWindow(true);

@@ -119,7 +119,8 @@ void ChartColumn::matchValueBackgrounds()
     QWidget *page = m_statistics->currentWidget();
     const QPoint beside = page->mapTo(window(), QPoint(1, 1));
     const QColor colour = window()->grab(QRect(beside, QSize(1, 1))).toImage().pixelColor(0, 0);
-    for (QLabel *value : {m_values[Average], m_values[Point], m_values[Min], m_values[Max], m_deviation, m_peakToPeak}) {
+    for (QLabel *value :
+         {m_values[Average], m_values[Point], m_values[Min], m_values[Max], m_deviation, m_peakToPeak}) {
         QPalette palette = value->palette();
         palette.setColor(QPalette::Window, colour);
         value->setPalette(palette);

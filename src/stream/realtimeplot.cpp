@@ -583,7 +583,8 @@ void RealTimePlot::exportImage()
     ChartImage image(this);
     if (!image.save(fileName, dialog.imageSize()))
         UserPrompt::warning(this, tr("Application"),
-                            tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), image.errorString()));
+                            tr("Cannot write file %1:\n%2.")
+                                .arg(QDir::toNativeSeparators(fileName), image.errorString()));
 }
 
 void RealTimePlot::timerEvent(QTimerEvent *event)
