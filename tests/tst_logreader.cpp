@@ -1,6 +1,6 @@
 // Data logs read back: what the logger wrote comes back with its values and stamps, and files
 // that are cut off or are no log at all get the verdict that says so.
-#include "samples/datalogger.h"
+#include "logfile.h"
 #include "samples/logreader.h"
 
 #include <QTemporaryDir>
@@ -14,12 +14,7 @@ namespace {
 
 const char *const kRow = "16:12:26:06:28:35:000.250,1234,,1234,\n";
 
-struct Columns
-{
-    QVector<double> proximity;
-    QVector<double> inductance;
-    QVector<double> counts;
-};
+using Columns = LogFile::Batch;
 
 Columns samples(int count, bool wide)
 {
@@ -34,18 +29,10 @@ Columns samples(int count, bool wide)
     return columns;
 }
 
-// Writes the batches through the logger, as logging does while streaming.
 QString writeLog(const QTemporaryDir &dir, const QVector<Columns> &batches, double periodMs)
 {
     const QString fileName = dir.filePath(QStringLiteral("log.csv"));
-    DataLogger logger;
-    if (!logger.open(fileName))
-        return QString();
-    logger.restartClock(periodMs);
-    for (const Columns &batch : batches)
-        logger.writeBatch(batch.proximity, batch.inductance, batch.counts, {QString(), QStringLiteral("uH")});
-    logger.close();
-    return fileName;
+    return LogFile::write(fileName, batches, periodMs) ? fileName : QString();
 }
 
 bool appendBytes(const QString &fileName, const QByteArray &bytes)
