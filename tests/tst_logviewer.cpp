@@ -114,10 +114,24 @@ void TestLogViewer::loggedRowsShowInTheCharts()
     QCOMPARE(chartValues(viewer->chart(0)), columns.proximity);
     QCOMPARE(chartValues(viewer->chart(1)), columns.inductance);
     QCOMPARE(chartValues(viewer->chart(2)), columns.counts);
-    // Sample k sits at x = k + 1 and is labelled with its stamp's time in seconds.
-    const QwtScaleDraw *axis = viewer->chart(0)->axisScaleDraw(QwtPlot::xBottom);
-    for (int row : {0, 1, 2, 1999, kRows - 1})
-        QCOMPARE(axis->label(row + 1).text(), QString::number(row * kPeriodMs / 1000, 'f', 3));
+    // Sample k sits at x = k + 1 and is labelled with its stamp's time in seconds, to the
+    // decimals the ticks' spacing needs: more when zoomed in.
+    RealTimePlot *plot = viewer->chart(0);
+    const QwtScaleDraw *axis = plot->axisScaleDraw(QwtPlot::xBottom);
+    const auto decimalsOf = [](const QString &text) { return text.size() - text.indexOf(QLatin1Char('.')) - 1; };
+    for (const QwtInterval &shown : {QwtInterval(1, kRows), QwtInterval(100, 110)}) {
+        plot->setAxisScale(QwtPlot::xBottom, shown.minValue(), shown.maxValue());
+        plot->replot();
+        for (int row : {0, 1, 2, 105, 1999, kRows - 1}) {
+            const QString text = axis->label(row + 1).text();
+            const double unit = std::pow(10, -decimalsOf(text));
+            QVERIFY2(std::abs(text.toDouble() - row * kPeriodMs / 1000) <= 0.5001 * unit, qPrintable(text));
+        }
+    }
+    QVERIFY(decimalsOf(axis->label(106).text()) >= 3);
+    plot->setAxisScale(QwtPlot::xBottom, 1, kRows);
+    plot->replot();
+    QCOMPARE(axis->label(2001).text(), QStringLiteral("1.0"));
 }
 
 void TestLogViewer::statisticsOfThePartInView_data()
@@ -158,7 +172,7 @@ void TestLogViewer::statisticsOfThePartInView()
     QVERIFY(std::abs(shown.deviation - expected.deviation) <= 1e-9 * (1 + expected.deviation));
     // The line under the chart follows on its next redraw tick.
     QTRY_VERIFY_WITH_TIMEOUT(viewer.statisticsText(chart).contains(
-                                 QStringLiteral("maximum %1").arg(plot->formatYAxisData(expected.maximum))),
+                                 QStringLiteral("maximum %1").arg(plot->formatYAxisData(expected.maximum).trimmed())),
                              5000);
 }
 

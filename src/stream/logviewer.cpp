@@ -6,6 +6,7 @@
 #include "stream/logtimescaledraw.h"
 #include "stream/realtimeplot.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -64,7 +65,10 @@ LogViewer *LogViewer::open(const QString &fileName, QWidget *parent)
     const LogReader::Result log = readWithProgress(fileName, parent);
     if (!accepted(fileName, log, parent))
         return nullptr;
+    // Charts of millions of samples take a moment to build after the reading.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     auto *viewer = new LogViewer(fileName, log, parent);
+    QApplication::restoreOverrideCursor();
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->show();
     return viewer;
@@ -174,10 +178,13 @@ QString LogViewer::describe(const Chart &chart, const LogStatistics::Summary &su
     if (summary.count == 0)
         return tr("No samples in view.");
     const RealTimePlot *plot = chart.plot;
-    const QString deviation = QString::number(summary.deviation, 'f', plot->precision() + 2) + QLatin1Char(' ')
-                              + plot->unit();
+    // Without a unit the chart's text ends in a blank.
+    const auto text = [plot](double value) { return plot->formatYAxisData(value).trimmed(); };
+    const QString deviation = (QString::number(summary.deviation, 'f', plot->precision() + 2) + QLatin1Char(' ')
+                               + plot->unit())
+                                  .trimmed();
     return tr("In view, %n samples: minimum %1, maximum %2, average %3, standard deviation %4, peak-to-peak %5",
               nullptr, summary.count)
-        .arg(plot->formatYAxisData(summary.minimum), plot->formatYAxisData(summary.maximum),
-             plot->formatYAxisData(summary.average), deviation, plot->formatYAxisData(summary.peakToPeak()));
+        .arg(text(summary.minimum), text(summary.maximum), text(summary.average), deviation,
+             text(summary.peakToPeak()));
 }
