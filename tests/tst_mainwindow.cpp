@@ -3,10 +3,13 @@
 #include "settings/preferences.h"
 #include "core/userprompt.h"
 #include "appsession.h"
+#include "logfile.h"
 #include "settingsfolder.h"
 #include "settings/settings.h"
 #include "model/registermodel.h"
 #include "firmware/updaterwindow.h"
+#include "stream/circularbuffer.h"
+#include "stream/logviewer.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
@@ -48,6 +51,7 @@ private slots:
     void firstStartTakesMostOfTheScreen_data();
     void firstStartTakesMostOfTheScreen();
     void registerFilesGetTheirSuffixAndFolder();
+    void openLogShowsTheLogInAViewer();
     void capacitorActsOnAFinishedEdit();
     void connectionAndResultsStayInTheStatusBar();
     void givenPortIsShownByItsPath();
@@ -490,6 +494,29 @@ void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
     AppSession next;
     next.window.saveAs();
     QCOMPARE(m_dialogs.last().directory, dir.path());
+}
+
+void TestMainWindow::openLogShowsTheLogInAViewer()
+{
+    forgetHabits();
+    AppSession session;
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("run.csv"));
+    QVERIFY(LogFile::write(m_fileAnswer, {{{1, 2, 3}, {}, {}}}, 1));
+    session.action(QStringLiteral("Open &Log..."))->trigger();
+    QCOMPARE(m_dialogs.last().save, false);
+    QCOMPARE(m_dialogs.last().filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
+    const LogViewer *viewer = session.window.findChild<LogViewer *>();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(3));
+    QVERIFY(m_boxes.isEmpty());
+
+    // Cancelled, the next dialog starts where the last log was.
+    m_fileAnswer.clear();
+    session.action(QStringLiteral("Open &Log..."))->trigger();
+    QCOMPARE(m_dialogs.last().directory, dir.path());
+    QCOMPARE(session.window.findChildren<LogViewer *>().size(), 1);
 }
 
 // Typing 330 passes through 3 and 33: the charts' conversion must see only the finished value.

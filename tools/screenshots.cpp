@@ -6,6 +6,9 @@
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
 #include "production/testwindow.h"
+#include "samples/datalogger.h"
+#include "stream/logviewer.h"
+#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
 
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 void wait(int ms)
@@ -36,6 +40,26 @@ void shootAtSizes(QWidget &window, const QList<QSize> &sizes, const QDir &out, c
         window.resize(size);
         shoot(window, out, QStringLiteral("%1-%2x%3.png").arg(QLatin1String(section)).arg(size.width()).arg(size.height()));
     }
+}
+// A minute at 1,000 samples/s of a target swinging past the coil, as the logger writes it.
+QString writeLog(const QTemporaryDir &dir)
+{
+    const QString fileName = dir.filePath(QStringLiteral("proximity-log.csv"));
+    DataLogger logger;
+    logger.open(fileName);
+    logger.restartClock(1.0);
+    QVector<double> proximity, inductance, counts;
+    quint32 seed = 3;
+    for (int j = 0; j < 60000; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = double((seed >> 8) % 120);
+        proximity << 12000 + 9000 * qMax(0.0, qSin(j * 2 * M_PI / 15000)) + noise;
+        inductance << 18.2 - proximity.last() / 5000;
+        counts << 3800000 + proximity.last() * 4;
+    }
+    logger.writeBatch(proximity, inductance, counts, {QString(), QStringLiteral("uH")});
+    logger.close();
+    return fileName;
 }
 } // namespace
 
@@ -76,6 +100,13 @@ int main(int argc, char *argv[])
     testWindow.show();
     shoot(testWindow, out, QStringLiteral("testwindow.png"));
     testWindow.hide();
+
+    QTemporaryDir logDir;
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(writeLog(logDir), nullptr));
+    viewer->resize(1200, 900);
+    viewer->chart(0)->setAxisScale(QwtPlot::xBottom, 14000, 26000);
+    shoot(*viewer, out, QStringLiteral("logviewer.png"));
+    viewer.reset();
 
     // The register views take input only while streaming is stopped.
     emit window.devStopStreaming();

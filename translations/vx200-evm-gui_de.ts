@@ -938,6 +938,117 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>LogReader</name>
+    <message>
+        <source>a log row has 4 or 7 fields, each closed by a comma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the time stamp is not of the form dd:MM:yy:hh:mm:ss:zzz.fff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a value is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the proximity value is not repeated where a log row repeats it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds no whole line</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LogViewer</name>
+    <message>
+        <source>%1 - Data Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proximity Data</source>
+        <translation type="unfinished">Näherungsdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data (Raw)</source>
+        <translation type="unfinished">Näherungsdaten (roh)</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation type="unfinished">Induktivität</translation>
+    </message>
+    <message>
+        <source>Inductance (uH)</source>
+        <translation type="unfinished">Induktivität (uH)</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation type="unfinished">Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Frequency Count (RAW)</source>
+        <translation type="unfinished">Frequenzzählwert (roh)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Only some rows carry the inductance and the count, so only the proximity is shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is cut off in line %2: it was read up to its last whole line, %n rows.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 is not a data log of this program: in line %2, %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened as a data log: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No samples in view.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>In view, %n samples: minimum %1, maximum %2, average %3, standard deviation %4, peak-to-peak %5</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>LoggingPanel</name>
     <message>
         <source>Logging</source>
@@ -1382,6 +1493,18 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Cannot open %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open &amp;Log...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open a Data Log for Viewing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Log</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

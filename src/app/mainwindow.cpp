@@ -13,6 +13,7 @@
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
 #include "settings/preferences.h"
+#include "stream/logviewer.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>
@@ -42,6 +43,8 @@ constexpr double DefaultDepth = 5000;
 constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
 const char *const RegisterFolder = "registers";
+// Shared with the folder logs are written to.
+const char *const LogFolder = "log";
 // Marked for translation here; tr() in MainWindow looks them up.
 const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
 const char *const CsvFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv)");
@@ -175,6 +178,9 @@ void MainWindow::createActions()
     m_openAct->setShortcuts(QKeySequence::Open);
     connect(m_openAct, &QAction::triggered, this, &MainWindow::open);
 
+    m_openLogAct = makeAction(tr("Open &Log..."), QString(), tr("Open a Data Log for Viewing"));
+    connect(m_openLogAct, &QAction::triggered, this, &MainWindow::openLog);
+
     m_saveAct = makeAction(tr("&Save"), QStringLiteral(":/res/images/save.png"), tr("Save Register Settings"));
     m_saveAct->setShortcuts(QKeySequence::Save);
     connect(m_saveAct, &QAction::triggered, this, &MainWindow::save);
@@ -223,6 +229,7 @@ void MainWindow::createMenus()
 {
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(m_openAct);
+    file->addAction(m_openLogAct);
     file->addAction(m_saveAct);
     file->addAction(m_saveAsAct);
     file->addSeparator();
@@ -501,6 +508,18 @@ void MainWindow::open()
     const QString path = QFileInfo(fileName).absoluteFilePath();
     m_regWindow->setInfoLabel(path);
     m_genWindow->setInfoLabel(path);
+}
+
+// A log can be looked at while streaming: the viewer has nothing to do with the board.
+void MainWindow::openLog()
+{
+    const QString fileName = UserPrompt::openFileName(this, tr("Open Log"),
+                                                      Preferences::folder(QLatin1String(LogFolder), QDir::currentPath()),
+                                                      tr(FileFilter), tr(CsvFilter));
+    if (fileName.isEmpty())
+        return;
+    Preferences::rememberFolderOf(QLatin1String(LogFolder), fileName);
+    LogViewer::open(fileName, this);
 }
 
 bool MainWindow::save()

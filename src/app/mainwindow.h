@@ -87,6 +87,7 @@ public slots:
     void launchUpdaterWindow();
     void showNewFirmwareMessage();
     void open();
+    void openLog();
     bool save();
     bool saveAs();
     void about();
@@ -145,6 +146,7 @@ private:
     QComboBox *m_clockBox = nullptr;
     QComboBox *m_ledBox = nullptr;
     QAction *m_openAct = nullptr;
+    QAction *m_openLogAct = nullptr;
     QAction *m_saveAct = nullptr;
     QAction *m_saveAsAct = nullptr;
     QAction *m_exitAct = nullptr;

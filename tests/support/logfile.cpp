@@ -1,5 +1,7 @@
 #include "logfile.h"
 
+#include "samples/datalogger.h"
+
 #include <QFile>
 
 namespace {
@@ -39,3 +41,15 @@ qint64 micros(const QString &from, const QString &to)
 }
 
 } // namespace LogFile
+
+bool LogFile::write(const QString &fileName, const QVector<Batch> &batches, double periodMs)
+{
+    DataLogger logger;
+    if (!logger.open(fileName))
+        return false;
+    logger.restartClock(periodMs);
+    for (const Batch &batch : batches)
+        logger.writeBatch(batch.proximity, batch.inductance, batch.counts, {QString(), QStringLiteral("uH")});
+    logger.close();
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Labels a chart's x axis, which counts samples from 1, with each sample's time in the log,
+// in seconds since its first row: the stamps need not be evenly spaced. Labels carry as many
+// decimals as the time between two major ticks needs.
+#include <QVector>
+
+#include <qwt_scale_draw.h>
+
+class LogTimeScaleDraw : public QwtScaleDraw
+{
+public:
+    explicit LogTimeScaleDraw(const QVector<double> &timesMs);
+
+    QwtText label(double value) const override;
+
+private:
+    double timeMsAt(double value) const;
+    int decimals() const;
+
+    QVector<double> m_timesMs;
+};

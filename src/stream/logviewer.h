@@ -1,0 +1,53 @@
+#pragma once
+// A data log opened for viewing: the streaming view's charts over the log's rows, their x axis
+// in the log's time, and the statistics of the part each chart shows.
+#include "samples/logreader.h"
+#include "stream/logstatistics.h"
+
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class RealTimePlot;
+
+class LogViewer : public QWidget
+{
+    Q_OBJECT
+public:
+    LogViewer(const QString &fileName, const LogReader::Result &log, QWidget *parent = nullptr);
+    ~LogViewer() override;
+
+    // Reads the file behind a progress dialog, says what is wrong with a file that is cut off or
+    // no log, and shows a viewer of what could be read; nullptr when nothing could.
+    static LogViewer *open(const QString &fileName, QWidget *parent);
+
+    // Proximity first, then inductance and count when the log carries them on every row.
+    int chartCount() const { return int(m_charts.size()); }
+    RealTimePlot *chart(int index) const { return m_charts.at(size_t(index)).plot; }
+    // Of the rows the chart shows now; a count of 0 when it shows none.
+    LogStatistics::Summary shownStatistics(int index) const;
+    QString statisticsText(int index) const;
+
+private:
+    struct Chart
+    {
+        RealTimePlot *plot;
+        QLabel *label;
+        std::unique_ptr<LogStatistics> statistics;
+        double shownLow;
+        double shownHigh;
+    };
+
+    static LogReader::Result readWithProgress(const QString &fileName, QWidget *parent);
+    static bool accepted(const QString &fileName, const LogReader::Result &log, QWidget *parent);
+    void addChart(const QString &title, const QString &yTitle, const QVector<double> &values, int precision,
+                  const QString &unit, const QVector<double> &timesMs);
+    void refreshStatistics(Chart &chart);
+    QString describe(const Chart &chart, const LogStatistics::Summary &summary) const;
+
+    std::vector<Chart> m_charts;
+    QLabel *m_note;
+};

@@ -1,0 +1,216 @@
+// A data log opened for viewing: the charts hold what the logger wrote, their time axis its
+// stamps, the statistics follow the part in view, and bad files are said to be bad.
+#include "logfile.h"
+#include "core/userprompt.h"
+#include "stream/circularbuffer.h"
+#include "stream/logviewer.h"
+#include "stream/realtimeplot.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <qwt_scale_draw.h>
+
+#include <cmath>
+
+namespace {
+
+const int kRows = 3000;
+const double kPeriodMs = 0.5;
+
+using Columns = LogFile::Batch;
+
+// Noise on a slope, so that every part of the log has its own statistics.
+Columns samples(int count)
+{
+    Columns columns;
+    quint32 seed = 7;
+    for (int j = 0; j < count; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = double((seed >> 8) % 1000);
+        columns.proximity << 20000 + j * 3 + noise;
+        columns.inductance << QString::number(10 + noise / 997, 'f', 3).toDouble();
+        columns.counts << 5000000 + j + noise;
+    }
+    return columns;
+}
+
+QString writeLog(const QTemporaryDir &dir, const Columns &columns)
+{
+    const QString fileName = dir.filePath(QStringLiteral("log.csv"));
+    return LogFile::write(fileName, {columns}, kPeriodMs) ? fileName : QString();
+}
+
+// Oldest first, as the log holds them.
+QVector<double> chartValues(const RealTimePlot *chart)
+{
+    const CircularBuffer *buffer = chart->buffer();
+    QVector<double> values;
+    for (int i = int(buffer->size()) - 1; i >= 0; --i)
+        values << buffer->value(i);
+    return values;
+}
+
+LogStatistics::Summary directly(const QVector<double> &values, int first, int last)
+{
+    LogStatistics::Summary summary;
+    summary.count = last - first + 1;
+    summary.minimum = *std::min_element(values.begin() + first, values.begin() + last + 1);
+    summary.maximum = *std::max_element(values.begin() + first, values.begin() + last + 1);
+    double sum = 0;
+    for (int row = first; row <= last; ++row)
+        sum += values.at(row);
+    summary.average = sum / summary.count;
+    double squares = 0;
+    for (int row = first; row <= last; ++row)
+        squares += (values.at(row) - summary.average) * (values.at(row) - summary.average);
+    summary.deviation = summary.count > 1 ? std::sqrt(squares / (summary.count - 1)) : 0;
+    return summary;
+}
+
+} // namespace
+
+class TestLogViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void loggedRowsShowInTheCharts();
+    void statisticsOfThePartInView_data();
+    void statisticsOfThePartInView();
+    void badFilesAreSaidToBeBad_data();
+    void badFilesAreSaidToBeBad();
+
+private:
+    QList<UserPrompt::Box> m_boxes;
+};
+
+void TestLogViewer::init()
+{
+    m_boxes.clear();
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+        m_boxes << box;
+        return UserPrompt::Answer::Ok;
+    });
+}
+
+void TestLogViewer::cleanup()
+{
+    UserPrompt::setBoxHandler({});
+}
+
+void TestLogViewer::loggedRowsShowInTheCharts()
+{
+    QTemporaryDir dir;
+    const Columns columns = samples(kRows);
+    const QString fileName = writeLog(dir, columns);
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
+    QVERIFY(viewer);
+    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(viewer->windowTitle().contains(QLatin1String("log.csv")));
+    QCOMPARE(viewer->chartCount(), 3);
+    QCOMPARE(chartValues(viewer->chart(0)), columns.proximity);
+    QCOMPARE(chartValues(viewer->chart(1)), columns.inductance);
+    QCOMPARE(chartValues(viewer->chart(2)), columns.counts);
+    // Sample k sits at x = k + 1 and is labelled with its stamp's time in seconds, to the
+    // decimals the ticks' spacing needs: more when zoomed in.
+    RealTimePlot *plot = viewer->chart(0);
+    const QwtScaleDraw *axis = plot->axisScaleDraw(QwtPlot::xBottom);
+    const auto decimalsOf = [](const QString &text) { return text.size() - text.indexOf(QLatin1Char('.')) - 1; };
+    for (const QwtInterval &shown : {QwtInterval(1, kRows), QwtInterval(100, 110)}) {
+        plot->setAxisScale(QwtPlot::xBottom, shown.minValue(), shown.maxValue());
+        plot->replot();
+        for (int row : {0, 1, 2, 105, 1999, kRows - 1}) {
+            const QString text = axis->label(row + 1).text();
+            const double unit = std::pow(10, -decimalsOf(text));
+            QVERIFY2(std::abs(text.toDouble() - row * kPeriodMs / 1000) <= 0.5001 * unit, qPrintable(text));
+        }
+    }
+    QVERIFY(decimalsOf(axis->label(106).text()) >= 3);
+    plot->setAxisScale(QwtPlot::xBottom, 1, kRows);
+    plot->replot();
+    QCOMPARE(axis->label(2001).text(), QStringLiteral("1.0"));
+}
+
+void TestLogViewer::statisticsOfThePartInView_data()
+{
+    QTest::addColumn<int>("chart");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::newRow("whole log") << 0 << 1.0 << double(kRows) << 0 << kRows - 1;
+    QTest::newRow("zoomed between blocks") << 0 << 101.3 << 2345.6 << 101 << 2344;
+    QTest::newRow("within one block") << 1 << 70.0 << 90.0 << 69 << 89;
+    QTest::newRow("one sample") << 2 << 499.5 << 500.4 << 499 << 499;
+    QTest::newRow("panned past the end") << 2 << 2900.0 << 3500.0 << 2899 << kRows - 1;
+    QTest::newRow("panned before the start") << 0 << -300.0 << 64.0 << 0 << 63;
+}
+
+void TestLogViewer::statisticsOfThePartInView()
+{
+    QFETCH(int, chart);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    RealTimePlot *plot = viewer.chart(chart);
+    plot->setAxisScale(QwtPlot::xBottom, low, high);
+    plot->replot();
+
+    const LogStatistics::Summary expected = directly(chartValues(plot), first, last);
+    const LogStatistics::Summary shown = viewer.shownStatistics(chart);
+    QCOMPARE(shown.count, expected.count);
+    QCOMPARE(shown.minimum, expected.minimum);
+    QCOMPARE(shown.maximum, expected.maximum);
+    QCOMPARE(shown.average, expected.average);
+    QVERIFY(std::abs(shown.deviation - expected.deviation) <= 1e-9 * (1 + expected.deviation));
+    // The line under the chart follows on its next redraw tick.
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.statisticsText(chart).contains(
+                                 QStringLiteral("maximum %1").arg(plot->formatYAxisData(expected.maximum).trimmed())),
+                             5000);
+}
+
+void TestLogViewer::badFilesAreSaidToBeBad_data()
+{
+    QTest::addColumn<bool>("logFirst");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << false << QByteArray() << false
+                           << QStringLiteral("cannot be opened as a data log: the file is empty");
+    QTest::newRow("cut off") << true << QByteArray("16:12:26:06:28:35:000.250,12") << true
+                             << QStringLiteral("is cut off in line %1").arg(kRows + 1);
+    QTest::newRow("foreign line") << true << QByteArray("name,value\n") << false
+                                  << QStringLiteral("is not a data log of this program: in line %1").arg(kRows + 1);
+}
+
+void TestLogViewer::badFilesAreSaidToBeBad()
+{
+    QFETCH(bool, logFirst);
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, opens);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString fileName = logFirst ? writeLog(dir, samples(kRows)) : dir.filePath(QStringLiteral("empty.csv"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(tail);
+    file.close();
+
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
+    QCOMPARE(bool(viewer), opens);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().kind, UserPrompt::Kind::Warning);
+    QVERIFY2(m_boxes.first().text.contains(said), qPrintable(m_boxes.first().text));
+    if (viewer)
+        QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(kRows));
+}
+
+QTEST_MAIN(TestLogViewer)
+#include "tst_logviewer.moc"
