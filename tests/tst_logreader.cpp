@@ -114,7 +114,10 @@ void TestLogReader::otherFiles_data()
     const auto refused = LogReader::Verdict::Refused;
     QTest::newRow("empty") << QByteArray() << refused << qint64(0) << 0;
     QTest::newRow("foreign csv") << QByteArray("name,value\nfoo,1\n") << refused << qint64(1) << 0;
-    QTest::newRow("foreign line within") << row + row + "# note\n" + row << refused << qint64(3) << 0;
+    // Rows after a damaged line are not taken: the file is read up to it.
+    QTest::newRow("foreign line within") << row + row + "# note\n" + row << LogReader::Verdict::StoppedAt << qint64(3)
+                                         << 2;
+    QTest::newRow("infinite value") << QByteArray("16:12:26:06:28:35:000.250,inf,,inf,\n") << refused << qint64(1) << 0;
     QTest::newRow("no closing comma") << QByteArray("16:12:26:06:28:35:000.250,1,,1\n") << refused << qint64(1) << 0;
     QTest::newRow("day 32") << QByteArray("32:12:26:06:28:35:000.250,1,,1,\n") << refused << qint64(1) << 0;
     QTest::newRow("stamp without fraction") << QByteArray("16:12:26:06:28:35:000,1,,1,\n") << refused << qint64(1) << 0;
@@ -141,8 +144,9 @@ void TestLogReader::otherFiles()
     const LogReader::Result result = LogReader::read(fileName);
     QCOMPARE(result.verdict, verdict);
     QCOMPARE(result.line, line);
-    QCOMPARE(result.reason.isEmpty(), verdict != LogReader::Verdict::Refused);
-    if (verdict == LogReader::Verdict::Whole)
+    QCOMPARE(result.reason.isEmpty(),
+             verdict != LogReader::Verdict::Refused && verdict != LogReader::Verdict::StoppedAt);
+    if (verdict != LogReader::Verdict::Refused)
         QCOMPARE(result.rows(), rows);
 }
 

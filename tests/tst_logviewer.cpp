@@ -186,8 +186,10 @@ void TestLogViewer::badFilesAreSaidToBeBad_data()
                            << QStringLiteral("cannot be opened as a data log: the file is empty");
     QTest::newRow("cut off") << true << QByteArray("16:12:26:06:28:35:000.250,12") << true
                              << QStringLiteral("is cut off in line %1").arg(kRows + 1);
-    QTest::newRow("foreign line") << true << QByteArray("name,value\n") << false
-                                  << QStringLiteral("is not a data log of this program: in line %1").arg(kRows + 1);
+    QTest::newRow("foreign line after rows") << true << QByteArray("name,value\n") << true
+                                             << QStringLiteral("was read up to line %1").arg(kRows + 1);
+    QTest::newRow("foreign file") << false << QByteArray("name,value\n") << false
+                                  << QStringLiteral("is not a data log of this program: in line 1");
 }
 
 void TestLogViewer::badFilesAreSaidToBeBad()

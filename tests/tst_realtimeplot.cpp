@@ -739,14 +739,21 @@ void TestRealTimePlot::exportImage()
 void TestRealTimePlot::exportFailureWarns_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("image") << "missing/chart.png";
-    QTest::newRow("document") << "missing/chart.pdf";
-    QTest::newRow("unknown format") << "chart.nope";
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("says");
+    const QString cannot = QStringLiteral("Cannot write file ");
+    QTest::newRow("image") << "missing/chart.png" << "Application" << cannot;
+    QTest::newRow("document") << "missing/chart.pdf" << "Application" << cannot;
+    QTest::newRow("unknown format") << "chart.nope" << "Application" << cannot;
+    // No format is guessed for a name without a suffix.
+    QTest::newRow("no suffix") << "chart" << "Export Image" << "has no suffix";
 }
 
 void TestRealTimePlot::exportFailureWarns()
 {
     QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, says);
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath(name);
@@ -765,8 +772,8 @@ void TestRealTimePlot::exportFailureWarns()
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
-    QCOMPARE(boxes[0].title, QString("Application"));
-    QVERIFY2(boxes[0].text.startsWith(QString("Cannot write file %1:\n").arg(fileName)), qPrintable(boxes[0].text));
+    QCOMPARE(boxes[0].title, title);
+    QVERIFY2(boxes[0].text.contains(says), qPrintable(boxes[0].text));
     QVERIFY(!QFile::exists(fileName));
 }
 

@@ -59,6 +59,13 @@
     </message>
 </context>
 <context>
+    <name>ChartImage</name>
+    <message>
+        <source>the chart could not be drawn</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CliCommandLine</name>
     <message>
         <source>List the boards present, and boards waiting in their bootstrap loader.</source>
@@ -1047,6 +1054,13 @@ Starting application<byte value="xd"/>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%1 was read up to line %2, which is not a row of a data log (%3): %n rows.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LoggingPanel</name>
@@ -1683,6 +1697,10 @@ Starting application<byte value="xd"/>
 %2.</source>
         <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
 %2.</translation>
+    </message>
+    <message>
+        <source>%1 has no suffix: name the file .png, .svg or .pdf.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

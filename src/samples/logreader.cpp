@@ -104,7 +104,8 @@ bool number(const Field &field, double &out)
         return true;
     bool ok = false;
     out = QByteArray::fromRawData(field.begin, field.length()).toDouble(&ok);
-    return ok;
+    // The charts and their statistics take finite values only.
+    return ok && std::isfinite(out);
 }
 
 // Turns stamps into milliseconds since the first one. Local time is looked up only when the
@@ -240,7 +241,8 @@ LogReader::Result refused(qint64 line, const QString &reason)
 void reserve(LogReader::Result &result, const char *data, qint64 size)
 {
     const void *lineEnd = std::memchr(data, '\n', size_t(size));
-    const qint64 firstLine = lineEnd ? static_cast<const char *>(lineEnd) - data + 1 : size;
+    // No row is shorter than 32 bytes, whatever a foreign first line is.
+    const qint64 firstLine = qMax<qint64>(32, lineEnd ? static_cast<const char *>(lineEnd) - data + 1 : size);
     const int rows = int(qMin<qint64>(std::numeric_limits<int>::max() / 16, size / firstLine + size / firstLine / 8 + 16));
     result.time.reserve(rows);
     result.proximity.reserve(rows);
@@ -285,8 +287,15 @@ LogReader::Result LogReader::parse(const char *data, qint64 size, const Progress
         const char *rowEnd = lineEnd > p && lineEnd[-1] == '\r' ? lineEnd - 1 : lineEnd;
         Row row;
         const RowError error = parseRow(p, rowEnd, clock, row);
-        if (error != RowError::None)
-            return refused(line + 1, reasonOf(error));
+        if (error != RowError::None) {
+            if (result.rows() == 0)
+                return refused(line + 1, reasonOf(error));
+            // Rows appended after a damaged one are not taken for a log's: the file is read up to it.
+            result.verdict = Verdict::StoppedAt;
+            result.line = line + 1;
+            result.reason = reasonOf(error);
+            return result;
+        }
         append(result, row);
         p = lineEnd + 1;
         if (progress && p - data >= nextReport) {

@@ -15,6 +15,7 @@ public:
     enum class Verdict {
         Whole,     // every line read
         CutOff,    // the last line has no end: read up to the line before it
+        StoppedAt, // a line after some rows is not a row: read up to the line before it
         Refused,   // not a data log
         Cancelled, // the progress callback said stop
     };
@@ -22,9 +23,9 @@ public:
     struct Result
     {
         Verdict verdict = Verdict::Refused;
-        // Cut off: the line cut off; refused: the line that is not a row (1-based, 0: no line).
+        // Cut off: the line cut off; stopped or refused: the line that is not a row (1-based, 0: no line).
         qint64 line = 0;
-        // Why a refused file is not a log.
+        // Why the line that stopped the reading, or a refused file, is not a log's.
         QString reason;
         QVector<double> time; // ms since the first row, with the fraction
         QVector<double> proximity;

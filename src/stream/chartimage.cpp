@@ -1,5 +1,7 @@
 #include "stream/chartimage.h"
 
+#include <QCoreApplication>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -51,13 +53,14 @@ bool ChartImage::saveVector(const QString &fileName, const QSize &size, bool pdf
         m_errorString = file.errorString();
         return false;
     }
+    bool drawn = false;
     if (pdf) {
         QPdfWriter writer(&file);
         writer.setResolution(m_dpi);
         const QSizeF points = QSizeF(size) * (PointsPerInch / m_dpi);
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF()));
-        render(writer, size);
+        drawn = render(writer, size);
     } else {
         QSvgGenerator generator;
         generator.setOutputDevice(&file);
@@ -65,13 +68,22 @@ bool ChartImage::saveVector(const QString &fileName, const QSize &size, bool pdf
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(m_plot->title().text());
-        render(generator, size);
+        drawn = render(generator, size);
     }
-    return true;
+    // A full disk shows only once the last bytes are written.
+    if (drawn && file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    m_errorString = file.error() == QFileDevice::NoError ? QCoreApplication::translate("ChartImage", "the chart could not be drawn") : file.errorString();
+    file.close();
+    file.remove();
+    return false;
 }
 
-void ChartImage::render(QPaintDevice &device, const QSize &size) const
+bool ChartImage::render(QPaintDevice &device, const QSize &size) const
 {
     QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
     QwtPlotRenderer().render(m_plot, &painter, QRectF(QPointF(0, 0), size));
+    return painter.end();
 }

@@ -20,7 +20,7 @@ public:
 
 private:
     bool saveVector(const QString &fileName, const QSize &size, bool pdf);
-    void render(QPaintDevice &device, const QSize &size) const;
+    bool render(QPaintDevice &device, const QSize &size) const;
 
     QwtPlot *m_plot;
     // The chart's own resolution, so fonts and lines keep their size beside the chart's.

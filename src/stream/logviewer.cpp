@@ -103,6 +103,14 @@ bool LogViewer::accepted(const QString &fileName, const LogReader::Result &log, 
                                 .arg(name)
                                 .arg(log.line));
         return true;
+    case LogReader::Verdict::StoppedAt:
+        UserPrompt::warning(parent, tr("Open Log"),
+                            tr("%1 was read up to line %2, which is not a row of a data log (%3): %n rows.",
+                               nullptr, log.rows())
+                                .arg(name)
+                                .arg(log.line)
+                                .arg(log.reason));
+        return true;
     case LogReader::Verdict::Refused:
         break;
     }

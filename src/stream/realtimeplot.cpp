@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -570,10 +571,15 @@ void RealTimePlot::exportImage()
     const QString imageFolder = QStringLiteral("chart images");
     const QString fileName = UserPrompt::saveFileName(
         this, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
-        tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true,
-        QStringLiteral("png"));
+        tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true);
     if (fileName.isEmpty())
         return;
+    // The suffix says the format; a name without one is not taken for any.
+    if (QFileInfo(fileName).suffix().isEmpty()) {
+        UserPrompt::warning(this, tr("Export Image"),
+                            tr("%1 has no suffix: name the file .png, .svg or .pdf.").arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
     Preferences::rememberFolderOf(imageFolder, fileName);
     ImageSizeDialog dialog(size(), this);
     UserPrompt::runDialog(dialog);
