@@ -701,6 +701,8 @@ void TestFaults::diskFillsUp()
     RecordTabs tabs;
     QVERIFY(session.connect());
     QTRY_VERIFY(session.link.isStreaming());
+    // A writer with no sample to write would write nothing, and so meet no full disk.
+    QTRY_VERIFY(session.window.streamWindow()->proximityPlot()->buffer()->size() > 0);
     const auto kind = static_cast<Writer>(writer);
 
     QByteArray before;
