@@ -17,6 +17,7 @@
 #include "recordfixture.h"
 #include "model/registermodel.h"
 #include "stream/realtimeplot.h"
+#include "stream/circularbuffer.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>
