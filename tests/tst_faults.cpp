@@ -138,6 +138,8 @@ bool streamingStopped(AppSession &session)
 
 void stopStreaming(AppSession &session)
 {
+    // The window hears of the start after the link: toggled before that, it would start again.
+    QTRY_VERIFY(session.window.streamWindow()->isStreaming());
     session.window.streamWindow()->toggleStreaming();
     QVERIFY(streamingStopped(session));
 }
@@ -570,6 +572,7 @@ void TestFaults::lostStopReplyDoesNotStrandStreaming()
     QVERIFY(session.connect());
     QTRY_VERIFY(session.link.isStreaming());
     StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(stream->isStreaming());
     session.board.setConfig(withFaults([](BoardConfig &c) { c.crcErrorRate = 1; }));
     stream->toggleStreaming();
     // The board stops, but no reply of it gets through.

@@ -134,6 +134,8 @@ void TestMainWindow::forgetHabits()
 void TestMainWindow::stopStreaming(AppSession &session)
 {
     QTRY_VERIFY(session.link.isStreaming());
+    // The window hears of the start after the link: toggled before that, it would start again.
+    QTRY_VERIFY(session.window.streamWindow()->isStreaming());
     session.window.streamWindow()->toggleStreaming();
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
     // The window hears of the stop once the link's handler has returned.
