@@ -1822,12 +1822,16 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot write file %1: %2.</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden: %2.</translation>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
     </message>
     <message>
-        <source>Cannot read file %1: %2.</source>
-        <translation>Die Datei %1 kann nicht gelesen werden: %2.</translation>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht gelesen werden:
+%2.</translation>
     </message>
 </context>
 <context>

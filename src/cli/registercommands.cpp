@@ -233,7 +233,7 @@ int RegisterCommands::save(const QString &fileName, bool force)
         return failed();
     CsvIo csv;
     if (!csv.replaceSettings(QLatin1String(CsvIo::SettingsKind), fileName, &m_session.model(), &m_session.info()))
-        return refuse(ExitStatus::BadFile, tr("Cannot write file %1: %2.").arg(fileName, csv.errorString()));
+        return refuse(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, csv.errorString()));
     m_printer.print(QJsonObject{{QStringLiteral("saved"), QDir::toNativeSeparators(fileName)}},
                     {tr("%1 saved").arg(fileName)});
     return ExitStatus::Ok;
@@ -247,7 +247,7 @@ int RegisterCommands::load(const QString &fileName)
     CsvIo csv;
     QStandardItemModel *model = &m_session.model();
     if (!csv.readSettings(QLatin1String(CsvIo::SettingsKind), fileName, model, &m_session.info()))
-        return refuse(ExitStatus::BadFile, tr("Cannot read file %1: %2.").arg(fileName, csv.errorString()));
+        return refuse(ExitStatus::BadFile, tr("Cannot read file %1:\n%2.").arg(fileName, csv.errorString()));
     QMap<int, int> expected;
     SerialInterface &link = m_session.link();
     for (int row : byteRowsByAddress()) {

@@ -4,6 +4,7 @@
 // complete new one. An existing file keeps its permissions, a new one gets the usual ones
 // under the umask, and a symbolic link keeps pointing at its target, which is what is
 // replaced. A FIFO or a device (such as /dev/null) is not replaced but written to as it is.
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -18,13 +19,13 @@ public:
 
     explicit WholeFile(const QString &fileName);
 
-    // The open mode beyond WriteOnly, such as QIODevice::Text.
-    bool write(const Fill &fill, int extraMode = 0);
+    // text: the content is filled in text mode (the platform's line ends).
+    bool write(const Fill &fill, bool text = false);
     // The cause of the last failure; empty when the content itself could not be produced.
     QString errorString() const { return m_errorString; }
 
 private:
-    bool writeInPlace(const Fill &fill, int mode);
+    bool writeInPlace(const QByteArray &data);
     bool fail(const QString &text);
 
     QString m_fileName;

@@ -159,7 +159,7 @@ bool CsvIo::replace(const QString &fileName, const std::function<void(QTextStrea
             out.flush();
             return out.status() == QTextStream::Ok;
         },
-        QIODevice::Text);
+        true);
     return written || fail(file.errorString());
 }
 
