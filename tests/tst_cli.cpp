@@ -33,6 +33,7 @@ private slots:
     void writesInPhysicalUnitsAndReadsBack();
     void refusesAValueBeforeWritingAnything();
     void savesAndLoadsSettings();
+    void corruptSettingsFileChangesNothing_data();
     void corruptSettingsFileChangesNothing();
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
@@ -222,8 +223,16 @@ void TestCli::savesAndLoadsSettings()
     QCOMPARE(saved.readAll().count("Register Configuration File"), 1);
 }
 
+void TestCli::corruptSettingsFileChangesNothing_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("bad cell") << false;
+    QTest::newRow("cut mid-line") << true;
+}
+
 void TestCli::corruptSettingsFileChangesNothing()
 {
+    QFETCH(bool, cut);
     const QString port = startSim();
     QVERIFY(!port.isEmpty());
     const QString file = m_dir->filePath(QStringLiteral("regs.csv"));
@@ -232,7 +241,11 @@ void TestCli::corruptSettingsFileChangesNothing()
     QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
     QByteArray text = saved.readAll();
     saved.close();
-    text.replace("0x01,0x13", "0x01,0x14").replace("0x02,0x3A", "0x02,0xZZ");
+    text.replace("0x01,0x13", "0x01,0x14");
+    if (cut)
+        text.truncate(text.indexOf("0x02,0x3A") + 6);
+    else
+        text.replace("0x02,0x3A", "0x02,0xZZ");
     QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     saved.write(text);
     saved.close();
@@ -245,6 +258,8 @@ void TestCli::corruptSettingsFileChangesNothing()
     const Run refused = cli({"load", "--port", port, file});
     QCOMPARE(refused.status, 5);
     QVERIFY(refused.err.contains("Cannot read file"));
+    QVERIFY2(refused.err.contains("Invalid Data in line 5"), refused.err.constData());
+    QCOMPARE(refused.err.count('\n'), 1);
     QCOMPARE(cli(settings).out, before.out);
 }
 

@@ -248,10 +248,10 @@ void TstCsvIo::readCells_data()
         << settingsFile("Type,Default,Register Name,Value,Address\nByte,0x33,REG_A,0x77,0x01\n") << "0x77" << "0x33";
     QTest::newRow("later line wins")
         << settingsFile(columns + "0x01,0x55,0x66,Byte,REG_A\n0x01,0x77,0x33,Byte,REG_A\n") << "0x77" << "0x33";
-    QTest::newRow("line too short for a writable field skipped whole")
-        << settingsFile("Address,Type,Value,Default\n0x01,Byte,0x77\n0x01\n\n") << "0x10" << "0x20";
+    QTest::newRow("empty lines between")
+        << settingsFile(columns + "\n0x01,0x77,0x33,Byte,REG_A\n\n\n") << "0x77" << "0x33";
     QTest::newRow("hostile lines between")
-        << settingsFile(columns + ",,,,,,,,\n" + QByteArray(1 << 20, ',') + '\n' + QByteArray(100000, 'x')
+        << settingsFile(columns + ",,,,,,,,\n" + QByteArray(1 << 20, ',') + '\n' + QByteArray(100000, 'x') + ",,,,"
                         + "\n0x01,0x77,0x33,Byte,REG_A\n")
         << "0x77" << "0x33";
     QTest::newRow("NUL ends the data")
@@ -372,6 +372,22 @@ void TstCsvIo::refusedFiles_data()
     QTest::newRow("quoted bad value") << settingsFile(columns + "0x01,\"0xZZ\",0x33,Byte,REG_A\n")
                                       << bad("4", "Value", "0xZZ");
     QTest::newRow("prefix only") << settingsFile(columns + "0x01,0x,0x33,Byte,REG_A\n") << bad("4", "Value", "0x");
+    // A file that is not whole is refused whole, naming the line, rather than loaded up to the damage.
+    const auto cut = [](const char *line) {
+        return QStringLiteral("Invalid Data in line %1: the file ends inside this line, so it is not whole").arg(line);
+    };
+    const auto shortLine = [](const char *line, const char *count) {
+        return QStringLiteral("Invalid Data in line %1: %2 fields where the column line needs 4").arg(line, count);
+    };
+    QTest::newRow("cut inside a value") << settingsFile(columns + "0x01,0x7") << cut("4");
+    QTest::newRow("cut inside the name") << settingsFile(columns + "0x01,0x77,0x33,Byte,REG") << cut("4");
+    QTest::newRow("cut after a type") << settingsFile(columns + "0x01,0x77,0x33,By") << cut("4");
+    QTest::newRow("NUL inside a line") << settingsFile(columns + withNul("0x01,0x7", "7,0x33,Byte,REG_A\n"))
+                                       << cut("4");
+    QTest::newRow("short line before good ones")
+        << settingsFile(kColumnLine + "\n0x01,Byte,0x77\n0x02,0x55,0x66,Byte,REG_B\n") << shortLine("3", "3");
+    QTest::newRow("address alone") << settingsFile(columns + "0x01\n") << shortLine("4", "1");
+    QTest::newRow("junk line") << settingsFile(columns + QByteArray(100000, 'x') + "\n") << shortLine("4", "1");
     QTest::newRow("long bad text shortened")
         << settingsFile(columns + "0x01," + QByteArray(300, 'z') + ",0x33,Byte,REG_A\n")
         << bad("4", "Value", "zzzzzzzzzzzzzzzzzzzz...");
@@ -471,7 +487,7 @@ void TstCsvIo::writeTable()
 
     QVERIFY(io.writeTable(fileName, texts, perLine));
 
-    QCOMPARE(readFile(fileName), "old\n" + expected);
+    QCOMPARE(readFile(fileName), expected);
 }
 
 void TstCsvIo::writeFailures_data()

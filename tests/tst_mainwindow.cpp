@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestMainWindow : public QObject
 {
@@ -41,8 +44,11 @@ private slots:
     void newerFirmwareIsRefusedWithAWarning();
     void saveWithoutAFileAsksForOne();
     void unwritableFileIsReported();
+    void replacingASettingsFileReplacesIt();
+    void settingsNeedTheBoard();
     void settingsFileRoundTripThroughTheBoard();
-    void settingsFileWithABadCellChangesNothing();
+    void damagedSettingsFileChangesNothing_data();
+    void damagedSettingsFileChangesNothing();
     void savingDefaultsWarnsFirst();
     void keyboardEntries();
     void bootloaderKeyAsksFirst_data();
@@ -63,6 +69,7 @@ private:
     static bool messageStays(MainWindow &window);
     static void forgetHabits();
     static void stopStreaming(AppSession &session);
+    static bool connectAndRead(AppSession &session);
 
     QList<UserPrompt::Box> m_boxes;
     QList<UserPrompt::FileDialog> m_dialogs;
@@ -255,7 +262,7 @@ void TestMainWindow::newerFirmwareIsRefusedWithAWarning()
 void TestMainWindow::saveWithoutAFileAsksForOne()
 {
     AppSession session;
-    QVERIFY(session.connect());
+    QVERIFY(connectAndRead(session));
     QTemporaryDir dir;
     m_fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
     QVERIFY(session.window.save());
@@ -274,11 +281,13 @@ void TestMainWindow::saveWithoutAFileAsksForOne()
 void TestMainWindow::unwritableFileIsReported()
 {
     AppSession session;
+    QVERIFY(connectAndRead(session));
     m_fileAnswer = QStringLiteral("/nonexistent-folder/settings.csv");
     QVERIFY(!session.window.saveAs());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
-    QVERIFY(m_boxes.at(0).text.startsWith(QStringLiteral("Cannot write file /nonexistent-folder/settings.csv:\n")));
+    QCOMPARE(m_boxes.at(0).text,
+             QStringLiteral("Cannot write file /nonexistent-folder/settings.csv:\nNo such file or directory."));
     QVERIFY(session.window.currentFile().isEmpty());
 
     m_fileAnswer = QStringLiteral("/nonexistent-folder/missing.csv");
@@ -287,10 +296,73 @@ void TestMainWindow::unwritableFileIsReported()
     QVERIFY(m_boxes.at(1).text.startsWith(QStringLiteral("Cannot read file /nonexistent-folder/missing.csv:\n")));
 }
 
+// Save As onto a file, answered Yes: the file holds the new settings alone, with its own permissions.
+void TestMainWindow::replacingASettingsFileReplacesIt()
+{
+    AppSession session;
+    QVERIFY(connectAndRead(session));
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QFile old(m_fileAnswer);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("Corvale,old settings\n");
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    QVERIFY(session.window.saveAs());
+
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray content = old.readAll();
+    QVERIFY(!content.contains("old settings"));
+    QCOMPARE(content.count("Register Configuration File"), 1);
+    QCOMPARE(old.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);   // owner, group, other
+    QCOMPARE(dir.path(), QFileInfo(m_fileAnswer).path());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"board.csv"});
+}
+
+// Before the board's values are in the table there is nothing to save, and without a board
+// nothing to load into: both say so and touch no file.
+void TestMainWindow::settingsNeedTheBoard()
+{
+    AppSession session;
+    QTemporaryDir dir;
+    m_fileAnswer = dir.filePath(QStringLiteral("early.csv"));
+    QVERIFY(!session.window.saveAs());
+    QCOMPARE(m_dialogs.size(), 0);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
+    QVERIFY(m_boxes.at(0).text.startsWith(QStringLiteral("Nothing saved: the register values have not been read")));
+    QVERIFY(!QFile::exists(m_fileAnswer));
+
+    QVERIFY(connectAndRead(session));
+    stopStreaming(session);
+    QVERIFY(session.window.saveAs());
+    session.board.unplug();
+    QTRY_VERIFY(!session.info.isValidated());
+    m_boxes.clear();
+    m_dialogs.clear();
+    QSignalSpy writes(&session.window, &MainWindow::devWrite);
+    QSignalSpy writeReads(&session.window, &MainWindow::devWriteRead);
+    const QString loadedBefore = session.window.currentFile();
+
+    session.window.open();
+
+    QCOMPARE(m_dialogs.size(), 0);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).text,
+             QStringLiteral("No board is connected: connect the board, then open the register settings file."));
+    QCOMPARE(session.window.currentFile(), loadedBefore);
+    QVERIFY(!session.window.statusBar()->currentMessage().contains(QStringLiteral("loaded")));
+    bool settled = false;
+    QTimer::singleShot(10, [&settled] { settled = true; });
+    QTRY_VERIFY(settled);
+    QCOMPARE(writes.count() + writeReads.count(), 0);
+}
+
 void TestMainWindow::settingsFileRoundTripThroughTheBoard()
 {
     AppSession session;
-    QVERIFY(session.connect());
+    QVERIFY(connectAndRead(session));
     stopStreaming(session);
     session.link.writeRead(session.valueIndex(0x01), 0x13);
     QTRY_COMPARE(session.value(0x01), QStringLiteral("0x13"));
@@ -310,10 +382,24 @@ void TestMainWindow::settingsFileRoundTripThroughTheBoard()
     QTRY_COMPARE(session.valueIndex(0x01).data(RegisterModel::DataRole).toString(), QStringLiteral("0x13"));
 }
 
-void TestMainWindow::settingsFileWithABadCellChangesNothing()
+void TestMainWindow::damagedSettingsFileChangesNothing_data()
 {
+    QTest::addColumn<QByteArray>("cell");   // the new text of Rp_MAX's value cell
+    QTest::addColumn<bool>("cut");          // the file ends right after it
+    QTest::addColumn<QString>("error");
+    QTest::newRow("bad cell") << QByteArray("0x1FF") << false
+                              << "Invalid Data in line %1, Value \"0x1FF\": not a byte value (0x00 to 0xFF)";
+    QTest::newRow("cut mid-line") << QByteArray("0x1") << true
+                                  << "Invalid Data in line %1: the file ends inside this line, so it is not whole";
+}
+
+void TestMainWindow::damagedSettingsFileChangesNothing()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(bool, cut);
+    QFETCH(QString, error);
     AppSession session;
-    QVERIFY(session.connect());
+    QVERIFY(connectAndRead(session));
     stopStreaming(session);
     QTemporaryDir dir;
     m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
@@ -327,8 +413,10 @@ void TestMainWindow::settingsFileWithABadCellChangesNothing()
         ++line;
     QVERIFY(line < lines.size());
     QList<QByteArray> cells = lines.at(line).split(',');
-    cells[1] = "0x1FF";
-    lines[line] = cells.join(',');
+    cells[1] = cell;
+    lines[line] = cut ? cells.mid(0, 2).join(',') : cells.join(',');
+    if (cut)
+        lines = lines.mid(0, line + 1);
     m_fileAnswer = dir.filePath(QStringLiteral("bad.csv"));
     QFile bad(m_fileAnswer);
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -342,10 +430,8 @@ void TestMainWindow::settingsFileWithABadCellChangesNothing()
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Cannot read file %1:\nInvalid Data in line %2, Value \"0x1FF\": "
-                                                "not a byte value (0x00 to 0xFF).")
-                                     .arg(m_fileAnswer)
-                                     .arg(line + 1));
+    QCOMPARE(m_boxes.at(0).text,
+             QStringLiteral("Cannot read file %1:\n%2.").arg(m_fileAnswer, error.arg(line + 1)));
     QCOMPARE(session.value(0x01), valueBefore);
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("board.csv")));
     // A loaded file is written to the board from a 10 ms timer; one started now runs after it.
@@ -439,6 +525,18 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
     QVERIFY(third.action(QStringLiteral("S&treaming"))->isChecked());
 }
 
+// Connected, and the board's values are in the table.
+bool TestMainWindow::connectAndRead(AppSession &session)
+{
+    if (!session.connect())
+        return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!RegisterModel::valuesRead(&session.model) && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    return RegisterModel::valuesRead(&session.model);
+}
+
 void TestMainWindow::firstStartTakesMostOfTheScreen_data()
 {
     QTest::addColumn<QSize>("available");
@@ -467,24 +565,31 @@ void TestMainWindow::firstStartTakesMostOfTheScreen()
 void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
 {
     forgetHabits();
-    AppSession session;
     QTemporaryDir dir;
+    auto first = std::make_unique<AppSession>();
+    AppSession &session = *first;
+    QVERIFY(connectAndRead(session));
     m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
     QVERIFY(session.window.saveAs());
     QCOMPARE(m_dialogs.at(0).defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("regs1.csv"))));
-    // A name with a suffix of its own keeps it.
-    m_fileAnswer = dir.filePath(QStringLiteral("regs2.txt"));
-    QVERIFY(session.window.saveAs());
-    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    // A dot in the name is no suffix; one that is there already, in any case, is not doubled.
+    const QStringList names{"Sweep 12.12kOhm", "regs2.CSV", "regs2.txt"};
+    const QStringList written{"Sweep 12.12kOhm.csv", "regs2.CSV", "regs2.txt.csv"};
+    for (int i = 0; i < names.size(); ++i) {
+        m_fileAnswer = dir.filePath(names.at(i));
+        QVERIFY(session.window.saveAs());
+        QCOMPARE(session.window.currentFile(), dir.filePath(written.at(i)));
+        QVERIFY(QFile::exists(dir.filePath(written.at(i))));
+    }
     // "regs1" again: the file written would be the existing regs1.csv, so that is what is asked about.
     m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
     m_boxes.clear();
     QVERIFY(!session.window.saveAs());
     QCOMPARE(m_boxes.size(), 1);
     QVERIFY(m_boxes.at(0).text.contains(QStringLiteral("regs1.csv already exists")));
-    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs2.txt")));
+    QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs2.txt.csv")));
     m_answer = UserPrompt::Answer::Yes;
     QVERIFY(session.window.saveAs());
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
@@ -493,7 +598,9 @@ void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
     m_fileAnswer.clear();
     session.window.open();
     QCOMPARE(m_dialogs.last().directory, dir.path());
+    first.reset();
     AppSession next;
+    QVERIFY(connectAndRead(next));
     next.window.saveAs();
     QCOMPARE(m_dialogs.last().directory, dir.path());
 }
@@ -550,6 +657,7 @@ void TestMainWindow::connectionAndResultsStayInTheStatusBar()
 
     QTemporaryDir dir;
     m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QTRY_VERIFY(RegisterModel::valuesRead(&session.model));
     QVERIFY(session.window.saveAs());
     QCOMPARE(session.window.statusBar()->currentMessage(), QStringLiteral("board.csv saved"));
     QVERIFY(messageStays(session.window));

@@ -207,7 +207,7 @@ private slots:
     void autoscaleFitsSamplesOlderThanTheExtremesRestart();
     void autoscaleGivesAFlatTraceHeight();
     void clearDataEmptiesBufferAndSignals();
-    void saveDataAppendsNewestFirst();
+    void saveDataReplacesNewestFirst();
     void saveEmptyBufferCreatesEmptyFile();
     void saveFailureWarns();
     void zoomDialog_data();
@@ -442,8 +442,9 @@ void TestRealTimePlot::initTestCase()
     SettingsFolder::isolate();
 }
 
-void TestRealTimePlot::saveDataAppendsNewestFirst()
+void TestRealTimePlot::saveDataReplacesNewestFirst()
 {
+    SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath("plot.csv");
     QList<UserPrompt::FileDialog> asked;
@@ -461,18 +462,24 @@ void TestRealTimePlot::saveDataAppendsNewestFirst()
     plot.saveData();
     plot.saveData();
 
+    // Saved twice, the file holds the buffer once: a chosen file is replaced, after asking.
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QByteArray block = "0,1.23457e+06\n1,2.25\n2,1.5\n";
-    QCOMPARE(file.readAll(), block + block);
+    QCOMPARE(file.readAll(), QByteArray("0,1.23457e+06\n1,2.25\n2,1.5\n"));
     QCOMPARE(asked.size(), 2);
     QVERIFY(asked[0].save);
-    QCOMPARE(asked[0].caption, QString("Save Plot Data.  Choosing an existing file will APPEND to the file."));
+    QVERIFY(asked[0].confirmOverwrite);
+    QCOMPARE(asked[0].caption, QString("Save Plot Data"));
     QCOMPARE(asked[0].directory, QDir::currentPath());
     QCOMPARE(asked[0].filter, QString("Comma Separated File (*.csv);;All files(*.*)"));
     QCOMPARE(asked[0].selectedFilter, QString("Comma Separated File (*.csv)"));
     QCOMPARE(asked[1].directory, fileName);
     QVERIFY(!plot.buffer()->isLocked());
+
+    // A chart of the next run starts in the folder of the last file.
+    RealTimePlot next;
+    next.saveData();
+    QCOMPARE(asked.last().directory, dir.path());
 }
 
 void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
@@ -515,12 +522,10 @@ void TestRealTimePlot::saveFailureWarns()
     plot.setPlotData(1, {5});
     plot.saveData();
 
-    QFile probe(fileName);
-    QVERIFY(!probe.open(QIODevice::Append | QIODevice::Text));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
     QCOMPARE(boxes[0].title, QString("Application"));
-    QCOMPARE(boxes[0].text, QString("Cannot append to file %1:\n%2.").arg(fileName, probe.errorString()));
+    QCOMPARE(boxes[0].text, QString("Cannot write file %1:\nNo such file or directory.").arg(fileName));
 }
 
 void TestRealTimePlot::zoomDialog_data()
@@ -744,7 +749,11 @@ void TestRealTimePlot::exportFailureWarns_data()
     const QString cannot = QStringLiteral("Cannot write file ");
     QTest::newRow("image") << "missing/chart.png" << "Application" << cannot;
     QTest::newRow("document") << "missing/chart.pdf" << "Application" << cannot;
-    QTest::newRow("unknown format") << "chart.nope" << "Application" << cannot;
+    // A format the exporter cannot write is refused with those it can, before anything is drawn.
+    const QString formats = QStringLiteral("images are written as PNG, SVG or PDF; name the file .png, .svg or .pdf");
+    QTest::newRow("unknown format") << "chart.nope" << "Export Image" << formats;
+    QTest::newRow("bitmap") << "chart.bmp" << "Export Image" << formats;
+    QTest::newRow("upper-case suffix of another format") << "chart.JPG" << "Export Image" << formats;
     // No format is guessed for a name without a suffix.
     QTest::newRow("no suffix") << "chart" << "Export Image" << "has no suffix";
 }

@@ -120,8 +120,8 @@ private slots:
     void hexSpinBoxShowsHex();
     void hexSpinBoxTakesLowerCaseX_data();
     void hexSpinBoxTakesLowerCaseX();
-    void writeReadAllPushesListedRows_data();
-    void writeReadAllPushesListedRows();
+    void writeReadAllPushesEveryRow_data();
+    void writeReadAllPushesEveryRow();
     void clickShowsDescription();
 
 private:
@@ -542,31 +542,32 @@ void TstRegWindow::hexSpinBoxTakesLowerCaseX()
     QCOMPARE(box.value(), value);
 }
 
-void TstRegWindow::writeReadAllPushesListedRows_data()
+void TstRegWindow::writeReadAllPushesEveryRow_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("filterColumn");
-    QTest::addColumn<QStringList>("requests");
 
-    QTest::newRow("clock on name") << "clock" << 0 << QStringList{"writeRead CLOCK_CONFIGURATION 0x02"};
-    QTest::newRow("read-only rows on address")
-        << "0x2" << 1
-        << QStringList{"read STATUS", "read PROXIMITY_DATA_LSB", "read PROXIMITY_DATA_MSB",
-                       "read OUTPUT_DATA_RATE_LSB", "read OUTPUT_DATA_RATE_MID", "read OUTPUT_DATA_RATE_MSB"};
+    QTest::newRow("no filter") << "" << 0;
+    QTest::newRow("clock on name") << "clock" << 0;
+    QTest::newRow("read-only rows on address") << "0x2" << 1;
+    QTest::newRow("nothing listed") << "no such register" << 0;
 }
 
-void TstRegWindow::writeReadAllPushesListedRows()
+// A load writes the whole file: the filter decides what is shown, not what is written.
+void TstRegWindow::writeReadAllPushesEveryRow()
 {
     QFETCH(QString, filter);
     QFETCH(int, filterColumn);
-    QFETCH(QStringList, requests);
 
     setCell(QStringLiteral("CLOCK_CONFIGURATION"), ValueColumn, QStringLiteral("0x02"));
     setFilter(filter, filterColumn);
     QElapsedTimer clock;
     clock.start();
     m_window->writeReadAll();
-    QCOMPARE(m_requests, requests);
+    const QStringList requests = m_requests;
+    QCOMPARE(requests.size(), 18);
+    for (const char *request : {"writeRead CLOCK_CONFIGURATION 0x02", "read STATUS", "read OUTPUT_DATA_RATE_MSB"})
+        QVERIFY2(requests.contains(QLatin1String(request)), request);
 
     QTRY_COMPARE_WITH_TIMEOUT(m_requests.size(), requests.size() + 1, 2000);
     QVERIFY(clock.elapsed() >= 450);

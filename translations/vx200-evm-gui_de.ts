@@ -64,6 +64,10 @@
         <source>the chart could not be drawn</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>images are written as PNG, SVG or PDF only</source>
+        <translation>Bilder werden nur als PNG, SVG oder PDF geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>CliCommandLine</name>
@@ -355,6 +359,14 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Invalid Data in line %1, %2 &quot;%3&quot;: not a byte value (0x00 to 0xFF)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Data in line %1: the file ends inside this line, so it is not whole</source>
+        <translation>Ungültige Daten in Zeile %1: die Datei endet mitten in dieser Zeile und ist daher nicht vollständig</translation>
+    </message>
+    <message>
+        <source>Invalid Data in line %1: %2 fields where the column line needs %3</source>
+        <translation>Ungültige Daten in Zeile %1: %2 Felder, wo die Spaltenzeile %3 verlangt</translation>
     </message>
 </context>
 <context>
@@ -1521,6 +1533,14 @@ Starting application<byte value="xd"/>
         <source>Open Log</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No board is connected: connect the board, then open the register settings file.</source>
+        <translation>Keine Platine verbunden: Platine verbinden, dann die Registereinstellungsdatei öffnen.</translation>
+    </message>
+    <message>
+        <source>Nothing saved: the register values have not been read from the board yet. Connect the board and save once its values are shown.</source>
+        <translation>Nichts gespeichert: die Registerwerte wurden noch nicht von der Platine gelesen. Platine verbinden und speichern, sobald ihre Werte angezeigt werden.</translation>
+    </message>
 </context>
 <context>
     <name>RateRow</name>
@@ -1644,10 +1664,6 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Save Plot Data.  Choosing an existing file will APPEND to the file.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Comma Separated File (*.csv);;All files(*.*)</source>
         <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
     </message>
@@ -1658,11 +1674,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Application</source>
         <translation>Anwendung</translation>
-    </message>
-    <message>
-        <source>Cannot append to file %1:
-%2.</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Export Image...</source>
@@ -1701,6 +1712,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>%1 has no suffix: name the file .png, .svg or .pdf.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Plot Data</source>
+        <translation>Plotdaten speichern</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file .png, .svg or .pdf.</source>
+        <translation>%1 kann nicht als .%2 geschrieben werden: Bilder werden als PNG, SVG oder PDF geschrieben; die Datei .png, .svg oder .pdf nennen.</translation>
     </message>
 </context>
 <context>
@@ -1780,24 +1799,12 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot write file %1:
-%2.</source>
-        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
-%2.</translation>
-    </message>
-    <message>
         <source>%1 already exists; give --force to replace it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 saved</source>
         <translation type="unfinished">%1 gespeichert</translation>
-    </message>
-    <message>
-        <source>Cannot read file %1:
-%2.</source>
-        <translation type="unfinished">Die Datei %1 kann nicht gelesen werden:
-%2.</translation>
     </message>
     <message>
         <source>Loaded, but these registers read back other values: %1.</source>
@@ -1813,6 +1820,18 @@ Starting application<byte value="xd"/>
     <message>
         <source>%1 is not a hexadecimal number.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation type="unfinished">Die Datei %1 kann nicht gelesen werden:
+%2.</translation>
     </message>
 </context>
 <context>

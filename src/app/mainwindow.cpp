@@ -9,6 +9,7 @@
 #include "flash/firmwaretext.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
+#include "model/registermodel.h"
 #include "samples/sampleconverter.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
@@ -492,6 +493,12 @@ void MainWindow::setCurrentFile(const QString &fileName)
 
 void MainWindow::open()
 {
+    // A load is for the board: with none to write to, the values would only wait to be overwritten.
+    if (!m_info || !m_info->isValidated()) {
+        UserPrompt::warning(this, tr("Application"),
+                            tr("No board is connected: connect the board, then open the register settings file."));
+        return;
+    }
     const QString fileName = UserPrompt::openFileName(this, tr("Open Register Settings"), registerFolder(),
                                                       tr(FileFilter), tr(CsvFilter));
     if (fileName.isEmpty())
@@ -524,11 +531,15 @@ void MainWindow::openLog()
 
 bool MainWindow::save()
 {
-    return m_currentFile.isEmpty() ? saveAs() : writeFile(m_currentFile);
+    if (m_currentFile.isEmpty())
+        return saveAs();
+    return valuesReadOrSay() && writeFile(m_currentFile);
 }
 
 bool MainWindow::saveAs()
 {
+    if (!valuesReadOrSay())
+        return false;
     const QString fileName = UserPrompt::saveFileName(this, tr("Save Register Settings"), registerFolder(),
                                                       tr(FileFilter), tr(CsvFilter), true, QStringLiteral("csv"));
     if (fileName.isEmpty())
@@ -542,9 +553,20 @@ QString MainWindow::registerFolder()
     return Preferences::folder(QLatin1String(RegisterFolder), QDir::currentPath());
 }
 
+// A file saved before the board's values arrived would hold none of them.
+bool MainWindow::valuesReadOrSay()
+{
+    if (RegisterModel::valuesRead(m_model))
+        return true;
+    UserPrompt::warning(this, tr("Application"),
+                        tr("Nothing saved: the register values have not been read from the board yet. Connect the "
+                           "board and save once its values are shown."));
+    return false;
+}
+
 bool MainWindow::writeFile(const QString &fileName)
 {
-    if (!m_csv->writeSettings(QLatin1String(CsvIo::SettingsKind), fileName, m_model, m_info)) {
+    if (!m_csv->replaceSettings(QLatin1String(CsvIo::SettingsKind), fileName, m_model, m_info)) {
         UserPrompt::warning(this, tr("Application"),
                             tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), m_csv->errorString()));
         return false;

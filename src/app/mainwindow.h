@@ -114,6 +114,7 @@ private:
     void connectViewRequests(View *view);
     void setStreamingControlsEnabled(bool enabled);
     void setUpdaterRelays(bool on);
+    bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);
     void createActions();

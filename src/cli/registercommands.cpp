@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMap>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 using namespace RegisterModel;
 
@@ -228,38 +224,16 @@ int RegisterCommands::write(const QStringList &assignments)
     return ExitStatus::Ok;
 }
 
-// The settings file is written next to its place and put there whole, so an existing file is
-// replaced only by a complete one.
-bool RegisterCommands::replaceFile(const QString &fileName)
-{
-    const QFileInfo target(fileName);
-    QTemporaryFile partial(target.absolutePath() + QStringLiteral("/.vx200-evm-XXXXXX.csv"));
-    if (!partial.open())
-        return m_session.fail(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, partial.errorString()));
-    partial.close();
-    CsvIo csv;
-    if (!csv.writeSettings(QLatin1String(CsvIo::SettingsKind), partial.fileName(), &m_session.model(), &m_session.info()))
-        return m_session.fail(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, csv.errorString()));
-    // A file the user had keeps its permissions; a new one gets the usual ones, not the
-    // temporary file's owner-only ones.
-    partial.setPermissions(target.exists() ? QFile::permissions(fileName)
-                                           : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    // rename() replaces the target in one step, so no moment leaves it missing or half written.
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(fileName).constData()) != 0)
-        return m_session.fail(ExitStatus::BadFile,
-                              tr("Cannot write file %1:\n%2.").arg(fileName, QString::fromLocal8Bit(std::strerror(errno))));
-    partial.setAutoRemove(false);
-    return true;
-}
-
 int RegisterCommands::save(const QString &fileName, bool force)
 {
-    if (QFileInfo::exists(fileName) && !force)
+    // A FIFO or a device such as /dev/null is written to, not replaced.
+    if (QFileInfo(fileName).isFile() && !force)
         return refuse(ExitStatus::BadFile, tr("%1 already exists; give --force to replace it.").arg(fileName));
     if (!m_session.readAll() || !m_session.readDefaults())
         return failed();
-    if (!replaceFile(fileName))
-        return failed();
+    CsvIo csv;
+    if (!csv.replaceSettings(QLatin1String(CsvIo::SettingsKind), fileName, &m_session.model(), &m_session.info()))
+        return refuse(ExitStatus::BadFile, tr("Cannot write file %1:\n%2.").arg(fileName, csv.errorString()));
     m_printer.print(QJsonObject{{QStringLiteral("saved"), QDir::toNativeSeparators(fileName)}},
                     {tr("%1 saved").arg(fileName)});
     return ExitStatus::Ok;

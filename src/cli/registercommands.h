@@ -37,7 +37,6 @@ private:
     static bool parseCode(const ConfigField &field, const QString &text, int *code, QString *error);
     // Writes, reads back and compares; false with the session's error.
     bool apply(const Assignment &assignment);
-    bool replaceFile(const QString &fileName);
     int failed() const;
     int refuse(int status, const QString &text) const;
 

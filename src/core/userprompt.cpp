@@ -82,13 +82,15 @@ QString UserPrompt::askFile(const FileDialog &dialog)
 }
 
 // An existing file is the one the user picked, whatever its name. The suffix is added here and
-// not by the dialog, so a replacement is asked about the file that will really be written.
+// not by the dialog, so a replacement is asked about the file that will really be written. A dot
+// elsewhere in the name ("Sweep 12.12kOhm") is no suffix of the kind the dialog lists.
 QString UserPrompt::withSuffix(const QString &fileName, const FileDialog &dialog)
 {
-    const QFileInfo file(fileName);
-    if (!dialog.save || dialog.defaultSuffix.isEmpty() || fileName.isEmpty() || !file.suffix().isEmpty() || file.exists())
+    const QString suffix = QLatin1Char('.') + dialog.defaultSuffix;
+    if (!dialog.save || dialog.defaultSuffix.isEmpty() || fileName.isEmpty()
+        || fileName.endsWith(suffix, Qt::CaseInsensitive) || QFileInfo::exists(fileName))
         return fileName;
-    const QString suffixed = fileName + QLatin1Char('.') + dialog.defaultSuffix;
+    const QString suffixed = fileName + suffix;
     if (!dialog.confirmOverwrite || !QFileInfo::exists(suffixed))
         return suffixed;
     const QString question = QCoreApplication::translate("UserPrompt", "%1 already exists.\nDo you want to replace it?")

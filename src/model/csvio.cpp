@@ -3,6 +3,7 @@
 #include "core/helpers.h"
 #include "core/identity.h"
 #include "core/deviceinfo.h"
+#include "core/wholefile.h"
 #include "model/registermodel.h"
 
 #include <QFile>
@@ -65,14 +66,18 @@ bool CsvIo::writeSettings(const QString &descriptor, const QString &fileName, QS
                           DeviceInfo *deviceInfo, const QList<QStringList> &trailer)
 {
     m_model = model;
-    const QList<int> columns = settingsColumns();
     return appendTo(fileName, [&](QTextStream &out) {
-        writeHeader(out, descriptor, deviceInfo);
-        writeColumnHeader(out, columns);
-        writeRows(out, columns);
+        writeBlock(out, descriptor, deviceInfo);
         for (const QStringList &line : trailer)
             out << line.join(kSeparator) << '\n';
     });
+}
+
+bool CsvIo::replaceSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,
+                            DeviceInfo *deviceInfo)
+{
+    m_model = model;
+    return replace(fileName, [&](QTextStream &out) { writeBlock(out, descriptor, deviceInfo); });
 }
 
 bool CsvIo::readSettings(const QString &descriptor, const QString &fileName,
@@ -97,7 +102,7 @@ bool CsvIo::readSettings(const QString &descriptor, const QString &fileName,
     if (!rowLayout(fields, pairs, &layout))
         return fail(tr("Invalid Data"));
     // The whole file is checked before the first cell reaches the model.
-    const QString bad = badCell(lines, layout, pairs);
+    const QString bad = badLine(lines, layout, pairs);
     if (!bad.isEmpty())
         return fail(bad);
     applyRows(lines, layout, pairs);
@@ -112,7 +117,7 @@ bool CsvIo::appendLine(const QString &fileName, const QStringList &texts)
 bool CsvIo::writeTable(const QString &fileName, const QStringList &texts, int perLine)
 {
     const int step = std::max(1, perLine);
-    return appendTo(fileName, [&](QTextStream &out) {
+    return replace(fileName, [&](QTextStream &out) {
         for (int first = 0; first < texts.size(); first += step)
             out << texts.mid(first, step).join(kSeparator) << '\n';
     });
@@ -144,10 +149,32 @@ bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStre
     return false;
 }
 
+bool CsvIo::replace(const QString &fileName, const std::function<void(QTextStream &)> &write)
+{
+    WholeFile file(fileName);
+    const bool written = file.write(
+        [&](QIODevice &device) {
+            QTextStream out(&device);
+            write(out);
+            out.flush();
+            return out.status() == QTextStream::Ok;
+        },
+        true);
+    return written || fail(file.errorString());
+}
+
 bool CsvIo::fail(const QString &text)
 {
     m_errorString = text;
     return false;
+}
+
+void CsvIo::writeBlock(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const
+{
+    const QList<int> columns = settingsColumns();
+    writeHeader(out, descriptor, deviceInfo);
+    writeColumnHeader(out, columns);
+    writeRows(out, columns);
 }
 
 void CsvIo::writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const
@@ -273,9 +300,8 @@ bool CsvIo::rowLayout(const QStringList &fields, const QList<ColumnPair> &pairs,
     return true;
 }
 
-// The cells of a register line; empty for a line of another type and for a line too
-// short to hold the type, the address or a writable field, which is skipped as a whole
-// rather than applied in part.
+// The cells of a register line; empty for a line of another type, and for a line too short
+// to hold the type, the address or a writable field, which the reading refuses beforehand.
 QStringList CsvIo::byteLineCells(const QString &line, const RowLayout &layout)
 {
     const QStringList cells = line.split(kSeparator);
@@ -284,13 +310,22 @@ QStringList CsvIo::byteLineCells(const QString &line, const RowLayout &layout)
     return cells;
 }
 
-// The error text for the first value or default that is no byte, or empty when all are.
-// The register views read any cell text as a number, so a bad one would reach the chip
-// as some other value.
-QString CsvIo::badCell(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs)
+// The error text for the first line that is not whole, or empty when all are: a file cut short
+// (every written file ends with a line end), a line with fewer fields than the column line
+// needs, or a value or default that is no byte. The register views read any cell text as a
+// number, so a bad one would reach the chip as some other value.
+QString CsvIo::badLine(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs)
 {
+    if (!lines.last().isEmpty())
+        return tr("Invalid Data in line %1: the file ends inside this line, so it is not whole").arg(lines.size());
     const QStringList fields = lines.at(1).split(kSeparator);
     for (int i = 2; i < lines.size(); ++i) {
+        const int count = lines.at(i).isEmpty() ? layout.fieldsNeeded : lines.at(i).count(kSeparator) + 1;
+        if (count < layout.fieldsNeeded)
+            return tr("Invalid Data in line %1: %2 fields where the column line needs %3")
+                .arg(i + 1)
+                .arg(count)
+                .arg(layout.fieldsNeeded);
         const QStringList cells = byteLineCells(lines.at(i), layout);
         for (const ColumnPair &pair : pairs) {
             const QString text = cells.isEmpty() ? QString() : unquote(cells.at(pair.fileField));

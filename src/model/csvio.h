@@ -1,7 +1,7 @@
 #pragma once
 // Register settings file: a comma-separated text with an identification line,
 // a column line and one line per whole-register row of the register model.
-// Also the plain append writers used by the test log and the plot export.
+// Also the plain append writer used by the test log and the table writer of the plot export.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -21,12 +21,17 @@ public:
     // The identification of a register settings file.
     static constexpr const char *SettingsKind = "Register Configuration File";
 
-    // The trailer's lines follow the rows in the same append, so a failed write leaves none of them.
+    // Appends a block of settings; the trailer's lines follow the rows in the same append, so a
+    // failed write leaves none of them.
     bool writeSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,
                        DeviceInfo *deviceInfo, const QList<QStringList> &trailer = {});
+    // Replaces the file whole with one block of settings.
+    bool replaceSettings(const QString &descriptor, const QString &fileName, QStandardItemModel *model,
+                         DeviceInfo *deviceInfo);
     bool readSettings(const QString &descriptor, const QString &fileName,
                       QStandardItemModel *model, DeviceInfo *deviceInfo);
     bool appendLine(const QString &fileName, const QStringList &texts);
+    // Replaces the file whole with the texts in lines of perLine.
     bool writeTable(const QString &fileName, const QStringList &texts, int perLine);
 
     QString errorString() const { return m_errorString; }
@@ -48,6 +53,8 @@ private:
     };
 
     bool appendTo(const QString &fileName, const std::function<void(QTextStream &)> &write);
+    bool replace(const QString &fileName, const std::function<void(QTextStream &)> &write);
+    void writeBlock(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const;
     bool fail(const QString &text);
 
     void writeHeader(QTextStream &out, const QString &descriptor, const DeviceInfo *deviceInfo) const;
@@ -63,7 +70,7 @@ private:
     QList<ColumnPair> writablePairs(const QStringList &fields) const;
     bool rowLayout(const QStringList &fields, const QList<ColumnPair> &pairs, RowLayout *layout) const;
     static QStringList byteLineCells(const QString &line, const RowLayout &layout);
-    static QString badCell(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs);
+    static QString badLine(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs);
     void applyRows(const QStringList &lines, const RowLayout &layout, const QList<ColumnPair> &pairs);
 
     QStandardItemModel *m_model = nullptr;

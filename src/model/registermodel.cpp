@@ -33,6 +33,20 @@ bool isByteRow(const QStandardItemModel *model, int row)
     return level->text().toInt(&ok) == 0 && ok;
 }
 
+bool valuesRead(const QStandardItemModel *model)
+{
+    bool any = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!isByteRow(model, row))
+            continue;
+        const QStandardItem *value = model->item(row, ValueColumn);
+        if (!value || value->text().isEmpty())
+            return false;
+        any = true;
+    }
+    return any;
+}
+
 // One pass over the rows: an entry may claim any count of bytes, and only the rows can match.
 QList<int> byteRows(const QStandardItemModel *model, int firstAddress, int count)
 {

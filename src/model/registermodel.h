@@ -42,6 +42,9 @@ int cellValue(const QString &text);
 // True when the row's "Level" text reads 0 as an integer.
 bool isByteRow(const QStandardItemModel *model, int row);
 
+// True when the model has whole-register rows and the board's value of every one has been read.
+bool valuesRead(const QStandardItemModel *model);
+
 // Level-0 rows of the consecutive addresses first .. first + count - 1; missing addresses add nothing.
 QList<int> byteRows(const QStandardItemModel *model, int firstAddress, int count);
 

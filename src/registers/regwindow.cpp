@@ -106,20 +106,24 @@ void RegWindow::setInfoLabel(const QString &text)
 }
 
 // Pushes the value of every listed register to the device, then reads all back.
+// A loaded file is written whole: the rows come from the model, not from what the filter shows.
 void RegWindow::writeReadAll()
 {
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        m_selectedRow = row;
-        const int value = cellValue(row, ValueColumn);
-        switch (restoreOf(cellText(m_proxy, row, DirColumn))) {
+    const QAbstractItemModel *model = m_proxy->sourceModel();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (!m_proxy->isByteRow(row))
+            continue;
+        const QModelIndex index = model->index(row, ValueColumn);
+        const int value = RegisterModel::cellValue(index.data().toString());
+        switch (restoreOf(cellText(model, row, DirColumn))) {
         case Restore::Write:
-            writeNewValFromSelected(value);
+            emit write(index, value);
             break;
         case Restore::WriteRead:
-            writeReadNewValFromSelected(value);
+            emit writeRead(index, value);
             break;
         case Restore::Read:
-            readFromSelected(0);
+            emit read(index);
             break;
         case Restore::Nothing:
             break;

@@ -1,10 +1,10 @@
 #include "stream/chartimage.h"
 
-#include <QCoreApplication>
+#include "core/wholefile.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QImageWriter>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -34,49 +34,47 @@ QImage ChartImage::toImage(const QSize &size) const
     return image;
 }
 
+bool ChartImage::canWrite(const QString &fileName)
+{
+    const QStringList formats{QStringLiteral("png"), QStringLiteral("svg"), QStringLiteral("pdf")};
+    return formats.contains(QFileInfo(fileName).suffix().toLower());
+}
+
 bool ChartImage::save(const QString &fileName, const QSize &size)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("svg") || suffix == QLatin1String("pdf"))
-        return saveVector(fileName, size, suffix == QLatin1String("pdf"));
-    QImageWriter writer(fileName, suffix.toLatin1());
-    if (writer.write(toImage(size)))
+    if (!canWrite(fileName)) {
+        m_errorString = QCoreApplication::translate("ChartImage", "images are written as PNG, SVG or PDF only");
+        return false;
+    }
+    WholeFile file(fileName);
+    if (file.write([&](QIODevice &device) { return draw(device, size, suffix); }))
         return true;
-    m_errorString = writer.errorString();
+    m_errorString = file.errorString().isEmpty()
+        ? QCoreApplication::translate("ChartImage", "the chart could not be drawn")
+        : file.errorString();
     return false;
 }
 
-bool ChartImage::saveVector(const QString &fileName, const QSize &size, bool pdf)
+bool ChartImage::draw(QIODevice &device, const QSize &size, const QString &suffix) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    bool drawn = false;
-    if (pdf) {
-        QPdfWriter writer(&file);
+    if (suffix == QLatin1String("png"))
+        return toImage(size).save(&device, "png");
+    if (suffix == QLatin1String("pdf")) {
+        QPdfWriter writer(&device);
         writer.setResolution(m_dpi);
         const QSizeF points = QSizeF(size) * (PointsPerInch / m_dpi);
         writer.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF()));
-        drawn = render(writer, size);
-    } else {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setResolution(m_dpi);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(m_plot->title().text());
-        drawn = render(generator, size);
+        return render(writer, size);
     }
-    // A full disk shows only once the last bytes are written.
-    if (drawn && file.flush() && file.error() == QFileDevice::NoError)
-        return true;
-    m_errorString = file.error() == QFileDevice::NoError ? QCoreApplication::translate("ChartImage", "the chart could not be drawn") : file.errorString();
-    file.close();
-    file.remove();
-    return false;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setResolution(m_dpi);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(m_plot->title().text());
+    return render(generator, size);
 }
 
 bool ChartImage::render(QPaintDevice &device, const QSize &size) const

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 
+class QIODevice;
 class QPaintDevice;
 class QwtPlot;
 
@@ -14,12 +15,14 @@ public:
     explicit ChartImage(QwtPlot *plot);
 
     QImage toImage(const QSize &size) const;
-    // The file name's suffix decides the format: svg, pdf, or an image format such as png.
+    // The file name's suffix, in any case, decides the format: png, svg or pdf.
+    static bool canWrite(const QString &fileName);
+    // Replaces the file whole, or leaves what was there.
     bool save(const QString &fileName, const QSize &size);
     QString errorString() const { return m_errorString; }
 
 private:
-    bool saveVector(const QString &fileName, const QSize &size, bool pdf);
+    bool draw(QIODevice &device, const QSize &size, const QString &suffix) const;
     bool render(QPaintDevice &device, const QSize &size) const;
 
     QwtPlot *m_plot;

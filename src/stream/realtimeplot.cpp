@@ -70,7 +70,6 @@ RealTimePlot::RealTimePlot(QWidget *parent)
     : QwtPlot(parent)
     , m_buffer(new CircularBuffer)
     , m_curve(new ReducedCurve(m_buffer, tr("Data Moving Right")))
-    , m_savePath(QDir::currentPath())
     , m_helpText(tr(
                "<table><tr><td><b>Action</b></td>            <td><b>Mouse</b></td>         <td><b>Key</b></td></tr>"
                "<tr><td><i>Pan</i></td>               <td>Ctrl+Left-click</td>      <td> </td></tr>"
@@ -534,10 +533,11 @@ void RealTimePlot::toggleMarkers()
 void RealTimePlot::saveData()
 {
     const QString plotFolder = QStringLiteral("plot data");
+    // The export is one list of the buffer as it is, so a chosen file is replaced, after asking.
     const QString fileName = UserPrompt::saveFileName(
-        this, tr("Save Plot Data.  Choosing an existing file will APPEND to the file."),
-        m_savePath.isEmpty() ? Preferences::folder(plotFolder, QString()) : m_savePath,
-        tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), false,
+        this, tr("Save Plot Data"),
+        m_savePath.isEmpty() ? Preferences::folder(plotFolder, QDir::currentPath()) : m_savePath,
+        tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), true,
         QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
@@ -551,8 +551,8 @@ void RealTimePlot::saveData()
     CsvIo writer;
     if (!writer.writeTable(fileName, texts, 2))
         UserPrompt::warning(this, tr("Application"),
-                            tr("Cannot append to file %1:\n%2.").arg(QDir::toNativeSeparators(fileName),
-                                                                       writer.errorString()));
+                            tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName),
+                                                                  writer.errorString()));
 }
 
 QImage RealTimePlot::toImage(const QSize &size)
@@ -574,10 +574,17 @@ void RealTimePlot::exportImage()
         tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true);
     if (fileName.isEmpty())
         return;
-    // The suffix says the format; a name without one is not taken for any.
+    // The suffix says the format; a name without one is not taken for any, nor one we cannot write.
     if (QFileInfo(fileName).suffix().isEmpty()) {
         UserPrompt::warning(this, tr("Export Image"),
                             tr("%1 has no suffix: name the file .png, .svg or .pdf.").arg(QDir::toNativeSeparators(fileName)));
+        return;
+    }
+    if (!ChartImage::canWrite(fileName)) {
+        UserPrompt::warning(this, tr("Export Image"),
+                            tr("%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file "
+                               ".png, .svg or .pdf.")
+                                .arg(QDir::toNativeSeparators(fileName), QFileInfo(fileName).suffix()));
         return;
     }
     Preferences::rememberFolderOf(imageFolder, fileName);

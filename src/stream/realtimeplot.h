@@ -130,6 +130,7 @@ private:
     bool m_markersVisible = false;
     QwtInterval m_baseX;
     QwtInterval m_baseY;
+    // The last plot data file of this chart; until then the remembered folder.
     QString m_savePath;
     const QString m_helpText;
 
