@@ -2,21 +2,21 @@
 // parser takes back, under a user locale with other digits (Arabic-Indic) or a decimal comma.
 #include "app/mainwindow.h"
 #include "core/appresources.h"
-#include "core/helpers.h"
 #include "core/deviceinfo.h"
+#include "core/helpers.h"
 #include "firmware/firmwaretab.h"
 #include "model/csvio.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 #include "production/emitab.h"
 #include "production/timertab.h"
-#include "recordfixture.h"
 #include "samples/datalogger.h"
 #include "samples/logreader.h"
-#include "settingsfolder.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "logfile.h"
+#include "recordfixture.h"
+#include "settingsfolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
