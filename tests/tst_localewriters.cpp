@@ -12,6 +12,8 @@
 #include "production/timertab.h"
 #include "samples/datalogger.h"
 #include "samples/logreader.h"
+#include "settings/preferences.h"
+#include "settings/settings.h"
 #include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "logfile.h"
@@ -194,6 +196,14 @@ Written timerRecord(const QDir &folder)
     return {fixture.answer, problem.isEmpty() ? notNow(time, QStringLiteral("dd.MM.yy.hh.mm.ss")) : problem};
 }
 
+Written programSettings(const QDir &)
+{
+    Preferences::setSampleDepth(1500.25);
+    Preferences::setCapacitorPicoFarad(330);
+    const bool same = Preferences::sampleDepth(0) == 1500.25 && Preferences::capacitorPicoFarad(0) == 330;
+    return {Settings::filePath(), same ? QString() : QStringLiteral("other values")};
+}
+
 // Named by a firmware tab, as the test window's records are.
 Written testLog(const QDir &folder)
 {
@@ -252,6 +262,7 @@ void TestLocaleWriters::writesAsciiTheReaderTakesBack_data()
     QTest::newRow("EMI record") << Writer(emiRecord);
     QTest::newRow("timer record") << Writer(timerRecord);
     QTest::newRow("test log and its name") << Writer(testLog);
+    QTest::newRow("program settings") << Writer(programSettings);
 }
 
 void TestLocaleWriters::writesAsciiTheReaderTakesBack()
