@@ -21,8 +21,10 @@
 #include "settingsfolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -86,7 +88,7 @@ struct Board
         JsonIo().load(QStringLiteral("Register Object File"), QStringLiteral(":/res/configs/default_VX200.js"), &model);
         fill(0);
         info.setVersion(0x0300);
-        info.setSerial(QStringLiteral("0F0C1A0405064730333030A1B2C3D4"), true);
+        info.setSerial(QStringLiteral("0F0C1A040506470030333030A1B2C3D4"), true);
         info.setDeviceType(1);
     }
 
@@ -106,6 +108,25 @@ struct Board
         for (int row = 0; row < model.rowCount(); ++row)
             texts << model.item(row, column)->text();
         return texts;
+    }
+};
+
+// The main window on that board, with samples in its charts.
+struct Station
+{
+    Board board;
+    MainWindow window;
+
+    Station()
+    {
+        window.setDeviceInfo(&board.info);
+        window.setSourceModel(&board.model);
+        // A response time the inductance can be converted with.
+        QStandardItem *config = board.model.item(RegisterModel::rowOfKey(&board.model, QStringLiteral("VX_CONFIG")),
+                                                 RegisterModel::ValueColumn);
+        config->setData(QStringLiteral("0x07"), RegisterModel::DataRole);
+        config->setData(QStringLiteral("0x07"), Qt::DisplayRole);
+        window.streamWindow()->setAllData({0.5, 1234567}, {3000, 3000});
     }
 };
 
@@ -137,17 +158,24 @@ Written continuousLog(const QDir &folder)
     return {fileName, same ? QString() : QStringLiteral("other values")};
 }
 
+// The streaming window's "Single" mode, on the newest samples of its charts.
 Written singleLogRow(const QDir &folder)
 {
     const QString fileName = folder.filePath(QStringLiteral("single.csv"));
-    QString error;
-    const QStringList row = DataLogger::row(DataLogger::nowStamp(), QStringLiteral("12"), QStringLiteral("1.500"),
-                                            QStringLiteral("3000"), true, {QString(), QStringLiteral("uH")});
-    if (!DataLogger::appendRow(fileName, row, &error))
-        return {fileName, QStringLiteral("not written: ") + error};
+    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    Station station;
+    for (QComboBox *box : station.window.streamWindow()->findChildren<QComboBox *>()) {
+        if (box->findText(QStringLiteral("Single")) >= 0)
+            box->setCurrentText(QStringLiteral("Single"));
+    }
+    for (QPushButton *button : station.window.streamWindow()->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Log Data"))
+            button->setChecked(true);
+    }
+    UserPrompt::setFileHandler({});
     const LogReader::Result log = LogReader::read(fileName);
-    if (log.verdict != LogReader::Verdict::Whole)
-        return {fileName, QStringLiteral("not read: line %1: %2").arg(log.line).arg(log.reason)};
+    if (log.verdict != LogReader::Verdict::Whole || log.rows() != 1)
+        return {fileName, QStringLiteral("not read: line %1: %2: %3").arg(log.line).arg(log.reason, lines(fileName).value(0))};
     const QString stamp = lines(fileName).value(0).section(QLatin1Char(','), 0, 0);
     return {fileName, notNow(stamp.left(21), QStringLiteral("dd:MM:yy:hh:mm:ss:zzz"))};
 }
@@ -207,15 +235,11 @@ Written programSettings(const QDir &)
 // Named by a firmware tab, as the test window's records are.
 Written testLog(const QDir &folder)
 {
-    Board board;
-    MainWindow window;
-    window.setDeviceInfo(&board.info);
-    window.setSourceModel(&board.model);
-    window.streamWindow()->setAllData({0.5, 1234567}, {3000, 3000});
+    Station station;
     const QString stamp = FirmwareTab().logStamp();
     const QString previous = QDir::currentPath();
     QDir::setCurrent(folder.path());
-    window.logFile(stamp);
+    station.window.logFile(stamp);
     QDir::setCurrent(previous);
     const QString fileName = folder.filePath(QStringLiteral("logfile_%1.csv").arg(stamp));
     const QStringList rows = lines(fileName);
