@@ -19,12 +19,12 @@ void TestDataLogger::stampsFollowTheClockAcrossSeconds()
     logger.restartClock(0.7);
     const QString first = logger.stamp();
     QVERIFY(first.endsWith(QLatin1String(".000")));
-    const QDateTime start = QDateTime::fromString(first.left(21), format);
+    const QDateTime start = QLocale::c().toDateTime(first.left(21), format);
     QVERIFY(start.isValid());
     // 3,000 rows of 0.7 ms cross two seconds or more.
     for (qint64 row = 0; row < 3000; ++row) {
         const qint64 micros = row * 700;
-        const QString expected = start.addMSecs(micros / 1000).toString(format)
+        const QString expected = QLocale::c().toString(start.addMSecs(micros / 1000), format)
                                  + QStringLiteral(".%1").arg(micros % 1000, 3, 10, QLatin1Char('0'));
         QCOMPARE(logger.stamp(), expected);
         logger.advance(1);

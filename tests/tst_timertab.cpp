@@ -171,9 +171,9 @@ void TestTimerTab::rowHoldsTimeAndStatistics()
         tab.setMaxLData(4.5);
         tab.setAvgLData(1234.5678);
     }
-    const QString before = QDateTime::currentDateTime().toString(TimeFormat);
+    const QString before = QLocale::c().toString(QDateTime::currentDateTime(), TimeFormat);
     pressSingle(tab, 1);
-    const QString after = QDateTime::currentDateTime().toString(TimeFormat);
+    const QString after = QLocale::c().toString(QDateTime::currentDateTime(), TimeFormat);
 
     const QStringList rows = fixture.rows();
     QCOMPARE(rows.size(), 1);

@@ -3,10 +3,17 @@
 #include "core/identity.h"
 
 #include <QAbstractItemModel>
+#include <QDateTime>
+#include <QLocale>
 
 QString hexText(qint64 value, int width)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+QString cTimeText(const QDateTime &time, const QString &format)
+{
+    return QLocale::c().toString(time, format);
 }
 
 QString cellText(const QAbstractItemModel *model, int row, int column)

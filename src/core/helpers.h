@@ -5,9 +5,14 @@
 #include <QStringList>
 
 class QAbstractItemModel;
+class QDateTime;
 
 // "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
 QString hexText(qint64 value, int width);
+
+// A date and time in the given format with ASCII digits, whatever the user's locale: for text
+// that goes to a file, the wire or a parser.
+QString cTimeText(const QDateTime &time, const QString &format);
 
 // The display text of a model cell; empty when the cell does not exist.
 QString cellText(const QAbstractItemModel *model, int row, int column);

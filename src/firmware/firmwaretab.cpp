@@ -27,7 +27,7 @@ const int SerialRefreshDelay = 1000;
 
 FirmwareTab::FirmwareTab(QWidget *parent)
     : QWidget(parent),
-      m_logStamp(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyhhmmss"))),
+      m_logStamp(cTimeText(QDateTime::currentDateTime(), QStringLiteral("ddMMyyhhmmss"))),
       m_flow(new UpdateFlow(this))
 {
     auto *layout = new QVBoxLayout(this);

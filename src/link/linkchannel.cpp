@@ -32,7 +32,7 @@ void LinkChannel::writeText(const QString &text)
 {
     qDebug().nospace() << "write:" << text;
     if (m_port->isOpen())
-        m_port->write(text.toLocal8Bit());
+        m_port->write(text.toLatin1());
 }
 
 void LinkChannel::writeBytes(QByteArray &bytes)

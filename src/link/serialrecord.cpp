@@ -3,16 +3,17 @@
 #include "link/crc8.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace SerialRecord {
 
 QByteArray build(const QDateTime &now, const QString &versionText, const QByteArray &random)
 {
+    // The date and time as numbers: a detour through text would follow the user's digits.
+    const QDate date = now.date();
+    const QTime time = now.time();
     QByteArray record;
-    const QStringList parts = now.toString(QStringLiteral("dd.MM.yy.hh.mm.ss")).split(QLatin1Char('.'));
-    for (const QString &part : parts)
-        record.append(static_cast<char>(part.toInt()));
+    for (const int part : {date.day(), date.month(), date.year() % 100, time.hour(), time.minute(), time.second()})
+        record.append(static_cast<char>(part));
     record.append('G');
     record.append('\0');
     // The version's four hex digits, "0x" dropped.

@@ -1,5 +1,7 @@
 #include "production/timertab.h"
 
+#include "core/helpers.h"
+
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -157,7 +159,7 @@ void TimerTab::timerToggle()
 QStringList TimerTab::row() const
 {
     return {fixed3(m_value),
-            QDateTime::currentDateTime().toString(TimeFormat),
+            cTimeText(QDateTime::currentDateTime(), TimeFormat),
             fixed3(m_minRp),
             fixed3(m_maxRp),
             QString::number(m_avgRp, 'f', 0),

@@ -1,5 +1,6 @@
 #include "samples/datalogger.h"
 
+#include "core/helpers.h"
 #include "model/csvio.h"
 
 #include <QDateTime>
@@ -82,7 +83,7 @@ QString DataLogger::stamp() const
     const qint64 second = m_clockMs - ((m_clockMs % 1000) + 1000) % 1000;
     if (second != m_stampSecond || m_stampPrefix.isEmpty()) {
         m_stampSecond = second;
-        m_stampPrefix = QDateTime::fromMSecsSinceEpoch(second).toString(SecondFormat);
+        m_stampPrefix = cTimeText(QDateTime::fromMSecsSinceEpoch(second), SecondFormat);
     }
     return m_stampPrefix + QStringLiteral("%1.%2")
                                .arg(m_clockMs - second, 3, 10, QLatin1Char('0'))
@@ -139,5 +140,5 @@ bool DataLogger::appendRow(const QString &fileName, const QStringList &fields, Q
 
 QString DataLogger::nowStamp()
 {
-    return QDateTime::currentDateTime().toString(StampFormat) + QStringLiteral(".000");
+    return cTimeText(QDateTime::currentDateTime(), StampFormat) + QStringLiteral(".000");
 }
