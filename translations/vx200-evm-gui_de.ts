@@ -295,8 +295,8 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
         <translation>Dieses serielle Gerät öffnen, ohne die USB-Kennung des Boards zu prüfen.</translation>
     </message>
     <message>
-        <source>Set the password of the test-window account USER in the settings file, read from the terminal without echo, and quit.</source>
-        <translation>Das Passwort des Testfenster-Kontos USER in der Einstellungsdatei setzen (ohne Echo vom Terminal gelesen) und beenden.</translation>
+        <source>Set the password of the test-window account USER in the settings file, read from the terminal without echo (at least 8 characters), and quit.</source>
+        <translation>Das Passwort des Testfenster-Kontos USER in der Einstellungsdatei setzen (ohne Echo vom Terminal gelesen, mindestens 8 Zeichen) und beenden.</translation>
     </message>
 </context>
 <context>
@@ -882,6 +882,10 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Invalid Descriptor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; appears twice in one object (line %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
