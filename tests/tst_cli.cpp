@@ -340,6 +340,18 @@ void TestCli::listsBoardsAndLoaders()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.json().value("inBootstrapLoader").toInt(), 1);
     QVERIFY(run.json().value("boards").toArray().isEmpty());
+
+    // --port names the one board to list, beside the tool's own virtual board.
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    run = cli({"list", "--simulate", "--port", port, "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QJsonArray boards = run.json().value("boards").toArray();
+    QCOMPARE(boards.size(), 1);
+    QCOMPARE(boards.at(0).toObject().value("port").toString(), port);
+    run = cli({"list", "--simulate", "--port", "/dev/null"});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains("/dev/null"), run.err.constData());
 }
 
 void TestCli::flashesTheBuiltInImage_data()

@@ -22,6 +22,10 @@
         <source>No board found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No board with serial number %1 found.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChartColumn</name>
@@ -67,10 +71,6 @@
 </context>
 <context>
     <name>CliCommandLine</name>
-    <message>
-        <source>List the boards present, and boards waiting in their bootstrap loader.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Show the identity of one board.</source>
         <translation type="unfinished"></translation>
@@ -215,6 +215,10 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     </message>
     <message>
         <source>%1: write takes REG=VALUE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List the boards present, and boards waiting in their bootstrap loader; with --port or --serial only that board (exit status 3 when it is not there).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
