@@ -1,5 +1,6 @@
 // vx-evm-sim: serves the virtual board on a pseudo-terminal until stopped.
 #include "core/appresources.h"
+#include "core/identity.h"
 #include "boardoptions.h"
 #include "virtualboard.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     initAppResources();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vx-evm-sim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -39,7 +41,8 @@ int main(int argc, char *argv[])
         "Open it with: vx200-evm-gui --port PATH\n"
         "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back."));
     parser.addHelpOption();
-    BoardOptions::add(parser);
+    parser.addVersionOption();
+    BoardOptions::addWithoutLoader(parser);
     parser.process(app);
 
     BoardConfig config;
@@ -50,8 +53,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    if (config.blankFlash) {
-        QTextStream(stderr) << "a blank board waits in its bootstrap loader, which only vx200-evm-gui --simulate serves"
+    const QString loaderOption = BoardOptions::loaderOptionSet(parser);
+    if (!loaderOption.isEmpty()) {
+        QTextStream(stderr) << "--" << loaderOption
+                            << ": the bootstrap loader of a virtual board started on its own cannot be reached "
+                               "by another program; use the virtual board inside vx200-evm-gui --simulate or "
+                               "vx200-evm --simulate"
                             << Qt::endl;
         return 2;
     }
@@ -62,7 +69,7 @@ int main(int argc, char *argv[])
     }
     printPath(board);
     QObject::connect(&board, &VirtualBoard::bootloaderEntered, [] {
-        QTextStream(stdout) << "in the bootstrap loader (served only inside vx200-evm-gui --simulate); "
+        QTextStream(stdout) << "in the bootstrap loader, which no other program can reach; "
                                "type unplug and plug to restart" << Qt::endl;
     });
 
