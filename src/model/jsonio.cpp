@@ -81,7 +81,7 @@ QString keyText(const QByteArray &token)
 {
     if (!token.contains('\\'))
         return QString::fromUtf8(token.mid(1, token.size() - 2));
-    return QJsonDocument::fromJson('[' + token + ']').array().first().toString();
+    return QJsonDocument::fromJson('[' + token + ']').array().at(0).toString();
 }
 
 struct Container
@@ -92,7 +92,7 @@ struct Container
 };
 
 // The parser lets the last of two equal keys win, silently; in a register map that hides an
-// entry or a member. Runs over a document the parser accepted, so the text is sound JSON.
+// entry or a member. Any bytes will do: text that is no JSON is the parser's to refuse.
 // Returns the offset of the first repeated key and sets *key, or -1.
 int duplicateKeyOffset(const QByteArray &text, QString *key)
 {
@@ -152,14 +152,9 @@ bool JsonIo::load(const QString &kind, const QString &fileName, QStandardItemMod
         m_errorString = file.errorString();
         return false;
     }
-    QJsonParseError parseError;
     const QByteArray text = file.readAll();
-    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     file.close();
-    if (isEmptyDocument(document)) {
-        m_errorString = tr("Error parsing JSON File: %1, %2").arg(fileName, parseError.errorString());
-        return false;
-    }
+    // Looked for before the parser sees the text: Qt 5.15's parser also leaks the value it drops.
     QString key;
     const int duplicate = duplicateKeyOffset(text, &key);
     if (duplicate >= 0) {
@@ -167,6 +162,12 @@ bool JsonIo::load(const QString &kind, const QString &fileName, QStandardItemMod
                             .arg(fileName, tr("the key \"%1\" appears twice in one object (line %2)")
                                                .arg(key)
                                                .arg(text.left(duplicate).count('\n') + 1));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (isEmptyDocument(document)) {
+        m_errorString = tr("Error parsing JSON File: %1, %2").arg(fileName, parseError.errorString());
         return false;
     }
     const QJsonObject top = document.object();
