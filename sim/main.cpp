@@ -6,6 +6,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -26,6 +28,23 @@ void printPath(const VirtualBoard &board)
 {
     QTextStream(stdout) << board.devicePath() << Qt::endl;
 }
+
+// The device gets a new path each time the board is plugged in; the link keeps one name for it,
+// replaced in one step, so a program given the link finds the board again.
+bool pointLink(const QString &link, const VirtualBoard &board)
+{
+    const QString temporary = link + QStringLiteral(".new");
+    QFile::remove(temporary);
+    return QFile::link(board.devicePath(), temporary)
+        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// A link of an earlier run is replaced; anything else under that name is not ours to replace.
+bool linkNameFree(const QString &link)
+{
+    const QFileInfo info(link);
+    return info.isSymLink() || !info.exists();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -42,8 +61,20 @@ int main(int argc, char *argv[])
         "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back."));
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"),
+        QStringLiteral("Also keep a symbolic link of this name to the serial device, pointed at the new device "
+                       "each time the board is plugged in, so that a program opened on it finds the board again."),
+        QStringLiteral("PATH"));
+    parser.addOption(linkOption);
     BoardOptions::addWithoutLoader(parser);
     parser.process(app);
+    const QString link = parser.value(linkOption);
+    if (!link.isEmpty() && !linkNameFree(link)) {
+        QTextStream(stderr) << "--link " << link << ": a file of that name exists and is no symbolic link"
+                            << Qt::endl;
+        return 2;
+    }
 
     BoardConfig config;
     config.announcePort = false;
@@ -67,6 +98,10 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;
         return 1;
     }
+    if (!link.isEmpty() && !pointLink(link, board)) {
+        QTextStream(stderr) << "--link " << link << ": cannot make the link" << Qt::endl;
+        return 1;
+    }
     printPath(board);
     QObject::connect(&board, &VirtualBoard::bootloaderEntered, [] {
         QTextStream(stdout) << "in the bootstrap loader, which no other program can reach; "
@@ -80,7 +115,7 @@ int main(int argc, char *argv[])
         QObject::connect(stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input, &link] {
         char line[64] = {};
         if (!std::fgets(line, sizeof line, stdin)) {
             input.setEnabled(false);
@@ -91,8 +126,13 @@ int main(int argc, char *argv[])
             board.unplug();
         } else if (command == "plug") {
             board.replug();
+            if (!link.isEmpty())
+                pointLink(link, board);
             printPath(board);
         }
     });
-    return app.exec();
+    const int status = app.exec();
+    if (!link.isEmpty())
+        QFile::remove(link);
+    return status;
 }

@@ -40,6 +40,7 @@ private slots:
     void serialWriteAndReadBack();
     void connectionInformationBox();
     void standaloneSimulatorServesItsPort();
+    void standaloneSimulatorKeepsALinkAcrossPlugs();
     void standaloneSimulatorOffersWhatWorks_data();
     void standaloneSimulatorOffersWhatWorks();
 };
@@ -454,6 +455,49 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);
+}
+
+// A link opened as a fixed port finds the board again once it is plugged in under a new path.
+void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
+{
+    QTemporaryDir dir;
+    const QString linkPath = dir.filePath(QStringLiteral("board"));
+    QProcess sim;
+    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--link"), linkPath});
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString first = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QCOMPARE(QFileInfo(linkPath).symLinkTarget(), first);
+
+    DeviceInfo info;
+    QStandardItemModel model;
+    SerialInterface link;
+    link.setSourceModel(&model);
+    link.setDeviceInfo(&info);
+    link.setFixedPort(linkPath);
+    QSignalSpy opened(&link, &SerialInterface::opened);
+    QSignalSpy closed(&link, &SerialInterface::closed);
+    link.open();
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+    sim.write("unplug\n");
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    sim.write("plug\n");
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString second = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QCOMPARE(QFileInfo(linkPath).symLinkTarget(), second);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 10000);
+    link.close();
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(10000));
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
+
+    // A file of that name that is no link is left alone.
+    QFile plain(linkPath);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--link"), linkPath});
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitCode(), 2);
+    QVERIFY(QFileInfo(linkPath).isFile() && !QFileInfo(linkPath).isSymLink());
 }
 
 void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
