@@ -43,6 +43,7 @@ private slots:
     void flashesTheBuiltInImage();
     void failedFlashingIsReported();
     void exampleScriptSweepsARegister();
+    void readmeCommandsWorkAsWritten();
 
 private:
     Run cli(const QStringList &arguments);
@@ -402,6 +403,40 @@ void TestCli::exampleScriptSweepsARegister()
     // And the board was left at the last value.
     QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MAX"}).jsonArray().at(0).toObject().value("value").toString(),
              QStringLiteral("5.387 kOhms"));
+}
+
+// The commands of README's block, as a user types them, against one virtual board served by
+// vx-evm-sim; flash against the tool's own, since no other program reaches that one's loader.
+void TestCli::readmeCommandsWorkAsWritten()
+{
+    QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int block = text.indexOf(QLatin1String("```sh\n"), text.indexOf(QLatin1String("## Command line: vx200-evm"))) + 6;
+    const QStringList lines = text.mid(block, text.indexOf(QLatin1String("```"), block) - block)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 8);
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    // Paths in the commands are the repository's.
+    QVERIFY(QFile::link(QStringLiteral(VX_SOURCE_DIR "/res"), m_dir->filePath(QStringLiteral("res"))));
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(VX_CLI_BINARY)).absolutePath()
+                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    const QString tool = QStringLiteral("vx200-evm ");
+    for (QString line : lines) {
+        QVERIFY2(line.startsWith(tool), qPrintable(line));
+        const bool flash = line.startsWith(tool + QLatin1String("flash"));
+        line.insert(tool.size(), flash ? QStringLiteral("--simulate ") : QStringLiteral("--port %1 ").arg(port));
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(m_dir->path());
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), line});
+        shell.closeWriteChannel();
+        QVERIFY2(shell.waitForFinished(CommandMs), qPrintable(line));
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(line + QLatin1Char('\n') + QString::fromLocal8Bit(shell.readAllStandardError())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
