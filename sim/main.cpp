@@ -33,7 +33,7 @@ void printPath(const VirtualBoard &board)
 // replaced in one step, so a program given the link finds the board again.
 bool pointLink(const QString &link, const VirtualBoard &board)
 {
-    const QString temporary = link + QStringLiteral(".new");
+    const QString temporary = QStringLiteral("%1.%2.new").arg(link).arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
     return QFile::link(board.devicePath(), temporary)
         && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
