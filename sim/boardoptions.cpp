@@ -42,6 +42,40 @@ const FaultOption loaderFaultOptions[] = {
      "stays in the loader."},
 };
 
+const char Blank[] = "blank";
+
+QCommandLineOption flag(const char *name, const char *help, bool shown)
+{
+    QCommandLineOption option{QLatin1String(name), QLatin1String(help)};
+    if (!shown)
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return option;
+}
+
+void addOptions(QCommandLineParser &parser, bool loaderServed)
+{
+    parser.addOption({QStringLiteral("type"),
+                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
+                                     "(other values make a board the program refuses)."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"),
+                      QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
+                                     "0x0250 is offered an update, 0x0301 is refused)."),
+                      QStringLiteral("VERSION"), QStringLiteral("0x0300")});
+    parser.addOption(flag(Blank,
+                          "A new board with nothing in its flash: it starts in its bootstrap loader, "
+                          "ready to be flashed.",
+                          loaderServed));
+    for (const RateOption &option : rateOptions)
+        parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
+                          QStringLiteral("0")});
+    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
+    for (const FaultOption &option : loaderFaultOptions)
+        parser.addOption(flag(option.name, option.help, loaderServed));
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+}
+
 bool readNumber(const QString &text, int base, int *value)
 {
     bool ok = false;
@@ -52,25 +86,23 @@ bool readNumber(const QString &text, int base, int *value)
 
 void add(QCommandLineParser &parser)
 {
-    parser.addOption({QStringLiteral("type"),
-                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
-                                     "(other values make a board the program refuses)."),
-                      QStringLiteral("N"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("firmware"),
-                      QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
-                                     "0x0250 is offered an update, 0x0301 is refused)."),
-                      QStringLiteral("VERSION"), QStringLiteral("0x0300")});
-    parser.addOption({QStringLiteral("blank"),
-                      QStringLiteral("A new board with nothing in its flash: it starts in its bootstrap loader, "
-                                     "ready to be flashed.")});
-    for (const RateOption &option : rateOptions)
-        parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
-                          QStringLiteral("0")});
-    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
-    for (const FaultOption &option : loaderFaultOptions)
-        parser.addOption({QLatin1String(option.name), QLatin1String(option.help)});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
-                      QStringLiteral("N"), QStringLiteral("1")});
+    addOptions(parser, true);
+}
+
+void addWithoutLoader(QCommandLineParser &parser)
+{
+    addOptions(parser, false);
+}
+
+QString loaderOptionSet(const QCommandLineParser &parser)
+{
+    if (parser.isSet(QLatin1String(Blank)))
+        return QLatin1String(Blank);
+    for (const FaultOption &option : loaderFaultOptions) {
+        if (parser.isSet(QLatin1String(option.name)))
+            return QLatin1String(option.name);
+    }
+    return QString();
 }
 
 bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
@@ -97,7 +129,7 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
         config->*option.field = rate;
     }
     config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
-    config->blankFlash = parser.isSet(QStringLiteral("blank"));
+    config->blankFlash = parser.isSet(QLatin1String(Blank));
     for (const FaultOption &option : loaderFaultOptions)
         config->loader.*option.field = parser.isSet(QLatin1String(option.name));
     int seed = 1;

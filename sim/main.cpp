@@ -1,10 +1,13 @@
 // vx-evm-sim: serves the virtual board on a pseudo-terminal until stopped.
 #include "core/appresources.h"
+#include "core/identity.h"
 #include "boardoptions.h"
 #include "virtualboard.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTextStream>
 
@@ -25,6 +28,23 @@ void printPath(const VirtualBoard &board)
 {
     QTextStream(stdout) << board.devicePath() << Qt::endl;
 }
+
+// The device gets a new path each time the board is plugged in; the link keeps one name for it,
+// replaced in one step, so a program given the link finds the board again.
+bool pointLink(const QString &link, const VirtualBoard &board)
+{
+    const QString temporary = QStringLiteral("%1.%2.new").arg(link).arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary);
+    return QFile::link(board.devicePath(), temporary)
+        && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+// A link of an earlier run is replaced; anything else under that name is not ours to replace.
+bool linkNameFree(const QString &link)
+{
+    const QFileInfo info(link);
+    return info.isSymLink() || !info.exists();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -32,6 +52,7 @@ int main(int argc, char *argv[])
     initAppResources();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vx-evm-sim"));
+    QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -39,8 +60,21 @@ int main(int argc, char *argv[])
         "Open it with: vx200-evm-gui --port PATH\n"
         "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back."));
     parser.addHelpOption();
-    BoardOptions::add(parser);
+    parser.addVersionOption();
+    const QCommandLineOption linkOption(
+        QStringLiteral("link"),
+        QStringLiteral("Also keep a symbolic link of this name to the serial device, pointed at the new device "
+                       "each time the board is plugged in, so that a program opened on it finds the board again."),
+        QStringLiteral("PATH"));
+    parser.addOption(linkOption);
+    BoardOptions::addWithoutLoader(parser);
     parser.process(app);
+    const QString link = parser.value(linkOption);
+    if (!link.isEmpty() && !linkNameFree(link)) {
+        QTextStream(stderr) << "--link " << link << ": a file of that name exists and is no symbolic link"
+                            << Qt::endl;
+        return 2;
+    }
 
     BoardConfig config;
     config.announcePort = false;
@@ -50,8 +84,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    if (config.blankFlash) {
-        QTextStream(stderr) << "a blank board waits in its bootstrap loader, which only vx200-evm-gui --simulate serves"
+    const QString loaderOption = BoardOptions::loaderOptionSet(parser);
+    if (!loaderOption.isEmpty()) {
+        QTextStream(stderr) << "--" << loaderOption
+                            << ": the bootstrap loader of a virtual board started on its own cannot be reached "
+                               "by another program; use the virtual board inside vx200-evm-gui --simulate or "
+                               "vx200-evm --simulate"
                             << Qt::endl;
         return 2;
     }
@@ -60,9 +98,13 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;
         return 1;
     }
+    if (!link.isEmpty() && !pointLink(link, board)) {
+        QTextStream(stderr) << "--link " << link << ": cannot make the link" << Qt::endl;
+        return 1;
+    }
     printPath(board);
     QObject::connect(&board, &VirtualBoard::bootloaderEntered, [] {
-        QTextStream(stdout) << "in the bootstrap loader (served only inside vx200-evm-gui --simulate); "
+        QTextStream(stdout) << "in the bootstrap loader, which no other program can reach; "
                                "type unplug and plug to restart" << Qt::endl;
     });
 
@@ -73,7 +115,7 @@ int main(int argc, char *argv[])
         QObject::connect(stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input, &link] {
         char line[64] = {};
         if (!std::fgets(line, sizeof line, stdin)) {
             input.setEnabled(false);
@@ -84,8 +126,13 @@ int main(int argc, char *argv[])
             board.unplug();
         } else if (command == "plug") {
             board.replug();
+            if (!link.isEmpty())
+                pointLink(link, board);
             printPath(board);
         }
     });
-    return app.exec();
+    const int status = app.exec();
+    if (!link.isEmpty())
+        QFile::remove(link);
+    return status;
 }

@@ -1,5 +1,6 @@
 // Login accounts: the password hash and its records, exact logins and setting a password.
 #include "loginfixture.h"
+#include "pseudoterminal.h"
 #include "settings/accounts.h"
 #include "settings/settings.h"
 
@@ -9,6 +10,10 @@
 #include <QTextStream>
 #include <QtTest>
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Accounts::Account)
 
@@ -45,8 +50,12 @@ private slots:
     void setPasswordFromTheTerminalDialogue();
     void setPasswordCommand_data();
     void setPasswordCommand();
+    void terminalComesBackOnEveryWayOut_data();
+    void terminalComesBackOnEveryWayOut();
 
 private:
+    static QProcessEnvironment commandEnvironment(const QString &configHome);
+
     LoginFixture m_logins;
 };
 
@@ -225,19 +234,30 @@ void TestAccounts::settingsFileHoldsOnlyTheHash()
 void TestAccounts::setPasswordFromTheTerminalDialogue_data()
 {
     QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("input");
     QTest::addColumn<bool>("saved");
     const QString pulse = Accounts::userName(Accounts::Pulse);
-    QTest::newRow("both entries agree") << pulse << QStringLiteral("freshpulse\nfreshpulse\n") << true;
-    QTest::newRow("entries differ") << pulse << QStringLiteral("freshpulse\nfreshpulsf\n") << false;
-    QTest::newRow("empty entries") << pulse << QStringLiteral("\n\n") << false;
-    QTest::newRow("input ends") << pulse << QStringLiteral("freshpulse\n") << false;
-    QTest::newRow("no such user") << pulse.toUpper() << QStringLiteral("freshpulse\nfreshpulse\n") << false;
+    const QString fresh = QStringLiteral("freshpulse");
+    QTest::newRow("both entries agree") << pulse << fresh << QStringLiteral("freshpulse\nfreshpulse\n") << true;
+    QTest::newRow("entries differ") << pulse << fresh << QStringLiteral("freshpulse\nfreshpulsf\n") << false;
+    QTest::newRow("empty entries") << pulse << fresh << QStringLiteral("\n\n") << false;
+    QTest::newRow("input ends") << pulse << fresh << QStringLiteral("freshpulse\n") << false;
+    QTest::newRow("no such user") << pulse.toUpper() << fresh << QStringLiteral("freshpulse\nfreshpulse\n") << false;
+    QTest::newRow("one letter") << pulse << QStringLiteral("x") << QStringLiteral("x\nx\n") << false;
+    QTest::newRow("seven characters") << pulse << QStringLiteral("sevench") << QStringLiteral("sevench\nsevench\n")
+                                      << false;
+    QTest::newRow("eight characters") << pulse << QStringLiteral("eightchr") << QStringLiteral("eightchr\neightchr\n")
+                                      << true;
+    // Counted in characters, not in UTF-16 code units.
+    const QString faces = QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83");
+    QTest::newRow("four characters in eight code units") << pulse << faces << faces + "\n" + faces + "\n" << false;
 }
 
 void TestAccounts::setPasswordFromTheTerminalDialogue()
 {
     QFETCH(QString, user);
+    QFETCH(QString, password);
     QFETCH(QString, input);
     QFETCH(bool, saved);
     QTextStream in(&input, QIODevice::ReadOnly);
@@ -245,9 +265,10 @@ void TestAccounts::setPasswordFromTheTerminalDialogue()
     QTextStream messages(&output);
     QCOMPARE(Accounts::setPasswordFrom(user, in, messages), saved);
     messages.flush();
-    QVERIFY2(!output.contains(QStringLiteral("freshpulse")), qPrintable(output));
-    QCOMPARE(Accounts::login(Accounts::userName(Accounts::Pulse), QStringLiteral("freshpulse")),
-             saved ? Accounts::Pulse : Accounts::None);
+    QVERIFY2(!output.contains(password), qPrintable(output));
+    if (password.toUcs4().size() < Accounts::MinimumPasswordLength)
+        QVERIFY2(output.contains(QStringLiteral("at least 8 characters")), qPrintable(output));
+    QCOMPARE(Accounts::login(Accounts::userName(Accounts::Pulse), password), saved ? Accounts::Pulse : Accounts::None);
 }
 
 void TestAccounts::setPasswordCommand_data()
@@ -266,14 +287,9 @@ void TestAccounts::setPasswordCommand()
     QFETCH(int, exitCode);
     QFETCH(bool, writable);
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Below a plain file no folder can be made, not even by root.
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                       writable ? m_logins.settingsFolder() : QStringLiteral("/dev/null/config"));
-    // Needs no display.
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.remove(QStringLiteral("DISPLAY"));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(commandEnvironment(writable ? m_logins.settingsFolder()
+                                                              : QStringLiteral("/dev/null/config")));
     program.start(QStringLiteral(VX_APP_BINARY), {QStringLiteral("--set-password"), user});
     QVERIFY(program.waitForStarted());
     program.write("commandpw\ncommandpw\n");
@@ -285,6 +301,65 @@ void TestAccounts::setPasswordCommand()
     QCOMPARE(Accounts::login(Accounts::userName(Accounts::Pulse), QStringLiteral("commandpw")),
              exitCode == 0 ? Accounts::Pulse : Accounts::None);
     QVERIFY(!readAll(Settings::filePath()).contains(QStringLiteral("commandpw")));
+}
+
+QProcessEnvironment TestAccounts::commandEnvironment(const QString &configHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    // Needs no display.
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    return environment;
+}
+
+void TestAccounts::terminalComesBackOnEveryWayOut_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<int>("signal"); // 0: none, the program ends on its own
+    QTest::newRow("Ctrl-C") << QByteArray("half") << SIGINT;
+    QTest::newRow("kill") << QByteArray("half") << SIGTERM;
+    QTest::newRow("hang-up") << QByteArray("half") << SIGHUP;
+    QTest::newRow("end of input") << QByteArray("\x04") << 0;
+    QTest::newRow("too short") << QByteArray("short\n") << 0;
+}
+
+// The password command on a terminal of its own, left at the prompt by a signal, an end of
+// input or a refusal: the terminal echoes again afterwards.
+void TestAccounts::terminalComesBackOnEveryWayOut()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(int, signal);
+    PseudoTerminal terminal;
+    QVERIFY(terminal.open());
+    const int slave = ::open(QFile::encodeName(terminal.slavePath()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    termios mode{};
+    QCOMPARE(tcgetattr(slave, &mode), 0);
+    mode.c_lflag |= ICANON | ECHO | ISIG;
+    QCOMPARE(tcsetattr(slave, TCSANOW, &mode), 0);
+
+    QProcess program;
+    program.setProcessEnvironment(commandEnvironment(m_logins.settingsFolder()));
+    program.setStandardInputFile(terminal.slavePath());
+    program.start(QStringLiteral(VX_APP_BINARY), {QStringLiteral("--set-password"), Accounts::userName(Accounts::Pulse)});
+    QVERIFY(program.waitForStarted());
+    QByteArray messages;
+    QTRY_VERIFY_WITH_TIMEOUT((messages += program.readAllStandardError()).contains("New password for"), 60000);
+    QCOMPARE(tcgetattr(slave, &mode), 0);
+    QVERIFY2(!(mode.c_lflag & ECHO), "the prompt hides what is typed");
+
+    QVERIFY(terminal.write(typed));
+    if (signal)
+        ::kill(pid_t(program.processId()), signal);
+    QVERIFY(program.waitForFinished(60000));
+    if (signal)
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    else
+        QCOMPARE(program.exitCode(), 1);
+    QCOMPARE(tcgetattr(slave, &mode), 0);
+    QVERIFY2(mode.c_lflag & ECHO, "the terminal echoes again");
+    ::close(slave);
 }
 
 QTEST_GUILESS_MAIN(TestAccounts)

@@ -44,6 +44,7 @@ private slots:
     void flashesTheBuiltInImage();
     void failedFlashingIsReported();
     void exampleScriptSweepsARegister();
+    void readmeCommandsWorkAsWritten();
 
 private:
     Run cli(const QStringList &arguments);
@@ -355,6 +356,18 @@ void TestCli::listsBoardsAndLoaders()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.json().value("inBootstrapLoader").toInt(), 1);
     QVERIFY(run.json().value("boards").toArray().isEmpty());
+
+    // --port names the one board to list, beside the tool's own virtual board.
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    run = cli({"list", "--simulate", "--port", port, "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QJsonArray boards = run.json().value("boards").toArray();
+    QCOMPARE(boards.size(), 1);
+    QCOMPARE(boards.at(0).toObject().value("port").toString(), port);
+    run = cli({"list", "--simulate", "--port", "/dev/null"});
+    QCOMPARE(run.status, 3);
+    QVERIFY2(run.err.contains("/dev/null"), run.err.constData());
 }
 
 void TestCli::flashesTheBuiltInImage_data()
@@ -405,6 +418,40 @@ void TestCli::exampleScriptSweepsARegister()
     // And the board was left at the last value.
     QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MAX"}).jsonArray().at(0).toObject().value("value").toString(),
              QStringLiteral("5.387 kOhms"));
+}
+
+// The commands of README's block, as a user types them, against one virtual board served by
+// vx-evm-sim; flash against the tool's own, since no other program reaches that one's loader.
+void TestCli::readmeCommandsWorkAsWritten()
+{
+    QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
+    QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const int block = text.indexOf(QLatin1String("```sh\n"), text.indexOf(QLatin1String("## Command line: vx200-evm"))) + 6;
+    const QStringList lines = text.mid(block, text.indexOf(QLatin1String("```"), block) - block)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(lines.size() >= 8);
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    // Paths in the commands are the repository's.
+    QVERIFY(QFile::link(QStringLiteral(VX_SOURCE_DIR "/res"), m_dir->filePath(QStringLiteral("res"))));
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("PATH"), QFileInfo(QStringLiteral(VX_CLI_BINARY)).absolutePath()
+                                                   + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    const QString tool = QStringLiteral("vx200-evm ");
+    for (QString line : lines) {
+        QVERIFY2(line.startsWith(tool), qPrintable(line));
+        const bool flash = line.startsWith(tool + QLatin1String("flash"));
+        line.insert(tool.size(), flash ? QStringLiteral("--simulate ") : QStringLiteral("--port %1 ").arg(port));
+        QProcess shell;
+        shell.setProcessEnvironment(environment);
+        shell.setWorkingDirectory(m_dir->path());
+        shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), line});
+        shell.closeWriteChannel();
+        QVERIFY2(shell.waitForFinished(CommandMs), qPrintable(line));
+        QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
+                 qPrintable(line + QLatin1Char('\n') + QString::fromLocal8Bit(shell.readAllStandardError())));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -36,13 +36,22 @@ void TestCliSession::findsEveryBoardAndTheOneNamed()
     session.link().close();
 
     QStringList problems;
-    const QList<CliSession::Board> boards = session.survey(&problems);
+    const QList<CliSession::Board> boards = session.survey(QString(), QString(), &problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     QCOMPARE(boards.size(), 2);
     QCOMPARE(boards.at(0).deviceType + boards.at(1).deviceType, 4);
     QVERIFY(boards.at(0).serial != boards.at(1).serial);
 
     const CliSession::Board wanted = boards.at(0).deviceType == 3 ? boards.at(0) : boards.at(1);
+    // A list narrowed by port or serial number holds that board alone.
+    const QList<CliSession::Board> onPort = session.survey(other.devicePath(), QString(), &problems);
+    QCOMPARE(onPort.size(), 1);
+    QCOMPARE(onPort.at(0).port, other.devicePath());
+    const QList<CliSession::Board> bySerial = session.survey(QString(), wanted.serial, &problems);
+    QCOMPARE(bySerial.size(), 1);
+    QCOMPARE(bySerial.at(0).serial, wanted.serial);
+    QVERIFY(session.survey(QString(), QStringLiteral("00112233445566778899AABBCCDDEEFF"), &problems).isEmpty());
+    QVERIFY(problems.isEmpty());
     QVERIFY2(session.connectBoard(QString(), wanted.serial), qPrintable(session.error()));
     QCOMPARE(session.identity().deviceType, 3);
     QCOMPARE(session.identity().serial, wanted.serial);

@@ -347,6 +347,14 @@ void TstJsonIo::rejectsDocument_data()
     QTest::newRow("empty array") << QByteArray("[]") << "Error parsing JSON File: %1, no error occurred";
     QTest::newRow("array") << QByteArray("[{\"DESCRIPTION\": {}}]") << "Invalid Descriptor";
     QTest::newRow("no DESCRIPTION") << QByteArray("{\"STATUS\": {\"level\": 0}}") << "Invalid Descriptor";
+    const QString twice = QStringLiteral("Error parsing JSON File: %1, the key \"%2\" appears twice in one object (line %3)");
+    QTest::newRow("entry twice") << document(",\n\"A\": {\"level\": 0},\n\"A\": {\"level\": 1}")
+                                 << twice.arg("%1", "A", "3");
+    QTest::newRow("member twice, once escaped")
+        << entryDocument("{\"level\": 0, \"types\": [{\"r\": \"x\"}], \"l\\u0065vel\": 1}")
+        << twice.arg("%1", "level", "1");
+    QTest::newRow("nested member twice") << entryDocument("{\"level\": 0, \"types\": {\"r\": \"x\", \"r\": \"y\"}}")
+                                         << twice.arg("%1", "r", "1");
 }
 
 // Every failure keeps what an earlier load put into the model.
@@ -430,6 +438,10 @@ void TstJsonIo::readsEntryMembers_data()
     QTest::newRow("mixed range")
         << QByteArray("{\"level\": 0, \"range\": [[\"0x01\", \"0x02\"], [\"0x05\"]]}")
         << QStringList{"", "", "", "", "", "0", "0", "0x01", "0x05", "", "", "", "ENTRY", "Byte", "", ""};
+    QTest::newRow("equal keys in different objects, a value equal to a key")
+        << QByteArray("{\"level\": 0, \"alias\": \"level\", \"types\": {\"r\": \"r\", \"w\": \"W\\\"r\"},"
+                      " \"range\": [{\"level\": 1}, {\"level\": 2}]}")
+        << QStringList{"level", "", "RW", "", "", "0", "0", "", "", "", "", "", "ENTRY", "Byte", "r", "W\"r"};
     QTest::newRow("level as string") << QByteArray("{\"level\": \"1\", \"alias\": \"A\"}") << QStringList();
     QTest::newRow("level null") << QByteArray("{\"level\": null}") << QStringList();
     QTest::newRow("no level") << QByteArray("{\"alias\": \"A\"}") << QStringList();

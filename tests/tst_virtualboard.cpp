@@ -1,4 +1,5 @@
 // The whole link end to end against the virtual board, through a real pseudo-terminal.
+#include "core/identity.h"
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "boardsession.h"
@@ -39,6 +40,9 @@ private slots:
     void serialWriteAndReadBack();
     void connectionInformationBox();
     void standaloneSimulatorServesItsPort();
+    void standaloneSimulatorKeepsALinkAcrossPlugs();
+    void standaloneSimulatorOffersWhatWorks_data();
+    void standaloneSimulatorOffersWhatWorks();
 };
 
 namespace {
@@ -451,6 +455,84 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
     QCOMPARE(sim.exitCode(), 0);
+}
+
+// A link opened as a fixed port finds the board again once it is plugged in under a new path.
+void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
+{
+    QTemporaryDir dir;
+    const QString linkPath = dir.filePath(QStringLiteral("board"));
+    QProcess sim;
+    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--link"), linkPath});
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString first = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QCOMPARE(QFileInfo(linkPath).symLinkTarget(), first);
+
+    DeviceInfo info;
+    QStandardItemModel model;
+    SerialInterface link;
+    link.setSourceModel(&model);
+    link.setDeviceInfo(&info);
+    link.setFixedPort(linkPath);
+    QSignalSpy opened(&link, &SerialInterface::opened);
+    QSignalSpy closed(&link, &SerialInterface::closed);
+    link.open();
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+    sim.write("unplug\n");
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    sim.write("plug\n");
+    QVERIFY(sim.waitForReadyRead(10000));
+    const QString second = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    QCOMPARE(QFileInfo(linkPath).symLinkTarget(), second);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 10000);
+    link.close();
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(10000));
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
+
+    // A file of that name that is no link is left alone.
+    QFile plain(linkPath);
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--link"), linkPath});
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitCode(), 2);
+    QVERIFY(QFileInfo(linkPath).isFile() && !QFileInfo(linkPath).isSymLink());
+}
+
+void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("version") << QStringList{"--version"} << 0
+                             << QByteArray("vx-evm-sim ") + Identity::Version + '\n' << QByteArray();
+    // Nothing outside the process reaches its loader: a board in it could not be flashed.
+    const QByteArray why = "the bootstrap loader of a virtual board started on its own cannot be reached";
+    QTest::newRow("blank") << QStringList{"--blank"} << 2 << QByteArray() << QByteArray("--blank: ") + why;
+    QTest::newRow("loader fault") << QStringList{"--bsl-erase-fails"} << 2 << QByteArray()
+                                  << QByteArray("--bsl-erase-fails: ") + why;
+}
+
+void TestVirtualBoard::standaloneSimulatorOffersWhatWorks()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QProcess sim;
+    sim.start(QStringLiteral(VX_SIM_BINARY), arguments);
+    QVERIFY(sim.waitForFinished(10000));
+    QCOMPARE(sim.exitCode(), exitCode);
+    QCOMPARE(sim.readAllStandardOutput(), out);
+    QVERIFY2(sim.readAllStandardError().startsWith(err), qPrintable(err));
+
+    QProcess help;
+    help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
+    QVERIFY(help.waitForFinished(10000));
+    const QByteArray text = help.readAllStandardOutput();
+    QVERIFY2(text.contains("--version") && !text.contains("--blank") && !text.contains("--bsl-"), text.constData());
 }
 
 QTEST_MAIN(TestVirtualBoard)

@@ -22,6 +22,10 @@
         <source>No board found.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No board with serial number %1 found.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ChartColumn</name>
@@ -71,10 +75,6 @@
 </context>
 <context>
     <name>CliCommandLine</name>
-    <message>
-        <source>List the boards present, and boards waiting in their bootstrap loader.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Show the identity of one board.</source>
         <translation type="unfinished"></translation>
@@ -221,6 +221,10 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
         <source>%1: write takes REG=VALUE.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>List the boards present, and boards waiting in their bootstrap loader; with --port or --serial only that board (exit status 3 when it is not there).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CliSession</name>
@@ -299,8 +303,8 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
         <translation>Dieses serielle Gerät öffnen, ohne die USB-Kennung des Boards zu prüfen.</translation>
     </message>
     <message>
-        <source>Set the password of the test-window account USER in the settings file, read from the terminal without echo, and quit.</source>
-        <translation>Das Passwort des Testfenster-Kontos USER in der Einstellungsdatei setzen (ohne Echo vom Terminal gelesen) und beenden.</translation>
+        <source>Set the password of the test-window account USER in the settings file, read from the terminal without echo (at least 8 characters), and quit.</source>
+        <translation>Das Passwort des Testfenster-Kontos USER in der Einstellungsdatei setzen (ohne Echo vom Terminal gelesen, mindestens 8 Zeichen) und beenden.</translation>
     </message>
 </context>
 <context>
@@ -894,6 +898,10 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Invalid Descriptor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the key &quot;%1&quot; appears twice in one object (line %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -47,7 +47,8 @@ CommandLine::CommandLine(void (*addOptions)(QCommandLineParser &))
     m_parser.addOption({SetPasswordName,
                         QCoreApplication::translate("CommandLine",
                                                     "Set the password of the test-window account USER in the "
-                                                    "settings file, read from the terminal without echo, and quit."),
+                                                    "settings file, read from the terminal without echo (at least 8 "
+                                                    "characters), and quit."),
                         QStringLiteral("USER")});
     if (addOptions)
         addOptions(m_parser);

@@ -32,11 +32,14 @@ QString BoardCommands::line(const CliSession::Board &board)
              board.serialValid ? QString() : tr(" (invalid)"));
 }
 
-int BoardCommands::list()
+// With a port or serial number named, only that board is sought, and its absence is a failure;
+// boards in their loader have neither, so they are counted only when nothing is named.
+int BoardCommands::list(const QString &port, const QString &serial)
 {
+    const bool named = !port.isEmpty() || !serial.isEmpty();
     QStringList problems;
-    const QList<CliSession::Board> boards = m_session.survey(&problems);
-    const int loaders = UpdateFlow::numBSLDevices();
+    const QList<CliSession::Board> boards = m_session.survey(port, serial, &problems);
+    const int loaders = named ? 0 : UpdateFlow::numBSLDevices();
     QJsonArray found;
     QStringList lines;
     for (const CliSession::Board &board : boards) {
@@ -47,13 +50,15 @@ int BoardCommands::list()
         lines << tr("%n board(s) waiting in the bootstrap loader", nullptr, loaders);
     if (boards.isEmpty() && loaders == 0 && problems.isEmpty())
         lines << tr("No board found.");
+    if (named && boards.isEmpty() && !serial.isEmpty())
+        problems << tr("No board with serial number %1 found.").arg(serial);
     for (const QString &problem : problems)
         CliPrinter::problem(problem);
     m_printer.print(QJsonObject{{QStringLiteral("boards"), found},
                                 {QStringLiteral("inBootstrapLoader"), loaders},
                                 {QStringLiteral("problems"), QJsonArray::fromStringList(problems)}},
                     lines);
-    return ExitStatus::Ok;
+    return named && boards.isEmpty() ? ExitStatus::NoBoard : ExitStatus::Ok;
 }
 
 int BoardCommands::info()

@@ -16,7 +16,7 @@ public:
     BoardCommands(CliSession &session, const CliPrinter &printer) : m_session(session), m_printer(printer) {}
 
     // Each returns the tool's exit status.
-    int list();
+    int list(const QString &port, const QString &serial);
     int info();
 
 private:

@@ -19,7 +19,7 @@ struct Command
 const QList<Command> &commands()
 {
     static const QList<Command> list{
-        {"list", "", QT_TRANSLATE_NOOP("CliCommandLine", "List the boards present, and boards waiting in their bootstrap loader."), {}},
+        {"list", "", QT_TRANSLATE_NOOP("CliCommandLine", "List the boards present, and boards waiting in their bootstrap loader; with --port or --serial only that board (exit status 3 when it is not there)."), {}},
         {"info", "", QT_TRANSLATE_NOOP("CliCommandLine", "Show the identity of one board."), {}},
         {"read", "[REG...]", QT_TRANSLATE_NOOP("CliCommandLine", "Read registers by name or address (every whole-byte register when none is named)."), {}},
         {"write", "REG=VALUE...", QT_TRANSLATE_NOOP("CliCommandLine", "Write registers, by raw value (0x13) or in the configuration panel's units (Rp_MAX=12.12kOhm), and read them back."), {}},

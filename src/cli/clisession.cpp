@@ -107,15 +107,20 @@ QString CliSession::refusal(const QString &port, Outcome outcome) const
     }
 }
 
+// The port named, whatever its USB identity, or else every port with a board's.
+QStringList CliSession::candidatePorts(const QString &port)
+{
+    if (!port.isEmpty())
+        return {port};
+    QStringList ports;
+    for (const PortEntry &entry : SerialInterface::boardPorts())
+        ports << entry.systemLocation;
+    return ports;
+}
+
 bool CliSession::connectBoard(const QString &port, const QString &serial)
 {
-    QStringList ports;
-    if (!port.isEmpty()) {
-        ports << port;
-    } else {
-        for (const PortEntry &entry : SerialInterface::boardPorts())
-            ports << entry.systemLocation;
-    }
+    const QStringList ports = candidatePorts(port);
     if (ports.isEmpty()) {
         const int loaders = UpdateFlow::numBSLDevices();
         return fail(ExitStatus::NoBoard,
@@ -148,15 +153,15 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
     return fail(opened ? ExitStatus::BoardFault : ExitStatus::NoBoard, problem);
 }
 
-QList<CliSession::Board> CliSession::survey(QStringList *problems)
+QList<CliSession::Board> CliSession::survey(const QString &port, const QString &serial, QStringList *problems)
 {
     QList<Board> found;
-    for (const PortEntry &entry : SerialInterface::boardPorts()) {
+    for (const QString &candidate : candidatePorts(port)) {
         Outcome outcome;
-        if (open(entry.systemLocation, &outcome))
+        if (!open(candidate, &outcome))
+            *problems << refusal(candidate, outcome);
+        else if (serial.isEmpty() || m_info.serial().compare(serial, Qt::CaseInsensitive) == 0)
             found << identity();
-        else
-            *problems << refusal(entry.systemLocation, outcome);
         m_link.close();
     }
     return found;

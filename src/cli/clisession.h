@@ -40,8 +40,8 @@ public:
     // first one found; false with status() and error() when there is none.
     bool connectBoard(const QString &port, const QString &serial);
     // Every board present, each validated and closed again; boards that do not validate are
-    // left out, with why in problems.
-    QList<Board> survey(QStringList *problems);
+    // left out, with why in problems. A port or serial number given narrows it as connectBoard does.
+    QList<Board> survey(const QString &port, const QString &serial, QStringList *problems);
     Board identity() const;
 
     // Whether the board answers reads of the row.
@@ -71,6 +71,7 @@ public:
 
 private:
     enum class Outcome { Waiting, Validated, OpenFailed, Outdated, Newer, Rejected };
+    static QStringList candidatePorts(const QString &port);
     bool open(const QString &port, Outcome *outcome);
     QString refusal(const QString &port, Outcome outcome) const;
     bool answerProblem(const QString &what);

@@ -36,7 +36,8 @@ int runOnBoard(const CliCommandLine &commandLine, CliSession &session)
     const QStringList arguments = commandLine.arguments();
     const CliPrinter printer(commandLine.isSet(QStringLiteral("json")));
     if (command == QLatin1String("list"))
-        return BoardCommands(session, printer).list();
+        return BoardCommands(session, printer).list(commandLine.value(QStringLiteral("port")),
+                                                    commandLine.value(QStringLiteral("serial")));
     if (command == QLatin1String("flash"))
         return flash(commandLine, session, printer);
     if (!session.connectBoard(commandLine.value(QStringLiteral("port")), commandLine.value(QStringLiteral("serial")))) {

@@ -9,7 +9,9 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLocale>
+#include <QSet>
 #include <QStandardItemModel>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +76,52 @@ bool isEmptyDocument(const QJsonDocument &document)
     return document.isObject() ? document.object().isEmpty() : document.array().isEmpty();
 }
 
+// The text of a JSON string token (quotes included); escapes are undone by the parser itself.
+QString keyText(const QByteArray &token)
+{
+    if (!token.contains('\\'))
+        return QString::fromUtf8(token.mid(1, token.size() - 2));
+    return QJsonDocument::fromJson('[' + token + ']').array().at(0).toString();
+}
+
+struct Container
+{
+    bool isObject;
+    bool expectsKey;
+    QSet<QString> keys;
+};
+
+// The parser lets the last of two equal keys win, silently; in a register map that hides an
+// entry or a member. Any bytes will do: text that is no JSON is the parser's to refuse.
+// Returns the offset of the first repeated key and sets *key, or -1.
+int duplicateKeyOffset(const QByteArray &text, QString *key)
+{
+    QVector<Container> open;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '{' || c == '[') {
+            open.append({c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !open.isEmpty()) {
+            open.removeLast();
+        } else if (c == ',' && !open.isEmpty()) {
+            open.last().expectsKey = open.last().isObject;
+        } else if (c == '"') {
+            int end = i + 1;
+            while (end < text.size() && text.at(end) != '"')
+                end += text.at(end) == '\\' ? 2 : 1;
+            if (!open.isEmpty() && open.last().expectsKey) {
+                *key = keyText(text.mid(i, end - i + 1));
+                if (open.last().keys.contains(*key))
+                    return i;
+                open.last().keys.insert(*key);
+                open.last().expectsKey = false;
+            }
+            i = end;
+        }
+    }
+    return -1;
+}
+
 QString scalarText(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -104,9 +152,20 @@ bool JsonIo::load(const QString &kind, const QString &fileName, QStandardItemMod
         m_errorString = file.errorString();
         return false;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QByteArray text = file.readAll();
     file.close();
+    // Looked for before the parser sees the text: Qt 5.15's parser also leaks the value it drops.
+    QString key;
+    const int duplicate = duplicateKeyOffset(text, &key);
+    if (duplicate >= 0) {
+        m_errorString = tr("Error parsing JSON File: %1, %2")
+                            .arg(fileName, tr("the key \"%1\" appears twice in one object (line %2)")
+                                               .arg(key)
+                                               .arg(text.left(duplicate).count('\n') + 1));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (isEmptyDocument(document)) {
         m_errorString = tr("Error parsing JSON File: %1, %2").arg(fileName, parseError.errorString());
         return false;

@@ -1,5 +1,6 @@
 #include "settings/accounts.h"
 
+#include "settings/hiddeninput.h"
 #include "settings/settings.h"
 
 #include <QPasswordDigestor>
@@ -7,13 +8,6 @@
 #include <QStringList>
 #include <QTextStream>
 #include <cstdio>
-
-#if defined(Q_OS_UNIX)
-#include <termios.h>
-#include <unistd.h>
-#elif defined(Q_OS_WIN)
-#include <windows.h>
-#endif
 
 namespace {
 const QString Scheme = QStringLiteral("pbkdf2-sha256");
@@ -44,31 +38,6 @@ const Default Defaults[] = {
      "pbkdf2-sha256:100000:507f9e7f0baa190136f54fab8aa65eb7:"
      "8794e06b8559f19d1497018d5a3723c0ed96135e0d65eded8cc358195c40c91f"},
 };
-
-// Returns whether echo was on before, so the caller restores only what it changed.
-bool setTerminalEcho(bool on)
-{
-#if defined(Q_OS_UNIX)
-    termios mode;
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &mode) != 0)
-        return false;
-    const bool wasOn = mode.c_lflag & ECHO;
-    mode.c_lflag = on ? (mode.c_lflag | ECHO) : (mode.c_lflag & ~tcflag_t(ECHO));
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode);
-    return wasOn;
-#elif defined(Q_OS_WIN)
-    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (!GetConsoleMode(input, &mode))
-        return false;
-    const bool wasOn = mode & ENABLE_ECHO_INPUT;
-    SetConsoleMode(input, on ? (mode | ENABLE_ECHO_INPUT) : (mode & ~DWORD(ENABLE_ECHO_INPUT)));
-    return wasOn;
-#else
-    Q_UNUSED(on)
-    return false;
-#endif
-}
 
 QByteArray randomBytes(int count)
 {
@@ -136,6 +105,12 @@ bool Accounts::setPasswordFrom(const QString &user, QTextStream &in, QTextStream
         return false;
     }
     const QString password = readPassword(in, messages, QStringLiteral("New password for %1: ").arg(user));
+    if (!password.isEmpty() && password.toUcs4().size() < MinimumPasswordLength) {
+        messages << QStringLiteral("A password needs at least %1 characters; nothing was changed.")
+                        .arg(MinimumPasswordLength)
+                 << Qt::endl;
+        return false;
+    }
     const QString repeated = readPassword(in, messages, QStringLiteral("Repeat the password: "));
     if (password.isEmpty() || password != repeated) {
         messages << QStringLiteral("The passwords are empty or differ; nothing was changed.") << Qt::endl;
@@ -156,11 +131,8 @@ bool Accounts::setPasswordFromTerminal(const QString &user)
 {
     QTextStream in(stdin);
     QTextStream messages(stderr);
-    const bool echoWasOn = setTerminalEcho(false);
-    const bool saved = setPasswordFrom(user, in, messages);
-    if (echoWasOn)
-        setTerminalEcho(true);
-    return saved;
+    const HiddenInput hidden;
+    return setPasswordFrom(user, in, messages);
 }
 
 QString Accounts::hashRecord(const QString &password, int iterations)

@@ -13,6 +13,8 @@ public:
     enum Account { Production, Engineering, Demo, Pulse, None };
 
     static constexpr int DefaultIterations = 100000;
+    // Of a password set from the terminal, in characters.
+    static constexpr int MinimumPasswordLength = 8;
 
     // The account that this exact (case-sensitive) user name and password open, or None.
     static Account login(const QString &user, const QString &password);
@@ -23,6 +25,7 @@ public:
     // Stores a new salted hash for the account of this user name; false if there is none.
     static bool setPassword(const QString &user, const QString &password, int iterations = DefaultIterations);
     // Reads the new password twice from stdin with terminal echo off; messages go to stderr.
+    // A password shorter than MinimumPasswordLength is refused.
     static bool setPasswordFromTerminal(const QString &user);
     // The same dialogue on given streams; the password is never written to messages.
     static bool setPasswordFrom(const QString &user, QTextStream &in, QTextStream &messages);
