@@ -419,7 +419,8 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
         first.window.resize(first.window.minimumSizeHint() + QSize(37, 23));
         first.window.setGenView();
         capacitorBox(first.window)->setValue(330);
-        first.window.streamWindow()->setDepth(2000);
+        // Deeper than 20,000 samples, which the slider once ended at.
+        first.window.streamWindow()->setDepth(30000);
         leftAt = first.window.size();
         QVERIFY(first.window.close());
     }
@@ -430,7 +431,8 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
     QVERIFY(!second.action(QStringLiteral("S&treaming"))->isChecked());
     QCOMPARE(capacitorBox(second.window)->value(), 330);
     QCOMPARE(second.window.streamWindow()->capacitance(), 330e-12);
-    QCOMPARE(second.window.streamWindow()->depth(), 2000.0);
+    QCOMPARE(second.window.streamWindow()->depth(), 30000.0);
+    QCOMPARE(second.window.streamWindow()->proximityPlot()->depth(), 30000.0);
     QVERIFY(second.window.close());
 
     // A section number that names no section leaves the streaming section shown.

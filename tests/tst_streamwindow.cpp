@@ -43,6 +43,7 @@ private slots:
     void rateBoxesSpanTheSamePeriods();
     void sliderScaleFollowsThePeriod();
     void sliderLandsOnRoundDepths();
+    void depthBeyondTheScaleIsKept();
     void frequencyChartStartsFittedToItsCounts();
     void thresholdsMoveTheMarkers();
     void interruptPinMustBeDataReady();
@@ -260,6 +261,25 @@ void TestStreamWindow::sliderScaleFollowsThePeriod()
     QCOMPARE(slider->totalSteps(), 1189u);
     slider->setValue(60000);
     QCOMPARE(m_window->frequencyPlot()->depth(), 60000.0);
+}
+
+// The slow default period allows 60,000 samples; a faster one shows fewer until it is slow again.
+void TestStreamWindow::depthBeyondTheScaleIsKept()
+{
+    m_window->setDepth(30000);
+    QCOMPARE(m_window->proximityPlot()->depth(), 30000.0);
+    m_window->intervalSpinBoxChange(0.5);
+    QCOMPARE(m_window->proximityPlot()->depth(), 10000.0);
+    QCOMPARE(m_window->depth(), 30000.0);
+    m_window->intervalSpinBoxChange(2.0);
+    QCOMPARE(m_window->proximityPlot()->depth(), 30000.0);
+
+    // What the user picks is the depth from then on.
+    m_window->intervalSpinBoxChange(0.5);
+    m_window->findChild<QwtSlider *>()->setValue(8000);
+    m_window->intervalSpinBoxChange(2.0);
+    QCOMPARE(m_window->depth(), 8000.0);
+    QCOMPARE(m_window->proximityPlot()->depth(), 8000.0);
 }
 
 // Dragging the handle or pressing the keys lands on whole fifties; a depth set in code stays as it is.

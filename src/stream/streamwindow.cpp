@@ -63,7 +63,8 @@ QWidget *StreamWindow::createStreamingGroup()
     connect(m_rate, &RateRow::timerInterval, this, &StreamWindow::timerInterval);
     inner->addWidget(m_rate);
     m_depth = new DepthRow(m_blockSize, this);
-    connect(m_depth, &DepthRow::depthChanged, this, [this](double samples) { m_depthSamples = samples; });
+    // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
+    m_depth->adjustScale(m_rate->periodMs());
     inner->addWidget(m_depth);
     createCharts();
     inner->addWidget(createChartArea(streaming));
@@ -325,6 +326,11 @@ void StreamWindow::setSampleDepth(int blockSize)
 void StreamWindow::setDepth(double samples)
 {
     m_depth->setDepth(samples);
+}
+
+double StreamWindow::depth() const
+{
+    return m_depth->wantedDepth();
 }
 
 void StreamWindow::setSampleText(double num)

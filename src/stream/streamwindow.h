@@ -100,9 +100,10 @@ public slots:
     double getMaxRpData() const;
     double getMaxLData() const;
     void setSampleDepth(int blockSize);
-    // The charts' depth in samples.
+    // The charts' depth in samples. depth() is the one asked for, of which a fast period's
+    // narrower scale may show less.
     void setDepth(double samples);
-    double depth() const { return m_depthSamples; }
+    double depth() const;
     void intervalSpinBoxChange(double ms);
     void frequencySpinBoxChange(double hz);
     void setPlotVisible(int index, bool enabled);
@@ -140,7 +141,6 @@ private:
     WatchedRegisters *m_watched = nullptr;
     SampleConverter m_converter;
     int m_blockSize = 1;
-    double m_depthSamples = 0;
     bool m_dots = false;
 
     QPushButton *createFreezeButton();
