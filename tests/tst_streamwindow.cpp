@@ -52,6 +52,7 @@ private slots:
     void statisticsRefreshWithoutARelayoutOrRepaintBehind();
     void toggleDataTypeFlipsTheSecondColumn();
     void noiseStatisticsBesideTheOthers();
+    void statisticsAreOfTheChartsSamples();
     void freezeLosesNoSample();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
@@ -441,11 +442,41 @@ void TestStreamWindow::statisticsRefreshWithoutARelayoutOrRepaintBehind()
 void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
 {
     QSignalSpy avgL(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    m_window->setAllData({1}, {1000});
     emit m_window->proximityPlot()->toggleTypeTriggered();
     QVERIFY(avgL.count() >= 1);
     QVERIFY(!avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
     emit m_window->frequencyPlot()->toggleTypeTriggered();
     QVERIFY(avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+}
+
+// No sample, no number; once the chart has filled, minimum and maximum are of the samples it
+// holds, as the peak-to-peak is.
+void TestStreamWindow::statisticsAreOfTheChartsSamples()
+{
+    const QString none = QString(QChar(0x2014));
+    QSignalSpy minRp(m_window, &StreamWindow::minRpData);
+    QSignalSpy avgL(m_window, QOverload<double>::of(&StreamWindow::avgLData));
+    QSignalSpy avgLText(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    m_window->sampled();
+    for (const char *name : {"Average: ", "Point: ", "Min: ", "Max: ", "Std Dev: ", "Pk-Pk: "})
+        QCOMPARE(valuesBeside(QString::fromLatin1(name)), QStringList({none, none}));
+    QVERIFY(std::isnan(minRp.last().at(0).toDouble()));
+
+    // The clock output off: the inductance chart gets no samples.
+    m_window->setPlotVisible(1, false);
+    m_window->setDepth(550);
+    m_window->setAllData(QVector<double>(549, 500), QVector<double>(549, 3000));
+    m_window->setAllData({100}, {3000});
+    m_window->sampled();
+    QCOMPARE(valuesBeside(QStringLiteral("Min: ")).first(), QStringLiteral("100.0 "));
+    QCOMPARE(valuesBeside(QStringLiteral("Max: ")).first(), QStringLiteral("500.0 "));
+    QCOMPARE(valuesBeside(QStringLiteral("Pk-Pk: ")).first(), QStringLiteral("400.0 "));
+    QCOMPARE(minRp.last().at(0).toDouble(), 100.0);
+    QCOMPARE(m_window->getMaxRpData(), 500.0);
+    QVERIFY(std::isnan(avgL.last().at(0).toDouble()));
+    QCOMPARE(avgLText.last().at(0).toString(), none);
+    QVERIFY(std::isnan(m_window->getAvgLData()));
 }
 
 void TestStreamWindow::noiseStatisticsBesideTheOthers()

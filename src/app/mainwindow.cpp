@@ -2,6 +2,7 @@
 
 #include "core/identity.h"
 #include "core/deviceinfo.h"
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
 #include "firmware/firmwarewindow.h"
@@ -747,7 +748,7 @@ void MainWindow::logFile(const QString &name)
     QStringList statistics;
     for (double value : {s->getMinRpData(), s->getMaxRpData(), s->getAvgRpData(), s->getMinLData(),
                          s->getMaxLData(), s->getAvgLData()})
-        statistics << QString::asprintf("%g", value);
+        statistics << numberField(value, 'g', 6);
     const QList<QStringList> lines{
         {QStringLiteral("MinRp"), QStringLiteral("MaxRp"), QStringLiteral("AvgRp"), QStringLiteral("MinL"),
          QStringLiteral("MaxL"), QStringLiteral("AvgL")},

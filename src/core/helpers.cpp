@@ -4,9 +4,21 @@
 
 #include <QAbstractItemModel>
 
+#include <cmath>
+
 QString hexText(qint64 value, int width)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+QString numberField(double value, char format, int precision)
+{
+    return std::isnan(value) ? QString() : QString::number(value, format, precision);
+}
+
+QString noValueText()
+{
+    return QString(QChar(0x2014)); // em dash
 }
 
 QString cellText(const QAbstractItemModel *model, int row, int column)

@@ -9,6 +9,13 @@ class QAbstractItemModel;
 // "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
 QString hexText(qint64 value, int width);
 
+// A number as a file's field, in the C locale's format 'f', 'g' or 'e'; an empty field for NaN,
+// the value of a statistic of no samples.
+QString numberField(double value, char format, int precision);
+
+// What a window shows in place of a number nothing was measured for: a dash.
+QString noValueText();
+
 // The display text of a model cell; empty when the cell does not exist.
 QString cellText(const QAbstractItemModel *model, int row, int column);
 

@@ -207,15 +207,15 @@ void StreamWindow::sampled()
     const CircularBuffer *proximity = m_columns[0]->shownChart()->buffer();
     emit avgRpData(m_columns[0]->averageText());
     emit avgRpData(proximity->average());
-    emit minRpData(proximity->runningMin());
-    emit maxRpData(proximity->runningMax());
+    emit minRpData(proximity->minimum());
+    emit maxRpData(proximity->maximum());
 
     m_columns[1]->showStatistics();
     const CircularBuffer *second = m_columns[1]->shownChart()->buffer();
     emit avgLData(m_columns[1]->averageText());
     emit avgLData(second->average());
-    emit minLData(second->runningMin());
-    emit maxLData(second->runningMax());
+    emit minLData(second->minimum());
+    emit maxLData(second->maximum());
 }
 
 double StreamWindow::getAvgRpData() const
@@ -230,22 +230,22 @@ double StreamWindow::getAvgLData() const
 
 double StreamWindow::getMinRpData() const
 {
-    return m_proximityPlot->buffer()->runningMin();
+    return m_proximityPlot->buffer()->minimum();
 }
 
 double StreamWindow::getMinLData() const
 {
-    return m_inductancePlot->buffer()->runningMin();
+    return m_inductancePlot->buffer()->minimum();
 }
 
 double StreamWindow::getMaxRpData() const
 {
-    return m_proximityPlot->buffer()->runningMax();
+    return m_proximityPlot->buffer()->maximum();
 }
 
 double StreamWindow::getMaxLData() const
 {
-    return m_inductancePlot->buffer()->runningMax();
+    return m_inductancePlot->buffer()->maximum();
 }
 
 void StreamWindow::toggleStackedPlot()

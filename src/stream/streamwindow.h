@@ -93,6 +93,7 @@ public slots:
     void toggleStreaming();
     void showTestWindow(bool visible);
     void showDemoWindow(bool visible);
+    // Over the samples the chart holds; NaN while it holds none, as are the statistics signals.
     double getAvgRpData() const;
     double getAvgLData() const;
     double getMinRpData() const;
