@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,6 +36,8 @@ private slots:
 
     void connectingStartsStreamingAfterTheDefaultsReply();
     void clockAndLedFollowTheBoardWithoutEchoing();
+    void unlistedSettingsShowTheirRawValue_data();
+    void unlistedSettingsShowTheirRawValue();
     void deviceTypeSetsClockControlsAndPlotRange_data();
     void deviceTypeSetsClockControlsAndPlotRange();
     void outdatedFirmwareDeclinedLeavesTheWindowDisabled();
@@ -191,6 +194,51 @@ void TestMainWindow::clockAndLedFollowTheBoardWithoutEchoing()
     QTRY_COMPARE(session.board.clockState(), 5);
     led->setCurrentIndex(3);
     QTRY_COMPARE(session.board.ledState(), 3);
+}
+
+void TestMainWindow::unlistedSettingsShowTheirRawValue_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("listedText");
+
+    QTest::newRow("clock 6") << "750kHz" << 6 << "0x06 (not in list)" << 3 << "3MHz";
+    // Setting 1 is no clock of the list; it is not "Off" either.
+    QTest::newRow("clock 1") << "750kHz" << 1 << "0x01 (not in list)" << 0 << "Off";
+    QTest::newRow("LED 7") << "Both" << 7 << "0x07 (not in list)" << 1 << "Green";
+}
+
+void TestMainWindow::unlistedSettingsShowTheirRawValue()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, setting);
+    QFETCH(QString, shown);
+    QFETCH(int, listed);
+    QFETCH(QString, listedText);
+
+    AppSession session;
+    QComboBox *box = comboWith(session.window, entry);
+    const int count = box->count();
+    QSignalSpy clockRequests(&session.window, &MainWindow::devVXCLK);
+    QSignalSpy ledRequests(&session.window, &MainWindow::devLED);
+    const bool clock = entry == QLatin1String("750kHz");
+    const auto reply = [&](int value) {
+        if (clock)
+            session.window.devSetVXCLK(value);
+        else
+            session.window.devSetLED(value);
+    };
+
+    reply(setting);
+    QCOMPARE(box->currentText(), shown);
+    // It cannot be picked: it is no setting to send.
+    QVERIFY(!qobject_cast<QStandardItemModel *>(box->model())->item(box->currentIndex())->isEnabled());
+    reply(listed);
+    QCOMPARE(box->currentText(), listedText);
+    QCOMPARE(box->count(), count);
+    QCOMPARE(clockRequests.count() + ledRequests.count(), 0);
 }
 
 void TestMainWindow::deviceTypeSetsClockControlsAndPlotRange_data()

@@ -11,6 +11,7 @@
 #include "production/testwindow.h"
 #include "model/csvio.h"
 #include "samples/sampleconverter.h"
+#include "registers/choicecombobox.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
 #include "settings/preferences.h"
@@ -286,14 +287,19 @@ void MainWindow::createControlStrip()
 
     m_clockLabel = new QLabel(tr("VXCLK:"), m_central);
     m_clockLabel->setStatusTip(tr("Output Clock VXCLK Frequency (TBCLK)"));
-    m_clockBox = new QComboBox(m_central);
-    m_clockBox->addItems({tr("Off"), tr("6MHz"), tr("3MHz"), tr("1.5MHz"), tr("750kHz")});
+    m_clockBox = new ChoiceComboBox(m_central);
+    // Each entry's data is the clock setting the board knows it by.
+    const QString clocks[] = {tr("Off"), tr("6MHz"), tr("3MHz"), tr("1.5MHz"), tr("750kHz")};
+    for (int index = 0; index < 5; ++index)
+        m_clockBox->addItem(clocks[index], index == 0 ? 0 : index + 1);
     connect(m_clockBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::VXCLKComboChanged);
 
     auto *ledLabel = new QLabel(tr("LED:"), m_central);
     ledLabel->setStatusTip(tr("LED State"));
-    m_ledBox = new QComboBox(m_central);
-    m_ledBox->addItems({tr("Off"), tr("Green"), tr("Red"), tr("Both")});
+    m_ledBox = new ChoiceComboBox(m_central);
+    const QString leds[] = {tr("Off"), tr("Green"), tr("Red"), tr("Both")};
+    for (int setting = 0; setting < 4; ++setting)
+        m_ledBox->addItem(leds[setting], setting);
     connect(m_ledBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::devLED);
 
     grid->addWidget(capLabel, 0, 0);
@@ -432,22 +438,21 @@ void MainWindow::devSetCapPicoFarad(int pf)
     m_streamWindow->setCapacitance(pf / 1e12);
 }
 
+// A setting the box does not list shows as its raw value, not as a blank box or another setting.
 void MainWindow::devSetLED(int state)
 {
-    const QSignalBlocker block(m_ledBox);
-    m_ledBox->setCurrentIndex(state);
+    m_ledBox->showCode(state);
 }
 
 void MainWindow::devSetVXCLK(int state)
 {
     m_streamWindow->setPlotVisible(1, state > 0);
-    const QSignalBlocker block(m_clockBox);
-    m_clockBox->setCurrentIndex(state > 0 ? state - 1 : state);
+    m_clockBox->showCode(state);
 }
 
 void MainWindow::VXCLKComboChanged(int index)
 {
-    emit devVXCLK(index == 0 ? 0 : index + 1);
+    emit devVXCLK(m_clockBox->itemData(index).toInt());
 }
 
 void MainWindow::settingsSaved()

@@ -4,12 +4,12 @@
 #include <QModelIndex>
 #include <QVector>
 
+class ChoiceComboBox;
 class CsvIo;
 class DeviceInfo;
 class FirmwareWindow;
 class GenWindow;
 class QAction;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QSpinBox;
@@ -143,8 +143,8 @@ private:
     QSpinBox *m_capacitorBox = nullptr;
     QLabel *m_clockLabel = nullptr;
     QLabel *m_connectionLabel = nullptr;
-    QComboBox *m_clockBox = nullptr;
-    QComboBox *m_ledBox = nullptr;
+    ChoiceComboBox *m_clockBox = nullptr;
+    ChoiceComboBox *m_ledBox = nullptr;
     QAction *m_openAct = nullptr;
     QAction *m_openLogAct = nullptr;
     QAction *m_saveAct = nullptr;
