@@ -578,7 +578,7 @@ void TestMainWindow::capacitorActsOnAFinishedEdit()
     AppSession session;
     session.window.setEnabled(true);
     QSpinBox *box = capacitorBox(session.window);
-    box->parentWidget()->setEnabled(true);
+    session.window.centralWidget()->setEnabled(true);
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("330"));
     QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -60,6 +62,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createToolBars();
     statusBar()->showMessage(tr("Ready"));
     m_connectionLabel = new QLabel(this);
+    // A window narrower than the message, on a small screen, wraps it rather than cutting it off.
+    m_connectionLabel->setWordWrap(true);
     statusBar()->addPermanentWidget(m_connectionLabel);
     createSections();
     createControlStrip();
@@ -84,12 +88,37 @@ void MainWindow::restoreHabits()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // Centred; a window larger than the screen keeps its title bar on it.
+    // Centred, with room for all of the contents; the first show fits it to the screen.
     const QRect available = screen->availableGeometry();
-    QRect frame(QPoint(), firstSize(available.size()).expandedTo(minimumSizeHint()));
+    const QSize contents = minimumSizeHint() - m_scrollArea->minimumSizeHint() + m_central->minimumSizeHint();
+    QRect frame(QPoint(), firstSize(available.size()).expandedTo(contents));
     frame.moveCenter(available.center());
     resize(frame.size());
-    move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+    move(frame.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        fitIntoScreen();
+    QMainWindow::showEvent(event);
+}
+
+// Within the free area of its screen, title bar included: a geometry left on a larger screen or at
+// a smaller scale, or contents larger than the screen, would reach past its edges. The contents
+// scroll instead.
+void MainWindow::fitIntoScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
+    const QRect available = (screen ? screen : this->screen())->availableGeometry();
+    // Before the first show the window manager may not have told us its frame yet.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0)
+        frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    resize(size().boundedTo(available.size() - frame));
+    move(fittedInto(QRect(frameGeometry().topLeft(), size() + frame), available).topLeft());
 }
 
 QSize MainWindow::firstSize(const QSize &available)
@@ -262,12 +291,18 @@ void MainWindow::createToolBars()
 
 void MainWindow::createSections()
 {
-    m_central = new QWidget(this);
+    m_central = new QWidget;
     m_sections = new QStackedWidget(m_central);
     m_sections->addWidget(m_regWindow);
     m_sections->addWidget(m_genWindow);
     m_sections->addWidget(m_streamWindow);
-    setCentralWidget(m_central);
+    // On a screen too small for the sections the window scrolls rather than reaching past its edges.
+    // It is the central widget, which is disabled while no board is connected.
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setWidget(m_central);
+    setCentralWidget(m_scrollArea);
     setStreamView();
 }
 
@@ -365,7 +400,7 @@ void MainWindow::devConnected(const QString &port)
     emit devLED(-1);
     emit devVXCLK(-1);
     m_connectionAct->setEnabled(true);
-    m_central->setEnabled(true);
+    m_scrollArea->setEnabled(true);
     m_regWindow->setEnabled(true);
     m_genWindow->setEnabled(true);
     m_startStreamingAfterDefaults = true;
@@ -375,7 +410,7 @@ void MainWindow::devDisconnected(const QString &port)
 {
     m_portAfterUpdate.clear();
     const QString tip = tr("Device %1 disconnected").arg(port);
-    m_central->setEnabled(false);
+    m_scrollArea->setEnabled(false);
     emit m_streamWindow->stopStreaming();
     m_streamWindow->suspendLogging();
     // The link reports no stop for a board that went away; the controls still leave the streaming state.
@@ -598,7 +633,7 @@ void MainWindow::setUpdaterRelays(bool on)
 
 void MainWindow::launchUpdaterWindow()
 {
-    m_central->setEnabled(false);
+    m_scrollArea->setEnabled(false);
     if (!UserPrompt::question(this, tr("Firmware Update"),
                               tr("The current software does not support the outdated firmware on the connected EVM. "
                                  "Would you like to update the firmware?")))

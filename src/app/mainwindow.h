@@ -12,6 +12,7 @@ class GenWindow;
 class QAction;
 class QKeyEvent;
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolBar;
@@ -44,6 +45,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -124,6 +126,7 @@ private:
     QAction *makeAction(const QString &text, const QString &icon, const QString &tip);
     void showSection(int index);
     void restoreHabits();
+    void fitIntoScreen();
     void saveHabits() const;
     void showConnection(const QString &text);
     static QString registerFolder();
@@ -132,6 +135,7 @@ private:
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
     QWidget *m_central = nullptr;
     RegWindow *m_regWindow = nullptr;
     StreamWindow *m_streamWindow = nullptr;

@@ -21,6 +21,14 @@ QString noValueText()
     return QString(QChar(0x2014)); // em dash
 }
 
+QRect fittedInto(QRect frame, const QRect &available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveLeft(qBound(available.left(), frame.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(qBound(available.top(), frame.top(), available.bottom() + 1 - frame.height()));
+    return frame;
+}
+
 QString cellText(const QAbstractItemModel *model, int row, int column)
 {
     return model->index(row, column).data().toString();

@@ -1,6 +1,7 @@
 #pragma once
 // Small text and byte helpers shared by every floor.
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ QString numberField(double value, char format, int precision);
 
 // What a window shows in place of a number nothing was measured for: a dash.
 QString noValueText();
+
+// A window's frame cut down to the free area of its screen and moved inside it, so no edge
+// of the window, title bar included, lies off the screen.
+QRect fittedInto(QRect frame, const QRect &available);
 
 // The display text of a model cell; empty when the cell does not exist.
 QString cellText(const QAbstractItemModel *model, int row, int column);

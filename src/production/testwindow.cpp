@@ -1,5 +1,6 @@
 #include "production/testwindow.h"
 
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "firmware/firmwaretab.h"
 #include "production/emitab.h"
@@ -201,9 +202,7 @@ void TestWindow::placeOnScreen()
     resize(wanted.boundedTo(free.size() - frame));
     QRect outer(QPoint(), size() + frame);
     outer.moveCenter(testAttribute(Qt::WA_Moved) ? frameGeometry().center() : free.center());
-    outer.moveLeft(qBound(free.left(), outer.left(), free.right() + 1 - outer.width()));
-    outer.moveTop(qBound(free.top(), outer.top(), free.bottom() + 1 - outer.height()));
-    move(outer.topLeft());
+    move(fittedInto(outer, free).topLeft());
 }
 
 void TestWindow::hideEvent(QHideEvent *event)
