@@ -113,10 +113,7 @@ void MainWindow::fitIntoScreen()
         return;
     const QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
     const QRect available = (screen ? screen : this->screen())->availableGeometry();
-    // Before the first show the window manager may not have told us its frame yet.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.height() <= 0)
-        frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize frame = frameExtent(frameGeometry(), size(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
     resize(size().boundedTo(available.size() - frame));
     move(fittedInto(QRect(frameGeometry().topLeft(), size() + frame), available).topLeft());
 }

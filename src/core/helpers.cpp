@@ -21,6 +21,12 @@ QString noValueText()
     return QString(QChar(0x2014)); // em dash
 }
 
+QSize frameExtent(const QRect &frameGeometry, const QSize &size, int titleBarHeight)
+{
+    const QSize extent = frameGeometry.size() - size;
+    return extent.height() > 0 ? extent : QSize(0, titleBarHeight);
+}
+
 QRect fittedInto(QRect frame, const QRect &available)
 {
     frame.setSize(frame.size().boundedTo(available.size()));

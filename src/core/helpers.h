@@ -17,6 +17,10 @@ QString numberField(double value, char format, int precision);
 // What a window shows in place of a number nothing was measured for: a dash.
 QString noValueText();
 
+// What a window's frame adds to its size: the frame geometry less the size, or, before the window
+// manager has told (before the first show), a title bar of the given height.
+QSize frameExtent(const QRect &frameGeometry, const QSize &size, int titleBarHeight);
+
 // A window's frame cut down to the free area of its screen and moved inside it, so no edge
 // of the window, title bar included, lies off the screen.
 QRect fittedInto(QRect frame, const QRect &available);

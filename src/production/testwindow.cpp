@@ -193,10 +193,7 @@ void TestWindow::placeOnScreen()
 {
     const QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry();
-    // Before the first show the window manager has not told us its frame yet.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.height() <= 0)
-        frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize frame = frameExtent(frameGeometry(), size(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
     // The scroll area offers less than the whole contents; the window asks for all of them.
     const QSize wanted = sizeHint() - m_scrollArea->sizeHint() + m_content->sizeHint();
     resize(wanted.boundedTo(free.size() - frame));
