@@ -48,41 +48,38 @@ public:
     {
         const int count = batch.size();
         m_counter = int((uint(m_counter) + uint(count)) % uint(m_capacity));
-        if (m_counter == 0) {
-            m_max = 0;
-            m_min = 255;
-        }
         if (interval <= 0 || count == 0)
             return;
         while (m_values.size() > qMax(0, m_capacity - count))
             m_values.removeLast();
         m_step = interval / count;
-        for (double value : batch) {
+        for (double value : batch)
             m_values.prepend(value);
-            m_min = qMin(m_min, value);
-            m_max = qMax(m_max, value);
-        }
     }
 
     void compare(const CircularBuffer &buffer) const
     {
         QCOMPARE(int(buffer.size()), m_values.size());
         QCOMPARE(buffer.counter(), m_counter);
-        QCOMPARE(buffer.runningMin(), m_min);
-        QCOMPARE(buffer.runningMax(), m_max);
         for (int i = 0; i < m_values.size(); ++i)
             QCOMPARE(buffer.sample(size_t(i)), QPointF((m_capacity - i) * m_step, m_values.at(i)));
         if (m_values.isEmpty()) {
+            // No sample, no number.
             QVERIFY(!buffer.valueRange().isValid());
-            QCOMPARE(buffer.peakToPeak(), 0.0);
-        } else {
-            const auto extremes = std::minmax_element(m_values.begin(), m_values.end());
-            QCOMPARE(buffer.valueRange(), QwtInterval(*extremes.first, *extremes.second));
-            QCOMPARE(buffer.peakToPeak(), *extremes.second - *extremes.first);
+            for (double statistic : {buffer.minimum(), buffer.maximum(), buffer.average(), buffer.point(),
+                                     buffer.peakToPeak(), buffer.standardDeviation()})
+                QVERIFY(std::isnan(statistic));
+            return;
         }
+        const auto extremes = std::minmax_element(m_values.begin(), m_values.end());
+        QCOMPARE(buffer.valueRange(), QwtInterval(*extremes.first, *extremes.second));
+        QCOMPARE(buffer.minimum(), *extremes.first);
+        QCOMPARE(buffer.maximum(), *extremes.second);
+        QCOMPARE(buffer.peakToPeak(), *extremes.second - *extremes.first);
+        QCOMPARE(buffer.point(), m_values.first());
         // Whole numbers: the running sum is exact, as a fresh one is.
         const double sum = std::accumulate(m_values.begin(), m_values.end(), 0.0);
-        QCOMPARE(buffer.average(), m_values.isEmpty() ? 0.0 : sum / m_values.size());
+        QCOMPARE(buffer.average(), sum / m_values.size());
         const double deviation = standardDeviation(m_values);
         QVERIFY2(std::fabs(buffer.standardDeviation() - deviation) <= 1e-12 * (1 + deviation),
                  qPrintable(QStringLiteral("deviation %1, computed directly %2")
@@ -94,8 +91,6 @@ private:
     Values m_values;
     int m_capacity = 10240;
     int m_counter = 0;
-    double m_min = 255;
-    double m_max = 0;
     double m_step = 0;
 };
 
@@ -109,7 +104,7 @@ private slots:
     void samplesAreNewestFirst();
     void trimsOldest_data();
     void trimsOldest();
-    void extremesRestartWhenCounterWraps();
+    void extremesSpanTheBufferedSamplesAcrossCounterWraps();
     void rejectedBatchAdvancesCounterOnly_data();
     void rejectedBatchAdvancesCounterOnly();
     void dropsBatchWhileLocked();
@@ -173,7 +168,7 @@ void TestCircularBuffer::trimsOldest()
     QCOMPARE(buffer.sample(size_t(expected.size() - 1)).x(), double(capacity - expected.size() + 1));
 }
 
-void TestCircularBuffer::extremesRestartWhenCounterWraps()
+void TestCircularBuffer::extremesSpanTheBufferedSamplesAcrossCounterWraps()
 {
     CircularBuffer buffer;
     buffer.setCapacity(10);
@@ -184,19 +179,20 @@ void TestCircularBuffer::extremesRestartWhenCounterWraps()
         double min;
         double max;
     };
-    // Every second batch of 5 lands the counter on 0: the extremes start again
-    // from the range seeds and see only that batch.
+    // Every second batch of 5 lands the counter on 0; the extremes are still those of the two
+    // batches the buffer holds, as the peak-to-peak is.
     const Step steps[] = {
         {{50, 60, 70, 80, 90}, 5, 50, 90},
-        {{120, 130, 110, 140, 150}, 0, 110, 150},
+        {{120, 130, 110, 140, 150}, 0, 50, 150},
         {{10, 20, 30, 40, 50}, 5, 10, 150},
-        {{100, 101, 102, 103, 104}, 0, 100, 104},
+        {{100, 101, 102, 103, 104}, 0, 10, 104},
     };
     for (const Step &step : steps) {
         buffer.append(5, step.batch);
         QCOMPARE(buffer.counter(), step.counter);
-        QCOMPARE(buffer.runningMin(), step.min);
-        QCOMPARE(buffer.runningMax(), step.max);
+        QCOMPARE(buffer.minimum(), step.min);
+        QCOMPARE(buffer.maximum(), step.max);
+        QCOMPARE(buffer.peakToPeak(), step.max - step.min);
     }
 }
 
@@ -205,12 +201,11 @@ void TestCircularBuffer::rejectedBatchAdvancesCounterOnly_data()
     QTest::addColumn<double>("interval");
     QTest::addColumn<Values>("batch");
     QTest::addColumn<int>("counter");
-    QTest::addColumn<bool>("restarted");
 
-    QTest::newRow("zero interval") << 0.0 << Values{1, 2, 3} << 8 << false;
-    QTest::newRow("negative interval") << -2.0 << Values{1, 2, 3} << 8 << false;
-    QTest::newRow("empty batch") << 5.0 << Values{} << 5 << false;
-    QTest::newRow("zero interval completing the capacity") << 0.0 << ramp(1, 5) << 0 << true;
+    QTest::newRow("zero interval") << 0.0 << Values{1, 2, 3} << 8;
+    QTest::newRow("negative interval") << -2.0 << Values{1, 2, 3} << 8;
+    QTest::newRow("empty batch") << 5.0 << Values{} << 5;
+    QTest::newRow("zero interval completing the capacity") << 0.0 << ramp(1, 5) << 0;
 }
 
 void TestCircularBuffer::rejectedBatchAdvancesCounterOnly()
@@ -218,7 +213,6 @@ void TestCircularBuffer::rejectedBatchAdvancesCounterOnly()
     QFETCH(double, interval);
     QFETCH(Values, batch);
     QFETCH(int, counter);
-    QFETCH(bool, restarted);
 
     CircularBuffer buffer;
     buffer.setCapacity(10);
@@ -229,8 +223,8 @@ void TestCircularBuffer::rejectedBatchAdvancesCounterOnly()
     QCOMPARE(buffer.values(), (Values{90, 80, 70, 60, 50}));
     QCOMPARE(buffer.step(), 1.0);
     QCOMPARE(buffer.lastInterval(), 5.0);
-    QCOMPARE(buffer.runningMin(), restarted ? 255.0 : 50.0);
-    QCOMPARE(buffer.runningMax(), restarted ? 0.0 : 90.0);
+    QCOMPARE(buffer.minimum(), 50.0);
+    QCOMPARE(buffer.maximum(), 90.0);
 }
 
 void TestCircularBuffer::dropsBatchWhileLocked()
@@ -255,13 +249,12 @@ void TestCircularBuffer::clearKeepsCounter()
 {
     CircularBuffer buffer;
     buffer.setCapacity(10);
-    buffer.setRange(-5, 5);
     buffer.append(3, {-20, 0, 20});
     buffer.clear();
     QVERIFY(buffer.isEmpty());
     QCOMPARE(buffer.counter(), 3);
-    QCOMPARE(buffer.runningMin(), 5.0);
-    QCOMPARE(buffer.runningMax(), -5.0);
+    QVERIFY(std::isnan(buffer.minimum()));
+    QVERIFY(std::isnan(buffer.maximum()));
 
     buffer.append(2, {1, 2});
     QCOMPARE(buffer.values(), (Values{2, 1}));
@@ -270,8 +263,8 @@ void TestCircularBuffer::clearKeepsCounter()
 void TestCircularBuffer::averageAndPoint()
 {
     CircularBuffer buffer;
-    QCOMPARE(buffer.average(), 0.0);
-    QCOMPARE(buffer.point(), 0.0);
+    QVERIFY(std::isnan(buffer.average()));
+    QVERIFY(std::isnan(buffer.point()));
     buffer.append(3, {1, 2, 6});
     QCOMPARE(buffer.average(), 3.0);
     QCOMPARE(buffer.point(), 6.0);
@@ -347,7 +340,7 @@ void TestCircularBuffer::noiseStatistics_data()
     QTest::addColumn<Values>("samples");
     QTest::addColumn<double>("deviation");
     QTest::addColumn<double>("peakToPeak");
-    QTest::newRow("empty") << 4 << Values{} << 0.0 << 0.0;
+    QTest::newRow("empty") << 4 << Values{} << nan << nan;
     QTest::newRow("one") << 4 << Values{7} << 0.0 << 0.0;
     QTest::newRow("flat") << 4 << Values{2.5, 2.5, 2.5} << 0.0 << 0.0;
     QTest::newRow("four") << 4 << Values{1, 2, 3, 4} << std::sqrt(5.0 / 3) << 3.0;

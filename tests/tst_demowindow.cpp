@@ -23,6 +23,7 @@
 #include <qwt_dial.h>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 namespace {
@@ -167,6 +168,7 @@ private slots:
     void angularMapping();
     void lateralMapping_data();
     void lateralMapping();
+    void noMeasurementShowsNoValue();
     void dialFollowsSmallMovements_data();
     void dialFollowsSmallMovements();
     void rightClickResetsDialButNotPicture();
@@ -293,6 +295,27 @@ void TstDemoWindow::lateralMapping()
     QCOMPARE(!ripple->isHidden(), shown);
     QVERIFY(std::abs(ripple->centreOffset().x() - offset) < 1e-9);
     QCOMPARE(pictureOf(angularView(window))->rotation(), 0.0);
+}
+
+// With the clock output off the inductance chart has no samples, and its average is NaN.
+void TstDemoWindow::noMeasurementShowsNoValue()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QString none = QString(QChar(0x2014));
+    DemoWindow window;
+    window.setAvgLData(15.75);
+    window.setAvgRpData(nan);
+    window.setAvgLData(nan);
+    QCOMPARE(valueLabelBeside(window, QStringLiteral("Inductance: "))->text(), none);
+    QCOMPARE(valueLabelBeside(window, QStringLiteral("Proximity: "))->text(), none);
+    QVERIFY(lateralView(window)->dotWidget()->isHidden());
+
+    window.showAngular();
+    window.setAvgLData(15.75);
+    const double angle = pictureOf(angularView(window))->rotation();
+    window.setAvgLData(nan);
+    QCOMPARE(pictureOf(angularView(window))->rotation(), angle);
+    QCOMPARE(valueLabelBeside(window, QStringLiteral("Inductance: "))->text(), none);
 }
 
 void TstDemoWindow::dialFollowsSmallMovements_data()

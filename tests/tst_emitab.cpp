@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <limits>
+
 class TestEmiTab : public QObject
 {
     Q_OBJECT
@@ -134,6 +136,8 @@ void TestEmiTab::rowHoldsTheAverages_data()
     QTest::newRow("rounded") << true << 1234.6 << 12.3456 << "5000.000,1235,12.346";
     QTest::newRow("fixed, not exponent") << true << 16777215.0 << 0.0001234 << "5000.000,16777215,0.000";
     QTest::newRow("negative") << true << -3.4 << -0.25 << "5000.000,-3,-0.250";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("charts without samples") << true << nan << nan << "5000.000,,";
 }
 
 void TestEmiTab::rowHoldsTheAverages()

@@ -204,8 +204,10 @@ void TstGenWindow::initialControlContents()
     QCOMPARE(intPin->itemData(3).toInt(), 4);
     QCOMPARE(intPin->itemText(3), QString("Data Ready (DRDY)"));
 
-    // Code 0 formats as "0 cycles", which no entry has: the first entry stays current.
-    QCOMPARE(panel.find<QComboBox>("VX Configuration: Response Time")->currentText(), QString("192 cycles"));
+    // Code 0 formats as "0 cycles", which no entry has: the box shows it as such, not as an entry
+    // the register does not hold.
+    QCOMPARE(panel.find<QComboBox>("VX Configuration: Response Time")->currentText(),
+             QString("0 cycles (not in list)"));
 
     const auto *threshold = panel.find<QDoubleSpinBox>("Comparator Threshold High");
     QCOMPARE(threshold->maximum(), 32768.0);

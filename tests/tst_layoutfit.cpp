@@ -3,6 +3,8 @@
 #include "appsession.h"
 #include "core/appresources.h"
 #include "core/userprompt.h"
+#include "settings/settings.h"
+#include "settingsfolder.h"
 #include "demo/demowindow.h"
 #include "registers/genwindow.h"
 #include "stream/streamwindow.h"
@@ -11,8 +13,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyleOptionGroupBox>
 #include <QtTest>
@@ -85,6 +89,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
     void sectionsFitTheirTexts_data();
     void sectionsFitTheirTexts();
 
@@ -102,6 +108,45 @@ void TestLayoutFit::initTestCase()
 void TestLayoutFit::cleanup()
 {
     QApplication::setFont(m_defaultFont);
+}
+
+void TestLayoutFit::windowFitsTheScreen_data()
+{
+    QTest::addColumn<QRect>("left");
+
+    QTest::newRow("first start") << QRect();
+    QTest::newRow("left larger on a larger screen") << QRect(0, 0, 3000, 2000);
+    QTest::newRow("left off the screen") << QRect(4000, 3000, 500, 400);
+}
+
+// Also run at a scale factor of 2, where the screen is half as large as the window's contents.
+void TestLayoutFit::windowFitsTheScreen()
+{
+    QFETCH(QRect, left);
+
+    SettingsFolder::isolate();
+    QFile::remove(Settings::filePath());
+    if (left.isValid()) {
+        AppSession first;
+        first.window.setGeometry(left);
+        first.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first.window));
+        QVERIFY(first.window.close());
+    }
+    AppSession session;
+    MainWindow &window = session.window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = window.screen()->availableGeometry();
+    QVERIFY2(available.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on a screen of %5x%6")
+                            .arg(window.frameGeometry().x())
+                            .arg(window.frameGeometry().y())
+                            .arg(window.frameGeometry().width())
+                            .arg(window.frameGeometry().height())
+                            .arg(available.width())
+                            .arg(available.height())));
+    QCOMPARE(faultsOf(&window).join("; "), QString());
 }
 
 void TestLayoutFit::sectionsFitTheirTexts_data()

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QStandardItemModel>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,6 +39,8 @@ private slots:
 
     void connectingStartsStreamingAfterTheDefaultsReply();
     void clockAndLedFollowTheBoardWithoutEchoing();
+    void unlistedSettingsShowTheirRawValue_data();
+    void unlistedSettingsShowTheirRawValue();
     void deviceTypeSetsClockControlsAndPlotRange_data();
     void deviceTypeSetsClockControlsAndPlotRange();
     void outdatedFirmwareDeclinedLeavesTheWindowDisabled();
@@ -198,6 +201,51 @@ void TestMainWindow::clockAndLedFollowTheBoardWithoutEchoing()
     QTRY_COMPARE(session.board.clockState(), 5);
     led->setCurrentIndex(3);
     QTRY_COMPARE(session.board.ledState(), 3);
+}
+
+void TestMainWindow::unlistedSettingsShowTheirRawValue_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("listedText");
+
+    QTest::newRow("clock 6") << "750kHz" << 6 << "0x06 (not in list)" << 3 << "3MHz";
+    // Setting 1 is no clock of the list; it is not "Off" either.
+    QTest::newRow("clock 1") << "750kHz" << 1 << "0x01 (not in list)" << 0 << "Off";
+    QTest::newRow("LED 7") << "Both" << 7 << "0x07 (not in list)" << 1 << "Green";
+}
+
+void TestMainWindow::unlistedSettingsShowTheirRawValue()
+{
+    QFETCH(QString, entry);
+    QFETCH(int, setting);
+    QFETCH(QString, shown);
+    QFETCH(int, listed);
+    QFETCH(QString, listedText);
+
+    AppSession session;
+    QComboBox *box = comboWith(session.window, entry);
+    const int count = box->count();
+    QSignalSpy clockRequests(&session.window, &MainWindow::devVXCLK);
+    QSignalSpy ledRequests(&session.window, &MainWindow::devLED);
+    const bool clock = entry == QLatin1String("750kHz");
+    const auto reply = [&](int value) {
+        if (clock)
+            session.window.devSetVXCLK(value);
+        else
+            session.window.devSetLED(value);
+    };
+
+    reply(setting);
+    QCOMPARE(box->currentText(), shown);
+    // It cannot be picked: it is no setting to send.
+    QVERIFY(!qobject_cast<QStandardItemModel *>(box->model())->item(box->currentIndex())->isEnabled());
+    reply(listed);
+    QCOMPARE(box->currentText(), listedText);
+    QCOMPARE(box->count(), count);
+    QCOMPARE(clockRequests.count() + ledRequests.count(), 0);
 }
 
 void TestMainWindow::deviceTypeSetsClockControlsAndPlotRange_data()
@@ -505,7 +553,8 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
         first.window.resize(first.window.minimumSizeHint() + QSize(37, 23));
         first.window.setGenView();
         capacitorBox(first.window)->setValue(330);
-        first.window.streamWindow()->setDepth(2000);
+        // Deeper than 20,000 samples, which the slider once ended at.
+        first.window.streamWindow()->setDepth(30000);
         leftAt = first.window.size();
         QVERIFY(first.window.close());
     }
@@ -516,7 +565,8 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
     QVERIFY(!second.action(QStringLiteral("S&treaming"))->isChecked());
     QCOMPARE(capacitorBox(second.window)->value(), 330);
     QCOMPARE(second.window.streamWindow()->capacitance(), 330e-12);
-    QCOMPARE(second.window.streamWindow()->depth(), 2000.0);
+    QCOMPARE(second.window.streamWindow()->depth(), 30000.0);
+    QCOMPARE(second.window.streamWindow()->proximityPlot()->depth(), 30000.0);
     QVERIFY(second.window.close());
 
     // A section number that names no section leaves the streaming section shown.
@@ -635,7 +685,7 @@ void TestMainWindow::capacitorActsOnAFinishedEdit()
     AppSession session;
     session.window.setEnabled(true);
     QSpinBox *box = capacitorBox(session.window);
-    box->parentWidget()->setEnabled(true);
+    session.window.centralWidget()->setEnabled(true);
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("330"));
     QCOMPARE(session.window.streamWindow()->capacitance(), 100e-12);

@@ -395,8 +395,8 @@ void TestRealTimePlot::autoscaleFollowsDataAndShowsIcon()
     QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
 }
 
-// The running extremes restart each time the counter wraps; the buffer still holds and
-// the curve still draws the samples from before.
+// When the counter wraps, the buffer still holds and the curve still draws the samples from
+// before.
 void TestRealTimePlot::autoscaleFitsSamplesOlderThanTheExtremesRestart()
 {
     RealTimePlot plot;
@@ -406,7 +406,6 @@ void TestRealTimePlot::autoscaleFitsSamplesOlderThanTheExtremesRestart()
     plot.setPlotData(5, {17700, 20000, 25000, 26000, 27000});
     plot.setPlotData(5, {28302, 28400, 28500, 28600, 28700});
     QCOMPARE(plot.buffer()->counter(), 0);
-    QCOMPARE(plot.buffer()->runningMin(), 28302.0);
 
     QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(17700, 28700));
 

@@ -170,7 +170,6 @@ void TestReducedCurve::drawsTheReferencePicture()
     QFETCH(bool, symbols);
 
     auto *buffer = new CircularBuffer;
-    buffer->setRange(0, 1000);
     ReducedCurve curve(buffer, QString());
     curve.setPen(Qt::red, 0, Qt::SolidLine);
     if (symbols)

@@ -114,12 +114,15 @@ private slots:
     void writeDialogSendsRequest_data();
     void writeDialogSendsRequest();
     void writeDialogKeepsWriteMaskBits();
+    void enterInTheWriteDialogWrites_data();
     void enterInTheWriteDialogWrites();
     void currentValueReadsLikeText();
     void hexSpinBoxShowsHex_data();
     void hexSpinBoxShowsHex();
     void hexSpinBoxTakesLowerCaseX_data();
     void hexSpinBoxTakesLowerCaseX();
+    void hexSpinBoxRefusesWhatDoesNotFit_data();
+    void hexSpinBoxRefusesWhatDoesNotFit();
     void writeReadAllPushesEveryRow_data();
     void writeReadAllPushesEveryRow();
     void clickShowsDescription();
@@ -459,9 +462,25 @@ void TstRegWindow::writeDialogKeepsWriteMaskBits()
     QCOMPARE(newVal.first().first().toInt(), 0x21);
 }
 
-// A typed value is written with Enter as with a click, not only once the mouse is reached for.
+void TstRegWindow::enterInTheWriteDialogWrites_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("written");
+
+    QTest::newRow("two digits") << "21" << "0x21" << 0x21;
+    QTest::newRow("one digit") << "7" << "0x7" << 0x07;
+    QTest::newRow("third digit beyond a byte refused") << "1FF" << "0x1F" << 0x1F;
+}
+
+// A typed value is written with Enter as with a click, not only once the mouse is reached for,
+// and it is the value the box shows.
 void TstRegWindow::enterInTheWriteDialogWrites()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, written);
+
     DialogHexSpinBox dialog;
     QSignalSpy newVal(&dialog, &DialogHexSpinBox::newVal);
     dialog.setRange(0, 0xFF);
@@ -470,10 +489,11 @@ void TstRegWindow::enterInTheWriteDialogWrites()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     HexSpinBox *newBox = boxOf(&dialog, QStringLiteral("&New Value:"));
     newBox->selectAll();
-    QTest::keyClicks(newBox, QStringLiteral("21"));
+    QTest::keyClicks(newBox, typed);
+    QCOMPARE(newBox->text(), shown);
     QTest::keyClick(newBox, Qt::Key_Return);
     QCOMPARE(newVal.size(), 1);
-    QCOMPARE(newVal.first().first().toInt(), 0x21);
+    QCOMPARE(newVal.first().first().toInt(), written);
     QVERIFY(dialog.isHidden());
 }
 
@@ -540,6 +560,39 @@ void TstRegWindow::hexSpinBoxTakesLowerCaseX()
     box.findChild<QLineEdit *>()->setText(text);
     box.interpretText();
     QCOMPARE(box.value(), value);
+}
+
+void TstRegWindow::hexSpinBoxRefusesWhatDoesNotFit_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a byte") << 0 << 0xFF << "FF" << "0xFF";
+    QTest::newRow("third digit beyond a byte") << 0 << 0xFF << "1FF" << "0x1F";
+    QTest::newRow("leading zero") << 0 << 0xFF << "0FF" << "0xFF";
+    QTest::newRow("above a narrower range") << 0x20 << 0x3F << "2F4" << "0x2F";
+    // Below the range the text may still grow into it; given up on, the box shows its value again.
+    QTest::newRow("below the range") << 0x20 << 0x3F << "4" << "0x20";
+}
+
+void TstRegWindow::hexSpinBoxRefusesWhatDoesNotFit()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+
+    HexSpinBox box;
+    box.setRange(minimum, maximum);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.selectAll();
+    QTest::keyClicks(&box, typed);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.text(), shown);
+    QCOMPARE(box.value(), shown.mid(2).toInt(nullptr, 16));
 }
 
 void TstRegWindow::writeReadAllPushesEveryRow_data()

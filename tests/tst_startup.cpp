@@ -71,9 +71,10 @@ void TestStartup::startsDisconnectedOnTheStreamingSection()
     QVERIFY(action(window, QStringLiteral("S&treaming"))->isChecked());
     QVERIFY(!action(window, QStringLiteral("&Register Settings"))->isChecked());
     QVERIFY(action(window, QStringLiteral("Connection &Information"))->isEnabled());
-    // The first start takes its size from the screen.
-    QCOMPARE(window.size(), MainWindow::firstSize(QGuiApplication::primaryScreen()->availableGeometry().size())
-                                .expandedTo(window.minimumSizeHint()));
+    // The first start takes its size from the screen, grown to what the contents need; the first
+    // show fits it to the screen.
+    const QSize first = MainWindow::firstSize(QGuiApplication::primaryScreen()->availableGeometry().size());
+    QCOMPARE(window.size().expandedTo(first), window.size());
 }
 
 void TestStartup::connectingRequestsRegistersDefaultsLedAndClock()

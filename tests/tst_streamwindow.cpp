@@ -43,6 +43,7 @@ private slots:
     void rateBoxesSpanTheSamePeriods();
     void sliderScaleFollowsThePeriod();
     void sliderLandsOnRoundDepths();
+    void depthBeyondTheScaleIsKept();
     void frequencyChartStartsFittedToItsCounts();
     void thresholdsMoveTheMarkers();
     void interruptPinMustBeDataReady();
@@ -51,6 +52,7 @@ private slots:
     void statisticsRefreshWithoutARelayoutOrRepaintBehind();
     void toggleDataTypeFlipsTheSecondColumn();
     void noiseStatisticsBesideTheOthers();
+    void statisticsAreOfTheChartsSamples();
     void freezeLosesNoSample();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
@@ -262,6 +264,25 @@ void TestStreamWindow::sliderScaleFollowsThePeriod()
     QCOMPARE(m_window->frequencyPlot()->depth(), 60000.0);
 }
 
+// The slow default period allows 60,000 samples; a faster one shows fewer until it is slow again.
+void TestStreamWindow::depthBeyondTheScaleIsKept()
+{
+    m_window->setDepth(30000);
+    QCOMPARE(m_window->proximityPlot()->depth(), 30000.0);
+    m_window->intervalSpinBoxChange(0.5);
+    QCOMPARE(m_window->proximityPlot()->depth(), 10000.0);
+    QCOMPARE(m_window->depth(), 30000.0);
+    m_window->intervalSpinBoxChange(2.0);
+    QCOMPARE(m_window->proximityPlot()->depth(), 30000.0);
+
+    // What the user picks is the depth from then on.
+    m_window->intervalSpinBoxChange(0.5);
+    m_window->findChild<QwtSlider *>()->setValue(8000);
+    m_window->intervalSpinBoxChange(2.0);
+    QCOMPARE(m_window->depth(), 8000.0);
+    QCOMPARE(m_window->proximityPlot()->depth(), 8000.0);
+}
+
 // Dragging the handle or pressing the keys lands on whole fifties; a depth set in code stays as it is.
 void TestStreamWindow::sliderLandsOnRoundDepths()
 {
@@ -421,11 +442,41 @@ void TestStreamWindow::statisticsRefreshWithoutARelayoutOrRepaintBehind()
 void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
 {
     QSignalSpy avgL(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    m_window->setAllData({1}, {1000});
     emit m_window->proximityPlot()->toggleTypeTriggered();
     QVERIFY(avgL.count() >= 1);
     QVERIFY(!avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
     emit m_window->frequencyPlot()->toggleTypeTriggered();
     QVERIFY(avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+}
+
+// No sample, no number; once the chart has filled, minimum and maximum are of the samples it
+// holds, as the peak-to-peak is.
+void TestStreamWindow::statisticsAreOfTheChartsSamples()
+{
+    const QString none = QString(QChar(0x2014));
+    QSignalSpy minRp(m_window, &StreamWindow::minRpData);
+    QSignalSpy avgL(m_window, QOverload<double>::of(&StreamWindow::avgLData));
+    QSignalSpy avgLText(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    m_window->sampled();
+    for (const char *name : {"Average: ", "Point: ", "Min: ", "Max: ", "Std Dev: ", "Pk-Pk: "})
+        QCOMPARE(valuesBeside(QString::fromLatin1(name)), QStringList({none, none}));
+    QVERIFY(std::isnan(minRp.last().at(0).toDouble()));
+
+    // The clock output off: the inductance chart gets no samples.
+    m_window->setPlotVisible(1, false);
+    m_window->setDepth(550);
+    m_window->setAllData(QVector<double>(549, 500), QVector<double>(549, 3000));
+    m_window->setAllData({100}, {3000});
+    m_window->sampled();
+    QCOMPARE(valuesBeside(QStringLiteral("Min: ")).first(), QStringLiteral("100.0 "));
+    QCOMPARE(valuesBeside(QStringLiteral("Max: ")).first(), QStringLiteral("500.0 "));
+    QCOMPARE(valuesBeside(QStringLiteral("Pk-Pk: ")).first(), QStringLiteral("400.0 "));
+    QCOMPARE(minRp.last().at(0).toDouble(), 100.0);
+    QCOMPARE(m_window->getMaxRpData(), 500.0);
+    QVERIFY(std::isnan(avgL.last().at(0).toDouble()));
+    QCOMPARE(avgLText.last().at(0).toString(), none);
+    QVERIFY(std::isnan(m_window->getAvgLData()));
 }
 
 void TestStreamWindow::noiseStatisticsBesideTheOthers()

@@ -16,6 +16,8 @@ private slots:
     void initTestCase();
     void cleanup();
     void twoBoardsInOneFile();
+    void statisticsAreOfTheSamplesTheChartsHold_data();
+    void statisticsAreOfTheSamplesTheChartsHold();
     void unwritableFolderIsReported();
 
 private:
@@ -68,6 +70,43 @@ void TestTestLog::twoBoardsInOneFile()
     QCOMPARE(lines.at(names + 2),
              QStringLiteral("-----,0x0300,%1,1,").arg(session.info.serial()));
     QCOMPARE(lines.at(names + 3), header);
+}
+
+void TestTestLog::statisticsAreOfTheSamplesTheChartsHold_data()
+{
+    QTest::addColumn<QVector<QVector<double>>>("batches");
+    QTest::addColumn<QString>("statistics");
+
+    // The clock output is off: the inductance chart has no samples, so no numbers.
+    QTest::newRow("no samples") << QVector<QVector<double>>{} << ",,,,,";
+    // The second batch fills the 550 samples of the chart: extremes, average and the samples
+    // they are of stay together.
+    QTest::newRow("chart just filled") << QVector<QVector<double>>{QVector<double>(549, 500), {100}}
+                                       << QString::asprintf("100,500,%g,,,", (549 * 500.0 + 100) / 550);
+}
+
+void TestTestLog::statisticsAreOfTheSamplesTheChartsHold()
+{
+    QFETCH(QVector<QVector<double>>, batches);
+    QFETCH(QString, statistics);
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    AppSession session;
+    session.info.setDeviceType(1);
+    session.window.devSetVXCLK(0);
+    StreamWindow *stream = session.window.streamWindow();
+    stream->setDepth(550);
+    for (const QVector<double> &batch : batches)
+        stream->setAllData(batch, QVector<double>(batch.size(), 3000));
+
+    session.window.logFile(QStringLiteral("010127000000"));
+    QFile file(dir.filePath(QStringLiteral("logfile_010127000000.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const int names = lines.indexOf(QStringLiteral("MinRp,MaxRp,AvgRp,MinL,MaxL,AvgL"));
+    QVERIFY(names > 0);
+    QCOMPARE(lines.at(names + 1), statistics);
 }
 
 void TestTestLog::unwritableFolderIsReported()

@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <limits>
+
 class TestTimerTab : public QObject
 {
     Q_OBJECT
@@ -148,28 +150,33 @@ void TestTimerTab::valueColumnAdvances()
 
 void TestTimerTab::rowHoldsTimeAndStatistics_data()
 {
-    QTest::addColumn<bool>("received");
+    // Minimum, maximum and average of Rp, then of L; none received when empty.
+    QTest::addColumn<QVector<double>>("statistics");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no statistics yet") << false << "0.000,0.000,0.000,0,0.000,0.000,0.000";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("no statistics yet") << QVector<double>{} << "0.000,0.000,0.000,0,0.000,0.000,0.000";
     // Distinct values show each statistic lands in its own field.
-    QTest::newRow("each in its field") << true << "0.000,1.500,2.250,1235,3.142,4.500,1234.568";
+    QTest::newRow("each in its field") << QVector<double>{1.5, 2.25, 1234.6, 3.14159, 4.5, 1234.5678}
+                                       << "0.000,1.500,2.250,1235,3.142,4.500,1234.568";
+    // Charts without samples have no statistics: empty fields, not numbers no sample had.
+    QTest::newRow("charts without samples") << QVector<double>(6, nan) << "0.000,,,,,,";
 }
 
 void TestTimerTab::rowHoldsTimeAndStatistics()
 {
-    QFETCH(bool, received);
+    QFETCH(QVector<double>, statistics);
     QFETCH(QString, expected);
 
     RecordFixture fixture;
     TimerTab tab;
-    if (received) {
-        tab.setMinRpData(1.5);
-        tab.setMaxRpData(2.25);
-        tab.setAvgRpData(1234.6);
-        tab.setMinLData(3.14159);
-        tab.setMaxLData(4.5);
-        tab.setAvgLData(1234.5678);
+    if (!statistics.isEmpty()) {
+        tab.setMinRpData(statistics[0]);
+        tab.setMaxRpData(statistics[1]);
+        tab.setAvgRpData(statistics[2]);
+        tab.setMinLData(statistics[3]);
+        tab.setMaxLData(statistics[4]);
+        tab.setAvgLData(statistics[5]);
     }
     const QString before = QLocale::c().toString(QDateTime::currentDateTime(), TimeFormat);
     pressSingle(tab, 1);

@@ -74,6 +74,13 @@
     </message>
 </context>
 <context>
+    <name>ChoiceComboBox</name>
+    <message>
+        <source>%1 (not in list)</source>
+        <translation>%1 (nicht in der Liste)</translation>
+    </message>
+</context>
+<context>
     <name>CliCommandLine</name>
     <message>
         <source>Show the identity of one board.</source>

@@ -2,6 +2,7 @@
 
 #include "core/identity.h"
 #include "core/deviceinfo.h"
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
 #include "firmware/firmwarewindow.h"
@@ -11,6 +12,7 @@
 #include "model/csvio.h"
 #include "model/registermodel.h"
 #include "samples/sampleconverter.h"
+#include "registers/choicecombobox.h"
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
 #include "settings/preferences.h"
@@ -29,6 +31,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -59,6 +63,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createToolBars();
     statusBar()->showMessage(tr("Ready"));
     m_connectionLabel = new QLabel(this);
+    // A window narrower than the message, on a small screen, wraps it rather than cutting it off.
+    m_connectionLabel->setWordWrap(true);
     statusBar()->addPermanentWidget(m_connectionLabel);
     createSections();
     createControlStrip();
@@ -83,12 +89,34 @@ void MainWindow::restoreHabits()
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    // Centred; a window larger than the screen keeps its title bar on it.
+    // Centred, with room for all of the contents; the first show fits it to the screen.
     const QRect available = screen->availableGeometry();
-    QRect frame(QPoint(), firstSize(available.size()).expandedTo(minimumSizeHint()));
+    const QSize contents = minimumSizeHint() - m_scrollArea->minimumSizeHint() + m_central->minimumSizeHint();
+    QRect frame(QPoint(), firstSize(available.size()).expandedTo(contents));
     frame.moveCenter(available.center());
     resize(frame.size());
-    move(qMax(frame.left(), available.left()), qMax(frame.top(), available.top()));
+    move(frame.topLeft());
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        fitIntoScreen();
+    QMainWindow::showEvent(event);
+}
+
+// Within the free area of its screen, title bar included: a geometry left on a larger screen or at
+// a smaller scale, or contents larger than the screen, would reach past its edges. The contents
+// scroll instead.
+void MainWindow::fitIntoScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(frameGeometry().center());
+    const QRect available = (screen ? screen : this->screen())->availableGeometry();
+    const QSize frame = frameExtent(frameGeometry(), size(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    resize(size().boundedTo(available.size() - frame));
+    move(fittedInto(QRect(frameGeometry().topLeft(), size() + frame), available).topLeft());
 }
 
 QSize MainWindow::firstSize(const QSize &available)
@@ -261,12 +289,18 @@ void MainWindow::createToolBars()
 
 void MainWindow::createSections()
 {
-    m_central = new QWidget(this);
+    m_central = new QWidget;
     m_sections = new QStackedWidget(m_central);
     m_sections->addWidget(m_regWindow);
     m_sections->addWidget(m_genWindow);
     m_sections->addWidget(m_streamWindow);
-    setCentralWidget(m_central);
+    // On a screen too small for the sections the window scrolls rather than reaching past its edges.
+    // It is the central widget, which is disabled while no board is connected.
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setWidget(m_central);
+    setCentralWidget(m_scrollArea);
     setStreamView();
 }
 
@@ -286,14 +320,19 @@ void MainWindow::createControlStrip()
 
     m_clockLabel = new QLabel(tr("VXCLK:"), m_central);
     m_clockLabel->setStatusTip(tr("Output Clock VXCLK Frequency (TBCLK)"));
-    m_clockBox = new QComboBox(m_central);
-    m_clockBox->addItems({tr("Off"), tr("6MHz"), tr("3MHz"), tr("1.5MHz"), tr("750kHz")});
+    m_clockBox = new ChoiceComboBox(m_central);
+    // Each entry's data is the clock setting the board knows it by.
+    const QString clocks[] = {tr("Off"), tr("6MHz"), tr("3MHz"), tr("1.5MHz"), tr("750kHz")};
+    for (int index = 0; index < 5; ++index)
+        m_clockBox->addItem(clocks[index], index == 0 ? 0 : index + 1);
     connect(m_clockBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::VXCLKComboChanged);
 
     auto *ledLabel = new QLabel(tr("LED:"), m_central);
     ledLabel->setStatusTip(tr("LED State"));
-    m_ledBox = new QComboBox(m_central);
-    m_ledBox->addItems({tr("Off"), tr("Green"), tr("Red"), tr("Both")});
+    m_ledBox = new ChoiceComboBox(m_central);
+    const QString leds[] = {tr("Off"), tr("Green"), tr("Red"), tr("Both")};
+    for (int setting = 0; setting < 4; ++setting)
+        m_ledBox->addItem(leds[setting], setting);
     connect(m_ledBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &MainWindow::devLED);
 
     grid->addWidget(capLabel, 0, 0);
@@ -359,7 +398,7 @@ void MainWindow::devConnected(const QString &port)
     emit devLED(-1);
     emit devVXCLK(-1);
     m_connectionAct->setEnabled(true);
-    m_central->setEnabled(true);
+    m_scrollArea->setEnabled(true);
     m_regWindow->setEnabled(true);
     m_genWindow->setEnabled(true);
     m_startStreamingAfterDefaults = true;
@@ -369,7 +408,7 @@ void MainWindow::devDisconnected(const QString &port)
 {
     m_portAfterUpdate.clear();
     const QString tip = tr("Device %1 disconnected").arg(port);
-    m_central->setEnabled(false);
+    m_scrollArea->setEnabled(false);
     emit m_streamWindow->stopStreaming();
     m_streamWindow->suspendLogging();
     // The link reports no stop for a board that went away; the controls still leave the streaming state.
@@ -432,22 +471,21 @@ void MainWindow::devSetCapPicoFarad(int pf)
     m_streamWindow->setCapacitance(pf / 1e12);
 }
 
+// A setting the box does not list shows as its raw value, not as a blank box or another setting.
 void MainWindow::devSetLED(int state)
 {
-    const QSignalBlocker block(m_ledBox);
-    m_ledBox->setCurrentIndex(state);
+    m_ledBox->showCode(state);
 }
 
 void MainWindow::devSetVXCLK(int state)
 {
     m_streamWindow->setPlotVisible(1, state > 0);
-    const QSignalBlocker block(m_clockBox);
-    m_clockBox->setCurrentIndex(state > 0 ? state - 1 : state);
+    m_clockBox->showCode(state);
 }
 
 void MainWindow::VXCLKComboChanged(int index)
 {
-    emit devVXCLK(index == 0 ? 0 : index + 1);
+    emit devVXCLK(m_clockBox->itemData(index).toInt());
 }
 
 void MainWindow::settingsSaved()
@@ -614,7 +652,7 @@ void MainWindow::setUpdaterRelays(bool on)
 
 void MainWindow::launchUpdaterWindow()
 {
-    m_central->setEnabled(false);
+    m_scrollArea->setEnabled(false);
     if (!UserPrompt::question(this, tr("Firmware Update"),
                               tr("The current software does not support the outdated firmware on the connected EVM. "
                                  "Would you like to update the firmware?")))
@@ -769,7 +807,7 @@ void MainWindow::logFile(const QString &name)
     QStringList statistics;
     for (double value : {s->getMinRpData(), s->getMaxRpData(), s->getAvgRpData(), s->getMinLData(),
                          s->getMaxLData(), s->getAvgLData()})
-        statistics << QString::asprintf("%g", value);
+        statistics << numberField(value, 'g', 6);
     const QList<QStringList> lines{
         {QStringLiteral("MinRp"), QStringLiteral("MaxRp"), QStringLiteral("AvgRp"), QStringLiteral("MinL"),
          QStringLiteral("MaxL"), QStringLiteral("AvgL")},

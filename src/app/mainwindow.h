@@ -4,14 +4,15 @@
 #include <QModelIndex>
 #include <QVector>
 
+class ChoiceComboBox;
 class CsvIo;
 class DeviceInfo;
 class FirmwareWindow;
 class GenWindow;
 class QAction;
-class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
 class QToolBar;
@@ -44,6 +45,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
@@ -125,6 +127,7 @@ private:
     QAction *makeAction(const QString &text, const QString &icon, const QString &tip);
     void showSection(int index);
     void restoreHabits();
+    void fitIntoScreen();
     void saveHabits() const;
     void showConnection(const QString &text);
     static QString registerFolder();
@@ -133,6 +136,7 @@ private:
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
     QWidget *m_central = nullptr;
     RegWindow *m_regWindow = nullptr;
     StreamWindow *m_streamWindow = nullptr;
@@ -144,8 +148,8 @@ private:
     QSpinBox *m_capacitorBox = nullptr;
     QLabel *m_clockLabel = nullptr;
     QLabel *m_connectionLabel = nullptr;
-    QComboBox *m_clockBox = nullptr;
-    QComboBox *m_ledBox = nullptr;
+    ChoiceComboBox *m_clockBox = nullptr;
+    ChoiceComboBox *m_ledBox = nullptr;
     QAction *m_openAct = nullptr;
     QAction *m_openLogAct = nullptr;
     QAction *m_saveAct = nullptr;

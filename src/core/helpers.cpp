@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <cmath>
+
 QString hexText(qint64 value, int width)
 {
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
@@ -14,6 +16,30 @@ QString hexText(qint64 value, int width)
 QString cTimeText(const QDateTime &time, const QString &format)
 {
     return QLocale::c().toString(time, format);
+}
+
+QString numberField(double value, char format, int precision)
+{
+    return std::isnan(value) ? QString() : QString::number(value, format, precision);
+}
+
+QString noValueText()
+{
+    return QString(QChar(0x2014)); // em dash
+}
+
+QSize frameExtent(const QRect &frameGeometry, const QSize &size, int titleBarHeight)
+{
+    const QSize extent = frameGeometry.size() - size;
+    return extent.height() > 0 ? extent : QSize(0, titleBarHeight);
+}
+
+QRect fittedInto(QRect frame, const QRect &available)
+{
+    frame.setSize(frame.size().boundedTo(available.size()));
+    frame.moveLeft(qBound(available.left(), frame.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(qBound(available.top(), frame.top(), available.bottom() + 1 - frame.height()));
+    return frame;
 }
 
 QString cellText(const QAbstractItemModel *model, int row, int column)

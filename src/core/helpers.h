@@ -1,6 +1,7 @@
 #pragma once
 // Small text and byte helpers shared by every floor.
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,21 @@ QString hexText(qint64 value, int width);
 // A date and time in the given format with ASCII digits, whatever the user's locale: for text
 // that goes to a file, the wire or a parser.
 QString cTimeText(const QDateTime &time, const QString &format);
+
+// A number as a file's field, in the C locale's format 'f', 'g' or 'e'; an empty field for NaN,
+// the value of a statistic of no samples.
+QString numberField(double value, char format, int precision);
+
+// What a window shows in place of a number nothing was measured for: a dash.
+QString noValueText();
+
+// What a window's frame adds to its size: the frame geometry less the size, or, before the window
+// manager has told (before the first show), a title bar of the given height.
+QSize frameExtent(const QRect &frameGeometry, const QSize &size, int titleBarHeight);
+
+// A window's frame cut down to the free area of its screen and moved inside it, so no edge
+// of the window, title bar included, lies off the screen.
+QRect fittedInto(QRect frame, const QRect &available);
 
 // The display text of a model cell; empty when the cell does not exist.
 QString cellText(const QAbstractItemModel *model, int row, int column);

@@ -1,5 +1,6 @@
 #include "demo/demowindow.h"
 
+#include "core/helpers.h"
 #include "demo/dotwidget.h"
 #include "demo/renderwidget.h"
 
@@ -232,15 +233,22 @@ QPushButton *DemoWindow::createModeButton(const QString &text, void (DemoWindow:
     return button;
 }
 
+// NaN is no measurement (a chart without samples, as with the clock output off): a dash, and
+// the pictures stay as they are.
 void DemoWindow::setAvgRpData(double data)
 {
-    m_proximityValue->setText(QString::number(data, 'f', 0));
+    m_proximityValue->setText(std::isnan(data) ? noValueText() : QString::number(data, 'f', 0));
     if (lateralShown() && data > lateralProximityLimit)
         m_lateralView->dotWidget()->hide();
 }
 
 void DemoWindow::setAvgLData(double data)
 {
+    if (std::isnan(data)) {
+        m_inductanceValue->setText(noValueText());
+        m_lateralView->dotWidget()->hide();
+        return;
+    }
     m_inductanceValue->setText(tr("%1 uH").arg(QString::number(data, 'f', 3)));
     if (lateralShown())
         updateLateral(data);

@@ -1,5 +1,7 @@
 #include "production/emitab.h"
 
+#include "core/helpers.h"
+
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -82,5 +84,5 @@ void EmiTab::setStep(double newStep)
 
 QStringList EmiTab::row() const
 {
-    return {QString::number(m_start, 'f', 3), QString::number(m_avgRp, 'f', 0), QString::number(m_avgL, 'f', 3)};
+    return {QString::number(m_start, 'f', 3), numberField(m_avgRp, 'f', 0), numberField(m_avgL, 'f', 3)};
 }

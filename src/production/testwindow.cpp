@@ -1,5 +1,6 @@
 #include "production/testwindow.h"
 
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "firmware/firmwaretab.h"
 #include "production/emitab.h"
@@ -192,18 +193,13 @@ void TestWindow::placeOnScreen()
 {
     const QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
     const QRect free = screen->availableGeometry();
-    // Before the first show the window manager has not told us its frame yet.
-    QSize frame = frameGeometry().size() - size();
-    if (frame.height() <= 0)
-        frame = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize frame = frameExtent(frameGeometry(), size(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
     // The scroll area offers less than the whole contents; the window asks for all of them.
     const QSize wanted = sizeHint() - m_scrollArea->sizeHint() + m_content->sizeHint();
     resize(wanted.boundedTo(free.size() - frame));
     QRect outer(QPoint(), size() + frame);
     outer.moveCenter(testAttribute(Qt::WA_Moved) ? frameGeometry().center() : free.center());
-    outer.moveLeft(qBound(free.left(), outer.left(), free.right() + 1 - outer.width()));
-    outer.moveTop(qBound(free.top(), outer.top(), free.bottom() + 1 - outer.height()));
-    move(outer.topLeft());
+    move(fittedInto(outer, free).topLeft());
 }
 
 void TestWindow::hideEvent(QHideEvent *event)

@@ -27,7 +27,7 @@ QDoubleSpinBox *valueColumnBox(double value, QWidget *parent)
 
 QString fixed3(double value)
 {
-    return QString::number(value, 'f', 3);
+    return numberField(value, 'f', 3);
 }
 } // namespace
 
@@ -162,7 +162,7 @@ QStringList TimerTab::row() const
             cTimeText(QDateTime::currentDateTime(), TimeFormat),
             fixed3(m_minRp),
             fixed3(m_maxRp),
-            QString::number(m_avgRp, 'f', 0),
+            numberField(m_avgRp, 'f', 0),
             fixed3(m_minL),
             fixed3(m_maxL),
             fixed3(m_avgL)};

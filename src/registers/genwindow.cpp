@@ -1,5 +1,6 @@
 #include "registers/genwindow.h"
 #include "core/helpers.h"
+#include "registers/choicecombobox.h"
 #include "registers/genitem.h"
 #include "model/configfield.h"
 #include "model/registermodel.h"
@@ -155,7 +156,7 @@ void GenWindow::buildLabel(int row, const ConfigField &field)
 
 void GenWindow::buildComboBox(int row, const ConfigField &field)
 {
-    auto *combo = new QComboBox(m_panel);
+    auto *combo = new ChoiceComboBox(m_panel);
     const QList<int> codes = field.choices();
     for (int code : codes)
         combo->addItem(field.text(code), code);
@@ -238,10 +239,9 @@ void GenWindow::refresh(GenItem *item)
     QWidget *control = item->parentWidget();
     if (auto *label = qobject_cast<QLabel *>(control)) {
         showCode(label, code, field.widget());
-    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        const int index = combo->findText(field.text(code));
-        if (index >= 0)
-            combo->setCurrentIndex(index);
+    } else if (auto *combo = qobject_cast<ChoiceComboBox *>(control)) {
+        // A code outside the choices shows as such, not as the entry shown before.
+        combo->showCode(code, field.text(code));
     } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(control)) {
         spin->setValue(field.text(code).toDouble());
     }

@@ -5,17 +5,26 @@
 
 HexSpinBox::HexSpinBox(QWidget *parent)
     : QSpinBox(parent)
-    // Lower-case "x" only: "0X1F" is not a value of this box.
-    , m_validator(new QRegExpValidator(QRegExp(QStringLiteral("(0x)[0-9A-Fa-f]{2,6}")), this))
+    // Lower-case "x" only: "0X1F" is not a value of this box. One digit is a whole value, as the
+    // box shows 10 as 0xA itself.
+    , m_validator(new QRegExpValidator(QRegExp(QStringLiteral("(0x)[0-9A-Fa-f]{1,6}")), this))
 {
     setRange(0, 255);
     setPrefix(QStringLiteral("0x"));
     setMinimumWidth(sizeHint().width() + 18);
 }
 
+// A value above the range is refused as it is typed: taken, it would be written as some other
+// value than the one shown. One below it may still grow into the range.
 QValidator::State HexSpinBox::validate(QString &text, int &pos) const
 {
-    return m_validator->validate(text, pos);
+    const QValidator::State form = m_validator->validate(text, pos);
+    if (form != QValidator::Acceptable)
+        return form;
+    const int value = valueFromText(text);
+    if (value > maximum())
+        return QValidator::Invalid;
+    return value < minimum() ? QValidator::Intermediate : form;
 }
 
 QString HexSpinBox::textFromValue(int value) const

@@ -1,5 +1,6 @@
 #include "stream/chartcolumn.h"
 
+#include "core/helpers.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 
@@ -11,6 +12,8 @@
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 // A label of fixed size takes new text without a relayout of the window: the statistics change
@@ -63,7 +66,7 @@ void ChartColumn::addStatisticPages()
         page->setMinimumWidth(Width);
         auto *grid = new QGridLayout(page);
         grid->setRowMinimumHeight(0, 40);
-        auto *value = new QLabel(QString::number(0.0, 'f', 3), page);
+        auto *value = new QLabel(noValueText(), page);
         value->setFont(QFont(font().family(), 12, QFont::Bold));
         fixSize(value);
         if (*colours[s])
@@ -85,8 +88,8 @@ QWidget *ChartColumn::createNoiseRows()
     auto *grid = new QGridLayout(rows);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(0);
-    m_deviation = new QLabel(QString::number(0.0, 'f', 3), rows);
-    m_peakToPeak = new QLabel(QString::number(0.0, 'f', 3), rows);
+    m_deviation = new QLabel(noValueText(), rows);
+    m_peakToPeak = new QLabel(noValueText(), rows);
     const QString names[] = {tr("Std Dev: "), tr("Pk-Pk: ")};
     QLabel *values[] = {m_deviation, m_peakToPeak};
     for (int row = 0; row < 2; ++row) {
@@ -145,19 +148,24 @@ void ChartColumn::showNextStatistic()
 
 void ChartColumn::showStatistics()
 {
-    const RealTimePlot *chart = shownChart();
-    const CircularBuffer *buffer = chart->buffer();
-    m_values[Min]->setText(chart->formatYAxisData(buffer->runningMin()));
-    m_values[Max]->setText(chart->formatYAxisData(buffer->runningMax()));
-    m_values[Point]->setText(chart->formatYAxisData(buffer->point()));
-    m_values[Average]->setText(chart->formatYAxisData(buffer->average()));
-    m_deviation->setText(chart->formatYAxisData(buffer->standardDeviation()));
-    m_peakToPeak->setText(chart->formatYAxisData(buffer->peakToPeak()));
+    const CircularBuffer *buffer = shownChart()->buffer();
+    m_values[Min]->setText(statisticText(buffer->minimum()));
+    m_values[Max]->setText(statisticText(buffer->maximum()));
+    m_values[Point]->setText(statisticText(buffer->point()));
+    m_values[Average]->setText(averageText());
+    m_deviation->setText(statisticText(buffer->standardDeviation()));
+    m_peakToPeak->setText(statisticText(buffer->peakToPeak()));
+}
+
+// A statistic of no samples (NaN) is no number: a dash, not the 0 it would print as.
+QString ChartColumn::statisticText(double value) const
+{
+    return std::isnan(value) ? noValueText() : shownChart()->formatYAxisData(value);
 }
 
 QString ChartColumn::averageText() const
 {
-    return m_values[Average]->text();
+    return statisticText(shownChart()->buffer()->average());
 }
 
 QString ChartColumn::deviationText() const

@@ -22,6 +22,7 @@ public:
     void showNextStatistic();
     // Refreshes the statistics of the shown chart.
     void showStatistics();
+    // The shown chart's average as the line shows it, from its samples.
     QString averageText() const;
     QString deviationText() const;
     QString peakToPeakText() const;
@@ -37,6 +38,7 @@ protected:
 private:
     enum Statistic { Average, Point, Min, Max, StatisticCount };
 
+    QString statisticText(double value) const;
     void addStatisticPages();
     QWidget *createNoiseRows();
     void matchValueBackgrounds();

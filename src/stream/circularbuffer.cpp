@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <limits>
 
 CircularBuffer::CircularBuffer() = default;
 
@@ -25,12 +26,6 @@ void CircularBuffer::setCapacity(int capacity)
     m_counter = 0;
 }
 
-void CircularBuffer::setRange(double low, double high)
-{
-    m_rangeLow = low;
-    m_rangeHigh = high;
-}
-
 void CircularBuffer::append(double interval, const QVector<double> &batch)
 {
     if (m_locked)
@@ -49,8 +44,6 @@ void CircularBuffer::append(double interval, const QVector<double> &batch)
 
 void CircularBuffer::clear()
 {
-    m_runningMin = m_rangeHigh;
-    m_runningMax = m_rangeLow;
     m_size = 0;
     m_head = 0;
     m_statistics.clear();
@@ -58,7 +51,19 @@ void CircularBuffer::clear()
 
 double CircularBuffer::point() const
 {
-    return m_size == 0 ? 0 : value(0);
+    return m_size == 0 ? std::numeric_limits<double>::quiet_NaN() : value(0);
+}
+
+double CircularBuffer::minimum() const
+{
+    const QwtInterval range = valueRange();
+    return range.isValid() ? range.minValue() : std::numeric_limits<double>::quiet_NaN();
+}
+
+double CircularBuffer::maximum() const
+{
+    const QwtInterval range = valueRange();
+    return range.isValid() ? range.maxValue() : std::numeric_limits<double>::quiet_NaN();
 }
 
 QVector<double> CircularBuffer::values()
@@ -73,10 +78,6 @@ QVector<double> CircularBuffer::values()
 void CircularBuffer::advanceCounter(int count)
 {
     m_counter = int((uint(m_counter) + uint(count)) % uint(m_capacity));
-    if (m_counter == 0) {
-        m_runningMax = m_rangeLow;
-        m_runningMin = m_rangeHigh;
-    }
 }
 
 void CircularBuffer::keepNewest(int count)
@@ -100,11 +101,8 @@ void CircularBuffer::relayout(int length)
 
 void CircularBuffer::write(const double *values, int count)
 {
-    for (int k = 0; k < count; ++k) {
-        m_runningMin = qMin(m_runningMin, values[k]);
-        m_runningMax = qMax(m_runningMax, values[k]);
+    for (int k = 0; k < count; ++k)
         m_statistics.push(values[k]);
-    }
     const int length = m_ring.size();
     const int tail = qMin(count, length - m_head);
     double *ring = m_ring.data();

@@ -24,8 +24,6 @@ public:
     void setCapacity(int capacity);
     int capacity() const { return m_capacity; }
     int counter() const { return m_counter; }
-    // The chart's y range, the seeds of the running extremes.
-    void setRange(double low, double high);
 
     void append(double interval, const QVector<double> &batch);
     void clear();
@@ -43,18 +41,18 @@ public:
     }
     double xOf(int i) const { return (m_capacity - i) * m_step; }
 
-    // Kept as the values come and go: no scan, whatever the depth.
+    // Statistics of the buffered values, which are what the curve draws, kept as the values come
+    // and go: no scan, whatever the depth. Each is NaN while the buffer is empty: no sample, no
+    // number.
     double average() const { return m_statistics.average(); }
     // The noise of the buffered values, kept the same way as the average.
     double standardDeviation() const { return m_statistics.standardDeviation(); }
     double peakToPeak() const { return m_statistics.peakToPeak(); }
-    // The newest value; 0 while the buffer is empty.
     double point() const;
-    // Lowest to highest of the buffered values, which are what the curve draws; an
-    // invalid interval while empty. Unlike the running extremes it never restarts.
+    double minimum() const;
+    double maximum() const;
+    // Lowest to highest of the buffered values; an invalid interval while empty.
     QwtInterval valueRange() const { return m_statistics.range(); }
-    double runningMin() const { return m_runningMin; }
-    double runningMax() const { return m_runningMax; }
     double step() const { return m_step; }
     double lastInterval() const { return m_lastInterval; }
     // A copy, newest first. Appends that arrive while locked are dropped.
@@ -75,10 +73,6 @@ private:
     qint64 m_appended = 0;
     int m_capacity = 10240;
     int m_counter = 0;
-    double m_rangeLow = 0;
-    double m_rangeHigh = 255;
-    double m_runningMin = 255;
-    double m_runningMax = 0;
     double m_step = 0;
     double m_lastInterval = 0;
     bool m_locked = false;

@@ -1,6 +1,7 @@
 #include "stream/depthrow.h"
 
 #include <QGridLayout>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <qwt_slider.h>
 
@@ -30,6 +31,10 @@ DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize
     setScale(20000);
     m_slider->setWrapping(false);
     m_slider->setStatusTip(tr("Default Samples: %1").arg(5000 * m_blockSize));
+    connect(m_slider, &QwtSlider::valueChanged, this, [this](double samples) {
+        if (!m_rescaling)
+            m_wanted = samples;
+    });
     connect(m_slider, &QwtSlider::valueChanged, this, &DepthRow::setSampleText);
     connect(m_slider, &QwtSlider::valueChanged, this, &DepthRow::depthChanged);
     grid->addWidget(label, 0, 0);
@@ -40,6 +45,7 @@ DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize
 void DepthRow::setDepth(double samples)
 {
     m_slider->setValue(samples);
+    m_wanted = samples;
 }
 
 void DepthRow::adjustScale(double ms)
@@ -50,10 +56,13 @@ void DepthRow::adjustScale(double ms)
 // Steps of 50 samples from 550 on: dragging and the keys land on round depths.
 void DepthRow::setScale(int maximum)
 {
+    const QScopedValueRollback<bool> rescaling(m_rescaling, true);
     m_slider->setScale(MinimumDepth * m_blockSize, maximum * m_blockSize);
     m_slider->setTotalSteps((maximum - MinimumDepth) / DepthStep);
     m_slider->setSingleSteps(1);
     m_slider->setPageSteps(PageSteps);
+    if (m_wanted > 0 && m_slider->value() != m_wanted)
+        m_slider->setValue(m_wanted);
 }
 
 void DepthRow::setSampleText(double samples)

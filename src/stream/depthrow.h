@@ -14,6 +14,9 @@ public:
     DepthRow(int blockSize, QWidget *parent);
 
     void setDepth(double samples);
+    // The depth last asked for, by the user or in code. A period whose scale ends below it shows
+    // less; a slower one brings it back.
+    double wantedDepth() const { return m_wanted; }
 
 public slots:
     // Slow periods allow deeper charts.
@@ -27,6 +30,8 @@ private:
     void setScale(int maximum);
 
     int m_blockSize;
+    double m_wanted = 0;
+    bool m_rescaling = false;
     QLabel *m_sampleCount = nullptr;
     QwtSlider *m_slider = nullptr;
 };

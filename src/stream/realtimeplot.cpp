@@ -337,9 +337,8 @@ void RealTimePlot::setPlotData(double interval, const QVector<double> &vector)
     m_buffer->append(interval, vector);
 }
 
-// Over every buffered sample: the running extremes restart when the counter wraps and
-// would let the older part of the trace run off the chart. Once a redraw, not once a batch:
-// the scan covers the whole buffer.
+// Over every buffered sample, so no part of the trace runs off the chart. Once a redraw,
+// not once a batch.
 void RealTimePlot::fitYToData()
 {
     const QwtInterval range = shownBuffer()->valueRange();
@@ -372,7 +371,6 @@ void RealTimePlot::setAxisLabels(const QString &x_label, const QString &y_label)
 
 void RealTimePlot::setYAxisRange(double min, double max)
 {
-    m_buffer->setRange(min, max);
     setScale(yLeft, min, max);
     replot();
     m_zoomer->setZoomBase();

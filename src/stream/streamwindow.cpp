@@ -63,7 +63,8 @@ QWidget *StreamWindow::createStreamingGroup()
     connect(m_rate, &RateRow::timerInterval, this, &StreamWindow::timerInterval);
     inner->addWidget(m_rate);
     m_depth = new DepthRow(m_blockSize, this);
-    connect(m_depth, &DepthRow::depthChanged, this, [this](double samples) { m_depthSamples = samples; });
+    // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
+    m_depth->adjustScale(m_rate->periodMs());
     inner->addWidget(m_depth);
     createCharts();
     inner->addWidget(createChartArea(streaming));
@@ -206,15 +207,15 @@ void StreamWindow::sampled()
     const CircularBuffer *proximity = m_columns[0]->shownChart()->buffer();
     emit avgRpData(m_columns[0]->averageText());
     emit avgRpData(proximity->average());
-    emit minRpData(proximity->runningMin());
-    emit maxRpData(proximity->runningMax());
+    emit minRpData(proximity->minimum());
+    emit maxRpData(proximity->maximum());
 
     m_columns[1]->showStatistics();
     const CircularBuffer *second = m_columns[1]->shownChart()->buffer();
     emit avgLData(m_columns[1]->averageText());
     emit avgLData(second->average());
-    emit minLData(second->runningMin());
-    emit maxLData(second->runningMax());
+    emit minLData(second->minimum());
+    emit maxLData(second->maximum());
 }
 
 double StreamWindow::getAvgRpData() const
@@ -229,22 +230,22 @@ double StreamWindow::getAvgLData() const
 
 double StreamWindow::getMinRpData() const
 {
-    return m_proximityPlot->buffer()->runningMin();
+    return m_proximityPlot->buffer()->minimum();
 }
 
 double StreamWindow::getMinLData() const
 {
-    return m_inductancePlot->buffer()->runningMin();
+    return m_inductancePlot->buffer()->minimum();
 }
 
 double StreamWindow::getMaxRpData() const
 {
-    return m_proximityPlot->buffer()->runningMax();
+    return m_proximityPlot->buffer()->maximum();
 }
 
 double StreamWindow::getMaxLData() const
 {
-    return m_inductancePlot->buffer()->runningMax();
+    return m_inductancePlot->buffer()->maximum();
 }
 
 void StreamWindow::toggleStackedPlot()
@@ -325,6 +326,11 @@ void StreamWindow::setSampleDepth(int blockSize)
 void StreamWindow::setDepth(double samples)
 {
     m_depth->setDepth(samples);
+}
+
+double StreamWindow::depth() const
+{
+    return m_depth->wantedDepth();
 }
 
 void StreamWindow::setSampleText(double num)

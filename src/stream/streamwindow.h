@@ -93,6 +93,7 @@ public slots:
     void toggleStreaming();
     void showTestWindow(bool visible);
     void showDemoWindow(bool visible);
+    // Over the samples the chart holds; NaN while it holds none, as are the statistics signals.
     double getAvgRpData() const;
     double getAvgLData() const;
     double getMinRpData() const;
@@ -100,9 +101,10 @@ public slots:
     double getMaxRpData() const;
     double getMaxLData() const;
     void setSampleDepth(int blockSize);
-    // The charts' depth in samples.
+    // The charts' depth in samples. depth() is the one asked for, of which a fast period's
+    // narrower scale may show less.
     void setDepth(double samples);
-    double depth() const { return m_depthSamples; }
+    double depth() const;
     void intervalSpinBoxChange(double ms);
     void frequencySpinBoxChange(double hz);
     void setPlotVisible(int index, bool enabled);
@@ -140,7 +142,6 @@ private:
     WatchedRegisters *m_watched = nullptr;
     SampleConverter m_converter;
     int m_blockSize = 1;
-    double m_depthSamples = 0;
     bool m_dots = false;
 
     QPushButton *createFreezeButton();

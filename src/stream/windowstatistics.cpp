@@ -70,7 +70,7 @@ double WindowStatistics::average() const
 {
     const qint64 count = m_next - m_first;
     if (count == 0)
-        return 0;
+        return std::numeric_limits<double>::quiet_NaN();
     if (m_nans > 0 || (m_positiveInfinities > 0 && m_negativeInfinities > 0))
         return std::numeric_limits<double>::quiet_NaN();
     if (m_positiveInfinities > 0)
@@ -83,7 +83,7 @@ double WindowStatistics::average() const
 double WindowStatistics::standardDeviation() const
 {
     const qint64 count = m_next - m_first;
-    if (m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
+    if (count == 0 || m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
         return std::numeric_limits<double>::quiet_NaN();
     if (count < 2)
         return 0;
@@ -115,7 +115,7 @@ bool WindowStatistics::offsetIsFar() const
 double WindowStatistics::peakToPeak() const
 {
     const QwtInterval values = range();
-    return values.isValid() ? values.width() : 0;
+    return values.isValid() ? values.width() : std::numeric_limits<double>::quiet_NaN();
 }
 
 QwtInterval WindowStatistics::range() const

@@ -24,12 +24,12 @@ public:
     void addFresh(double value);
 
     // The sum of the values over their count, as adding them up would give it (infinities and
-    // NaN included); 0 while empty.
+    // NaN included); NaN while empty, as no value has an average.
     double average() const;
-    // Of the values around their average, with n - 1 in the divisor; 0 for fewer than two values,
-    // NaN when a value is not finite.
+    // Of the values around their average, with n - 1 in the divisor; 0 for a single value, NaN
+    // while empty or when a value is not finite.
     double standardDeviation() const;
-    // Highest minus lowest of the values other than NaN; 0 when there are none.
+    // Highest minus lowest of the values other than NaN; NaN when there are none.
     double peakToPeak() const;
     // Lowest to highest of the values other than NaN; invalid when there are none.
     QwtInterval range() const;
