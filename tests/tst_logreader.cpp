@@ -212,6 +212,14 @@ void TestLogReader::runAfterACutRowIsRead()
     QCOMPARE(result.proximity.at(100), second.proximity.first());
     QCOMPARE(result.count.last(), second.counts.last());
 
+    // Earlier versions glued the later run's first row onto the cut one.
+    const QByteArray row(kRow);
+    const LogReader::Result glued = LogReader::parse(
+        QByteArray(row + "16:12:26:06:28:3" + row + row).constData(), 3 * row.size() + 16);
+    QCOMPARE(glued.verdict, LogReader::Verdict::Whole);
+    QCOMPARE(glued.rows(), 3);
+    QCOMPARE(glued.firstCutRow, qint64(2));
+
     // A line that is no start of a row still ends the reading.
     QVERIFY(appendBytes(fileName, QByteArray("16:12:26:06:28:35:000.250,12,,0.0;\n")));
     QVERIFY(LogFile::write(fileName, {second}, 1));

@@ -12,7 +12,7 @@
 namespace {
 
 const qint64 kProgressBytes = qint64(4) << 20;
-const qint64 kBlockBytes = qint64(1) << 20;
+const qint64 kBlockBytes = qint64(1) << 18;
 const int kLongestCutRow = 160;
 // "dd:MM:yy:hh:mm:ss:zzz.fff"; the first 18 characters name the second.
 const int kStampLength = 25;
@@ -38,7 +38,7 @@ enum class RowError { None, Fields, Stamp, Number, Repeat };
 
 struct Row
 {
-    double time;
+    qint64 instantUs;
     double proximity;
     double inductance;
     double count;
@@ -117,7 +117,8 @@ bool number(const Field &field, double &out)
 class StampClock
 {
 public:
-    bool time(const Field &field, double &out)
+    // The stamp's instant in microseconds on its own scale; only a well-formed stamp has one.
+    bool read(const Field &field, qint64 &instantUs)
     {
         int millis = 0;
         int micros = 0;
@@ -128,14 +129,20 @@ public:
             if (!lookUp(field.begin))
                 return false;
         }
-        qint64 sinceFirst = (m_secondMs - m_firstMs + millis) * 1000 + micros + m_shiftUs;
+        instantUs = (m_secondMs + millis) * 1000 + micros;
+        return true;
+    }
+
+    // The row's time in milliseconds since the first row taken.
+    double take(qint64 instantUs)
+    {
+        qint64 sinceFirst = instantUs + m_shiftUs;
         if (!m_hasOrigin)
             m_originUs = sinceFirst;
         sinceFirst -= m_originUs;
         followLocalTime(sinceFirst);
         m_hasOrigin = true;
-        out = double(sinceFirst) / 1000;
-        return true;
+        return double(sinceFirst) / 1000;
     }
 
 private:
@@ -166,8 +173,6 @@ private:
         if (!date.isValid() || !clock.isValid())
             return false;
         m_secondMs = date.toJulianDay() * kDayMs + clock.msecsSinceStartOfDay();
-        if (!m_valid)
-            m_firstMs = m_secondMs;
         m_valid = true;
         std::memcpy(m_second, stamp, kSecondLength);
         return true;
@@ -177,8 +182,7 @@ private:
     static constexpr qint64 kHourUs = qint64(3600) * 1000000;
     char m_second[kSecondLength] = {};
     qint64 m_secondMs = 0;
-    qint64 m_firstMs = 0;    // the first row's second
-    qint64 m_originUs = 0;   // the first row, in microseconds from its second
+    qint64 m_originUs = 0;   // the first row taken
     qint64 m_shiftUs = 0;    // the local-time steps taken out so far
     qint64 m_lastUs = 0;     // the row before, since the first
     qint64 m_lastStepUs = 0; // from the row before the one before
@@ -209,7 +213,7 @@ RowError parseRow(const char *begin, const char *end, StampClock &clock, Row &ro
     if (count != kWideFields && count != kNarrowFields)
         return RowError::Fields;
     row.wide = count == kWideFields;
-    if (!clock.time(fields[0], row.time))
+    if (!clock.read(fields[0], row.instantUs))
         return RowError::Stamp;
     if (!(fields[row.wide ? 5 : 3] == fields[1]))
         return RowError::Repeat;
@@ -220,14 +224,14 @@ RowError parseRow(const char *begin, const char *end, StampClock &clock, Row &ro
     return RowError::None;
 }
 
-void append(LogReader::Result &result, const Row &row)
+void append(LogReader::Result &result, const Row &row, double time)
 {
     const double none = std::numeric_limits<double>::quiet_NaN();
     if (row.wide && result.inductance.size() < result.rows()) {
         result.inductance.fill(none, result.rows());
         result.count.fill(none, result.rows());
     }
-    result.time.append(row.time);
+    result.time.append(time);
     result.proximity.append(row.proximity);
     if (row.wide) {
         result.inductance.append(row.inductance);
@@ -300,7 +304,9 @@ class Parser
 {
 public:
     Parser(const LogReader::Options &options, const LogReader::Progress &progress, qint64 total)
-        : m_options(options), m_progress(progress), m_total(total)
+        : m_progress(progress)
+        , m_total(total)
+        , m_mostRows(qMin(options.mostRows, LogReader::mostRowsOfAColumn()))
     {
         m_result.keptEvery = qMax(1, options.keepEvery);
     }
@@ -358,8 +364,7 @@ public:
 private:
     void reserve(const char *begin, const char *end)
     {
-        const qint64 rows = qMin<qint64>(estimate(begin, end - begin, m_total) / m_result.keptEvery,
-                                         qMin(m_options.mostRows, LogReader::mostRowsOfAColumn()));
+        const qint64 rows = qMin(estimate(begin, end - begin, m_total) / m_result.keptEvery, m_mostRows);
         m_result.time.reserve(int(rows));
         m_result.proximity.reserve(int(rows));
     }
@@ -368,22 +373,48 @@ private:
     {
         Row row;
         const RowError error = parseRow(begin, end, m_clock, row);
-        if (error != RowError::None) {
-            if (isCutRow(begin, end)) {
-                if (m_result.cutRows++ == 0)
-                    m_result.firstCutRow = m_line;
-                return;
-            }
+        if (error == RowError::None) {
+            keep(row);
+        } else if (isCutRow(begin, end)) {
+            noteCutRow();
+        } else if (!takeGlued(begin, end)) {
             stop(reasonOf(error));
+        }
+    }
+
+    // Earlier versions appended a new run straight after a row a crash had cut short.
+    bool takeGlued(const char *begin, const char *end)
+    {
+        for (const char *q = begin + 1; end - q >= kStampLength && q - begin <= kLongestCutRow; ++q) {
+            Row row;
+            if (q[2] == ':' && isCutRow(begin, q) && parseRow(q, end, m_clock, row) == RowError::None) {
+                noteCutRow();
+                keep(row);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void noteCutRow()
+    {
+        if (m_result.cutRows++ == 0)
+            m_result.firstCutRow = m_line;
+    }
+
+    void keep(const Row &row)
+    {
+        // A countdown, not a division per row.
+        if (--m_untilKept > 0) {
+            m_clock.take(row.instantUs);
             return;
         }
-        if (m_rowsSeen++ % m_result.keptEvery != 0)
-            return;
-        if (m_result.rows() >= qMin(m_options.mostRows, LogReader::mostRowsOfAColumn())) {
+        m_untilKept = m_result.keptEvery;
+        if (m_result.rows() >= m_mostRows) {
             conclude(LogReader::Verdict::TooLarge, m_line, QString());
             return;
         }
-        append(m_result, row);
+        append(m_result, row, m_clock.take(row.instantUs));
     }
 
     // Rows appended after a damaged one are not taken for a log's: the file is read up to it.
@@ -405,13 +436,13 @@ private:
         m_done = true;
     }
 
-    LogReader::Options m_options;
     const LogReader::Progress &m_progress;
     qint64 m_total;
     LogReader::Result m_result;
     StampClock m_clock;
     qint64 m_line = 0;
-    qint64 m_rowsSeen = 0;
+    qint64 m_mostRows;
+    int m_untilKept = 1;
     qint64 m_read = 0;
     qint64 m_nextReport = kProgressBytes;
     bool m_done = false;
