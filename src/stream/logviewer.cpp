@@ -115,11 +115,11 @@ LogViewer *LogViewer::open(const QString &fileName, QWidget *parent)
 // chooses between every n-th row of it and not opening it.
 bool LogViewer::chooseRows(const QString &fileName, QWidget *parent, LogReader::Options *options)
 {
-    options->mostRows = qMin(memoryBudget() / kBytesPerRow, LogReader::mostRowsOfAColumn());
+    options->mostRows = qBound<qint64>(1, memoryBudget() / kBytesPerRow, LogReader::mostRowsOfAColumn());
     const qint64 rows = LogReader::estimatedRows(fileName);
     if (rows <= options->mostRows)
         return true;
-    const qint64 every = (rows + options->mostRows - 1) / qMax<qint64>(1, options->mostRows);
+    const qint64 every = (rows + options->mostRows - 1) / options->mostRows;
     if (every > std::numeric_limits<int>::max()
         || !UserPrompt::question(parent,
                                  tr("%1 holds about %2 rows, more than the %3 there is memory for.")
