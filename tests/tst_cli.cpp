@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/stat.h>
+
 namespace {
 constexpr int CommandMs = 120000;
 
@@ -38,7 +41,10 @@ private slots:
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
     void unplugMidStreamKeepsEverySample();
+    void stoppedStreamEndsCleanly_data();
     void stoppedStreamEndsCleanly();
+    void streamsToDevicesAndPipes_data();
+    void streamsToDevicesAndPipes();
     void listsBoardsAndLoaders();
     void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
@@ -326,22 +332,73 @@ void TestCli::unplugMidStreamKeepsEverySample()
     delete stream;
 }
 
-// Ctrl-C or a kill: the board stops streaming, and the log and the summary are complete.
+// Ctrl-C or a kill: the board stops streaming, the log and the summary are complete, and the
+// exit status and the error output say the run was cut short.
+void TestCli::stoppedStreamEndsCleanly_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl-C") << int(SIGINT);
+    QTest::newRow("kill") << int(SIGTERM);
+}
+
 void TestCli::stoppedStreamEndsCleanly()
 {
+    QFETCH(int, signal);
     const QString log = m_dir->filePath(QStringLiteral("log.csv"));
     QProcess *stream = startCli({"stream", "--simulate", "--seconds", "600", "--interval", "0.1", "--out", log, "--json"});
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 100000, 30000);
-    stream->terminate();
+    QCOMPARE(::kill(pid_t(stream->processId()), signal), 0);
     QVERIFY(stream->waitForFinished(30000));
     QCOMPARE(stream->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(stream->exitCode(), 0);
+    QCOMPARE(stream->exitCode(), 128 + signal);
     const QJsonObject summary = QJsonDocument::fromJson(stream->readAllStandardOutput()).object();
     QVERIFY(summary.value("seconds").toDouble() < 600);
+    const int received = summary.value("received").toInt();
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    QCOMPARE(file.readAll().count('\n'), summary.value("received").toInt());
+    QCOMPARE(file.readAll().count('\n'), received);
+    const QByteArray said = stream->readAllStandardError();
+    QVERIFY2(said.contains(QByteArray("Interrupted: ") + QByteArray::number(received) + " samples written to "
+                           + log.toLocal8Bit()),
+             said.constData());
     delete stream;
+}
+
+// Rows go in order to whatever --out names, also where nothing can be sized or sought.
+void TestCli::streamsToDevicesAndPipes_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::newRow("null device") << "/dev/null";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("standard output") << "-";
+}
+
+void TestCli::streamsToDevicesAndPipes()
+{
+    QFETCH(QString, out);
+    QProcess reader;
+    if (out == QLatin1String("fifo")) {
+        out = m_dir->filePath(out);
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+        reader.start(QStringLiteral("cat"), {out});
+        QVERIFY(reader.waitForStarted());
+    }
+    const Run run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "1", "--out", out, "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("-"))));
+    if (out == QLatin1String("-")) {
+        // The rows take the standard output, the summary the error output.
+        const int received = QJsonDocument::fromJson(run.err).object().value("received").toInt();
+        QVERIFY(received > 0);
+        QCOMPARE(run.out.count('\n'), received);
+        QVERIFY(run.out.endsWith(",\n"));
+    } else if (reader.state() != QProcess::NotRunning) {
+        QVERIFY(reader.waitForFinished(10000));
+        const QByteArray rows = reader.readAllStandardOutput();
+        QCOMPARE(rows.count('\n'), run.json().value("received").toInt());
+    } else {
+        QVERIFY(run.json().value("received").toInt() > 0);
+    }
 }
 
 void TestCli::listsBoardsAndLoaders()

@@ -1,12 +1,14 @@
 // Data logs read back: what the logger wrote comes back with its values and stamps, and files
 // that are cut off or are no log at all get the verdict that says so.
 #include "logfile.h"
+#include "samples/datalogger.h"
 #include "samples/logreader.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <ctime>
 
 Q_DECLARE_METATYPE(LogReader::Verdict)
 
@@ -62,6 +64,12 @@ private slots:
     void otherFiles();
     void cutOffLogKeepsItsWholeRows();
     void progressCanCancel();
+    void runAfterACutRowIsRead();
+    void fileThatShrinksWhileReadIsReadAsFarAsItGoes();
+    void rowsKeptFitTheMemoryGiven_data();
+    void rowsKeptFitTheMemoryGiven();
+    void elapsedTimeHoldsAcrossDaylightSavingChanges_data();
+    void elapsedTimeHoldsAcrossDaylightSavingChanges();
 };
 
 void TestLogReader::loggedRowsReadBack_data()
@@ -182,6 +190,162 @@ void TestLogReader::progressCanCancel()
 
     const LogReader::Result cancelled = LogReader::parse(bytes.constData(), bytes.size(), [](qint64, qint64) { return false; });
     QCOMPARE(cancelled.verdict, LogReader::Verdict::Cancelled);
+}
+
+// A run that a crash cut off mid-row, then a later run appended: the logger starts the later
+// run on a line of its own, and the reader skips the cut row, names it and reads both runs.
+void TestLogReader::runAfterACutRowIsRead()
+{
+    QTemporaryDir dir;
+    const Columns first = samples(100, true);
+    const QString fileName = writeLog(dir, {first}, 1);
+    QVERIFY(appendBytes(fileName, QByteArray("16:12:26:06:28:35:000.250,12,,0.0")));
+    const Columns second = samples(50, true);
+    QVERIFY(LogFile::write(fileName, {second}, 1));
+
+    const LogReader::Result result = LogReader::read(fileName);
+    QCOMPARE(result.verdict, LogReader::Verdict::Whole);
+    QCOMPARE(result.rows(), 150);
+    QCOMPARE(result.cutRows, qint64(1));
+    QCOMPARE(result.firstCutRow, qint64(101));
+    QCOMPARE(result.proximity.at(99), first.proximity.last());
+    QCOMPARE(result.proximity.at(100), second.proximity.first());
+    QCOMPARE(result.count.last(), second.counts.last());
+
+    // Earlier versions glued the later run's first row onto the cut one.
+    const QByteArray row(kRow);
+    const LogReader::Result glued = LogReader::parse(
+        QByteArray(row + "16:12:26:06:28:3" + row + row).constData(), 3 * row.size() + 16);
+    QCOMPARE(glued.verdict, LogReader::Verdict::Whole);
+    QCOMPARE(glued.rows(), 3);
+    QCOMPARE(glued.firstCutRow, qint64(2));
+
+    // A line that is no start of a row still ends the reading.
+    QVERIFY(appendBytes(fileName, QByteArray("16:12:26:06:28:35:000.250,12,,0.0;\n")));
+    QVERIFY(LogFile::write(fileName, {second}, 1));
+    const LogReader::Result stopped = LogReader::read(fileName);
+    QCOMPARE(stopped.verdict, LogReader::Verdict::StoppedAt);
+    QCOMPARE(stopped.line, qint64(152));
+    QCOMPARE(stopped.rows(), 150);
+}
+
+// The file is cut to less than was read while the reading runs, as another program might.
+void TestLogReader::fileThatShrinksWhileReadIsReadAsFarAsItGoes()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, {samples(300000, false)}, 1);
+    const qint64 size = QFileInfo(fileName).size();
+    QVERIFY(size > 9 << 20);
+    bool cut = false;
+    const LogReader::Result result = LogReader::read(fileName, [&](qint64 done, qint64) {
+        if (!cut)
+            cut = QFile::resize(fileName, done + (1 << 20) + 5);
+        return true;
+    });
+    QVERIFY(cut);
+    QCOMPARE(result.verdict, LogReader::Verdict::CutOff);
+    QVERIFY(result.rows() > 0 && result.rows() < 300000);
+    QCOMPARE(result.time.last(), (result.rows() - 1) * 1.0);
+}
+
+void TestLogReader::rowsKeptFitTheMemoryGiven_data()
+{
+    QTest::addColumn<int>("keepEvery");
+    QTest::addColumn<qint64>("mostRows");
+    QTest::addColumn<LogReader::Verdict>("verdict");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("every row, room for all") << 1 << qint64(300) << LogReader::Verdict::Whole << 300;
+    QTest::newRow("every row, room for 100") << 1 << qint64(100) << LogReader::Verdict::TooLarge << 100;
+    QTest::newRow("every 3rd row") << 3 << qint64(100) << LogReader::Verdict::Whole << 100;
+    QTest::newRow("every 7th row") << 7 << qint64(100) << LogReader::Verdict::Whole << 43;
+}
+
+void TestLogReader::rowsKeptFitTheMemoryGiven()
+{
+    QFETCH(int, keepEvery);
+    QFETCH(qint64, mostRows);
+    QFETCH(LogReader::Verdict, verdict);
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    const Columns batch = samples(300, true);
+    const QString fileName = writeLog(dir, {batch}, 2);
+    QVERIFY(qAbs(LogReader::estimatedRows(fileName) - 300) < 60);
+
+    LogReader::Options options;
+    options.keepEvery = keepEvery;
+    options.mostRows = mostRows;
+    const LogReader::Result result = LogReader::read(fileName, LogReader::Progress(), options);
+    QCOMPARE(result.verdict, verdict);
+    QCOMPARE(result.rows(), rows);
+    QCOMPARE(result.keptEvery, keepEvery);
+    if (verdict == LogReader::Verdict::TooLarge)
+        QCOMPARE(result.line, qint64(rows + 1));
+    for (int k = 0; k < rows; ++k) {
+        QCOMPARE(result.time.at(k), k * keepEvery * 2.0);
+        QCOMPARE(result.count.at(k), batch.counts.at(k * keepEvery));
+    }
+}
+
+void TestLogReader::elapsedTimeHoldsAcrossDaylightSavingChanges_data()
+{
+    QTest::addColumn<QByteArray>("writtenIn");
+    QTest::addColumn<QByteArray>("readIn");
+    QTest::addColumn<QDateTime>("start");  // of the logging, 0 rows: a file of an earlier version
+    QTest::addColumn<QByteArray>("bytes");
+    const QDateTime autumn(QDate(2026, 10, 25), QTime(0, 58), Qt::UTC);   // 02:58 CEST, 3 minutes before 02:00 CET
+    QTest::newRow("autumn, read where written") << QByteArray("Europe/Berlin") << QByteArray("Europe/Berlin") << autumn
+                                                << QByteArray();
+    QTest::newRow("autumn, read in another zone") << QByteArray("Europe/Berlin") << QByteArray("America/New_York")
+                                                  << autumn << QByteArray();
+    const QDateTime spring(QDate(2026, 3, 29), QTime(0, 58), Qt::UTC);
+    QTest::newRow("spring, read in another zone") << QByteArray("Europe/Berlin") << QByteArray("Asia/Kolkata")
+                                                  << spring << QByteArray();
+    // Earlier versions stamped Berlin's local time: the clock went back, or forward, an hour.
+    QTest::newRow("local stamps across the autumn change")
+        << QByteArray("Europe/Berlin") << QByteArray("Europe/Berlin") << QDateTime()
+        << QByteArray("25:10:26:02:59:58:500.000,1,,1,\n25:10:26:02:59:59:000.000,1,,1,\n"
+                      "25:10:26:02:59:59:500.000,1,,1,\n25:10:26:02:00:00:000.000,1,,1,\n"
+                      "25:10:26:02:00:00:500.000,1,,1,\n");
+    QTest::newRow("local stamps across the spring change, read elsewhere")
+        << QByteArray("Europe/Berlin") << QByteArray("UTC") << QDateTime()
+        << QByteArray("29:03:26:01:59:58:500.000,1,,1,\n29:03:26:01:59:59:000.000,1,,1,\n"
+                      "29:03:26:01:59:59:500.000,1,,1,\n29:03:26:03:00:00:000.000,1,,1,\n"
+                      "29:03:26:03:00:00:500.000,1,,1,\n");
+}
+
+void TestLogReader::elapsedTimeHoldsAcrossDaylightSavingChanges()
+{
+    QFETCH(QByteArray, writtenIn);
+    QFETCH(QByteArray, readIn);
+    QFETCH(QDateTime, start);
+    QFETCH(QByteArray, bytes);
+    const QByteArray zone = qgetenv("TZ");
+    const auto inZone = [](const QByteArray &name) {
+        qputenv("TZ", name);
+        tzset();
+    };
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("log.csv"));
+    const double periodMs = start.isValid() ? 250 : 500;
+    const int rows = start.isValid() ? 6 * 60 * 4 : 5;
+    inZone(writtenIn);
+    if (start.isValid()) {
+        DataLogger logger;
+        QVERIFY(logger.open(fileName));
+        logger.restartClockAt(start.toMSecsSinceEpoch(), periodMs);
+        logger.writeBatch(QVector<double>(rows, 1.0), {}, {}, {QString(), QString()});
+        QVERIFY(logger.close());
+    } else {
+        QVERIFY(appendBytes(fileName, bytes));
+    }
+    inZone(readIn);
+    const LogReader::Result result = LogReader::read(fileName);
+    zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+    tzset();
+    QCOMPARE(result.verdict, LogReader::Verdict::Whole);
+    QCOMPARE(result.rows(), rows);
+    for (int k = 0; k < rows; ++k)
+        QCOMPARE(result.time.at(k), k * periodMs);
 }
 
 QTEST_GUILESS_MAIN(TestLogReader)

@@ -6,6 +6,7 @@
 #include "stream/logviewer.h"
 #include "stream/realtimeplot.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,23 +83,29 @@ private slots:
     void statisticsOfThePartInView();
     void badFilesAreSaidToBeBad_data();
     void badFilesAreSaidToBeBad();
+    void runAfterACutRowIsShownAndTheCutNamed();
+    void logLargerThanMemoryOpensOnlyIfWanted_data();
+    void logLargerThanMemoryOpensOnlyIfWanted();
 
 private:
     QList<UserPrompt::Box> m_boxes;
+    UserPrompt::Answer m_answer = UserPrompt::Answer::Ok;
 };
 
 void TestLogViewer::init()
 {
     m_boxes.clear();
+    m_answer = UserPrompt::Answer::Ok;
     UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
         m_boxes << box;
-        return UserPrompt::Answer::Ok;
+        return box.kind == UserPrompt::Kind::Question ? m_answer : UserPrompt::Answer::Ok;
     });
 }
 
 void TestLogViewer::cleanup()
 {
     UserPrompt::setBoxHandler({});
+    LogViewer::setMemoryBudget(0);
 }
 
 void TestLogViewer::loggedRowsShowInTheCharts()
@@ -212,6 +219,62 @@ void TestLogViewer::badFilesAreSaidToBeBad()
     QVERIFY2(m_boxes.first().text.contains(said), qPrintable(m_boxes.first().text));
     if (viewer)
         QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(kRows));
+}
+
+void TestLogViewer::runAfterACutRowIsShownAndTheCutNamed()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("16:12:26:06:28:35:000.250,12,,0.0");
+    file.close();
+    QVERIFY(LogFile::write(fileName, {samples(10)}, kPeriodMs));
+
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
+    QVERIFY(viewer);
+    QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(kRows + 10));
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.first().text.contains(QStringLiteral("cut short where logging ended abruptly, the first in line %1")
+                                               .arg(kRows + 1)),
+             qPrintable(m_boxes.first().text));
+}
+
+// The memory given holds about a third of the rows: the user is asked before anything is read.
+void TestLogViewer::logLargerThanMemoryOpensOnlyIfWanted_data()
+{
+    QTest::addColumn<bool>("wanted");
+    QTest::newRow("every n-th row") << true;
+    QTest::newRow("not opened") << false;
+}
+
+void TestLogViewer::logLargerThanMemoryOpensOnlyIfWanted()
+{
+    QFETCH(bool, wanted);
+    QTemporaryDir dir;
+    const Columns columns = samples(kRows);
+    const QString fileName = writeLog(dir, columns);
+    LogViewer::setMemoryBudget(kRows / 3 * 96);
+    m_answer = wanted ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
+    QCOMPARE(bool(viewer), wanted);
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.first().kind, UserPrompt::Kind::Question);
+    QVERIFY2(m_boxes.first().text.contains(QStringLiteral("more than the %1 there is memory for").arg(kRows / 3)),
+             qPrintable(m_boxes.first().text));
+    if (!viewer)
+        return;
+    const QVector<double> shown = chartValues(viewer->chart(0));
+    QVERIFY(shown.size() <= kRows / 3);
+    QVERIFY(shown.size() >= kRows / 5);
+    const int every = qRound(double(kRows) / shown.size());
+    for (int k = 0; k < shown.size(); ++k)
+        QCOMPARE(shown.at(k), columns.proximity.at(k * every));
+    const QList<QLabel *> labels = viewer->findChildren<QLabel *>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [every](const QLabel *label) {
+        return label->text().contains(QStringLiteral("One row in %1 of the file").arg(every));
+    }));
 }
 
 QTEST_MAIN(TestLogViewer)

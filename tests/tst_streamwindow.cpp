@@ -4,6 +4,7 @@
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "eventcounter.h"
+#include "filesizelimit.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 #include "stream/circularbuffer.h"
@@ -647,16 +648,32 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
     m_window->findChild<QComboBox *>()->setCurrentIndex(1);
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(reported(QStringLiteral("Cannot write log file /nonexistent-folder/log.csv: No such file or directory")));
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
-        // A full disk is noticed at the first batch, and logging ends.
-        m_fileAnswer = QStringLiteral("/dev/full");
+    // A disk that is full, or fills part-way through a batch, is noticed at that batch: logging
+    // ends, the panel says so, and the box names the cause. No half row stays in the file.
+    const QString filling = m_dir.filePath(QStringLiteral("filling.csv"));
+    const QList<QPair<QString, QString>> fullDisks{{QStringLiteral("/dev/full"), QStringLiteral("No space left on device")},
+                                                   {filling, QStringLiteral("File too large")}};
+    m_window->findChild<QComboBox *>()->setCurrentIndex(0);
+    for (const auto &disk : fullDisks) {
+        if (!QFile::exists(disk.first) && disk.first != filling)
+            continue;
+        m_fileAnswer = disk.first;
         m_window->logSelectFile();
-        m_window->findChild<QComboBox *>()->setCurrentIndex(0);
         button(QStringLiteral("Log Data"))->setChecked(true);
-        m_window->setAllData(QVector<double>(512, 1.0), QVector<double>(512, 3000.0));
+        QVERIFY(m_window->isLogging());
+        {
+            FileSizeLimit limit(1000);
+            m_window->setAllData(QVector<double>(512, 1.0), QVector<double>(512, 3000.0));
+        }
         QVERIFY(!m_window->isLogging());
-        QVERIFY(reported(QStringLiteral("Cannot write log file /dev/full: No space left on device")));
+        QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
+        QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Continuous logging stopped"));
+        QVERIFY(reported(QStringLiteral("Cannot write log file %1: %2").arg(disk.first, disk.second)));
     }
+    QFile written(filling);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray rows = written.readAll();
+    QVERIFY(rows.size() > 0 && rows.size() <= 1000 && rows.endsWith('\n'));
     QVERIFY(m_boxes.isEmpty());
 }
 

@@ -119,10 +119,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Append the rows to this file instead of writing them to the standard output.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Rows as csv (the data log&apos;s format) or jsonl (default csv).</source>
         <translation type="unfinished"></translation>
     </message>
@@ -231,6 +227,10 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>List the boards present, and boards waiting in their bootstrap loader; with --port or --serial only that board (exit status 3 when it is not there).</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Append the rows to this file instead of writing them to the standard output (which - names too).</source>
+        <translation>Die Zeilen an diese Datei anhängen, statt sie auf die Standardausgabe zu schreiben (die auch - bezeichnet).</translation>
     </message>
 </context>
 <context>
@@ -997,6 +997,10 @@ Starting application<byte value="xd"/>
         <source>it holds no whole line</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a line is longer than any log row</source>
+        <translation>eine Zeile ist länger als jede Zeile eines Protokolls</translation>
+    </message>
 </context>
 <context>
     <name>LogViewer</name>
@@ -1086,6 +1090,32 @@ Starting application<byte value="xd"/>
         <translation type="unfinished">
             <numerusform></numerusform>
             <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One row in %1 of the file, which holds more than memory does.</source>
+        <translation>Eine von %1 Zeilen der Datei, die mehr enthält, als der Speicher fasst.</translation>
+    </message>
+    <message>
+        <source>%1 holds about %2 rows, more than the %3 there is memory for.</source>
+        <translation>%1 enthält etwa %2 Zeilen, mehr als die %3, für die der Speicher reicht.</translation>
+    </message>
+    <message>
+        <source>Open it with one row in %1 only? The charts and their statistics then cover those rows.</source>
+        <translation>Nur mit einer von %1 Zeilen öffnen? Die Diagramme und ihre Statistik gelten dann diesen Zeilen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds more rows than there is memory for: it was read up to line %2, %n rows.</source>
+        <translation>
+            <numerusform>%1 enthält mehr Zeilen, als der Speicher fasst: gelesen bis Zeile %2, %n Zeile.</numerusform>
+            <numerusform>%1 enthält mehr Zeilen, als der Speicher fasst: gelesen bis Zeile %2, %n Zeilen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) of %1 are cut short where logging ended abruptly, the first in line %2; they were skipped, and the rows logged after them were read.</source>
+        <translation>
+            <numerusform>%n Zeile von %1 ist abgeschnitten, wo die Aufzeichnung jäh endete, in Zeile %2; sie wurde übersprungen, und die danach aufgezeichneten Zeilen wurden gelesen.</numerusform>
+            <numerusform>%n Zeilen von %1 sind abgeschnitten, wo die Aufzeichnung jäh endete, die erste in Zeile %2; sie wurden übersprungen, und die danach aufgezeichneten Zeilen wurden gelesen.</numerusform>
         </translation>
     </message>
 </context>
@@ -1979,6 +2009,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>The board stopped streaming after %1 s.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupted: %1 samples written to %2.</source>
+        <translation>Unterbrochen: %1 Messwerte in %2 geschrieben.</translation>
+    </message>
+    <message>
+        <source>the standard output</source>
+        <translation>die Standardausgabe</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ QCommandLineOption option(const QString &name)
     static const Spec specs[] = {
         {"seconds", QT_TRANSLATE_NOOP("CliCommandLine", "How long to stream (default 10)."), "N", "10"},
         {"interval", QT_TRANSLATE_NOOP("CliCommandLine", "Sampling period in milliseconds, at least 0.02 (default 1)."), "MS", "1"},
-        {"out", QT_TRANSLATE_NOOP("CliCommandLine", "Append the rows to this file instead of writing them to the standard output."), "FILE", ""},
+        {"out", QT_TRANSLATE_NOOP("CliCommandLine", "Append the rows to this file instead of writing them to the standard output (which - names too)."), "FILE", ""},
         {"format", QT_TRANSLATE_NOOP("CliCommandLine", "Rows as csv (the data log's format) or jsonl (default csv)."), "FORMAT", "csv"},
         {"capacitor", QT_TRANSLATE_NOOP("CliCommandLine", "Sensor capacitor in pF for the inductance (default: the window program's setting)."), "PF", ""},
         {"proximity-only", QT_TRANSLATE_NOOP("CliCommandLine", "Rows carry the proximity only, as the log does with the second chart hidden."), "", ""},

@@ -9,9 +9,9 @@ namespace {
 int g_pipe[2] = {-1, -1};
 
 // Only a write to a pipe is safe in a signal handler; the event loop reads it.
-void onSignal(int)
+void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[1], &byte, 1);
 }
 } // namespace
@@ -22,9 +22,9 @@ InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
         return;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(g_pipe[0], &byte, 1);
-        m_interrupted = true;
+        char byte = 0;
+        if (::read(g_pipe[0], &byte, 1) == 1 && m_signal == 0)
+            m_signal = byte;
     });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

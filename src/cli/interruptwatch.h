@@ -11,9 +11,11 @@ class InterruptWatch : public QObject
 public:
     explicit InterruptWatch(QObject *parent = nullptr);
     ~InterruptWatch() override;
-    bool isInterrupted() const { return m_interrupted; }
+    bool isInterrupted() const { return m_signal != 0; }
+    // The signal that asked, 0 while none has.
+    int signal() const { return m_signal; }
 
 private:
     QSocketNotifier *m_notifier = nullptr;
-    bool m_interrupted = false;
+    int m_signal = 0;
 };

@@ -48,6 +48,8 @@ bool StreamCommand::readOptions(const CliCommandLine &commandLine, Options *opti
     }
     options->jsonLines = format == QLatin1String("jsonl");
     options->out = commandLine.value(QStringLiteral("out"));
+    if (options->out == QLatin1String("-"))
+        options->out.clear();
     if (options->jsonLines && !options->out.isEmpty()) {
         *error = tr("JSON lines go to the standard output; --out writes the CSV data log.");
         return false;
@@ -77,11 +79,11 @@ int StreamCommand::run(const Options &options)
     clock.start();
     const bool started = stream();
     m_json.flush();
+    const bool logWritten = m_log.close();
     QString writeError;
-    if (m_options.jsonLines ? m_json.status() != QTextStream::Ok : !m_log.isHealthy())
+    if (m_options.jsonLines ? m_json.status() != QTextStream::Ok : !logWritten)
         writeError = m_options.jsonLines ? tr("Cannot write to the standard output.")
                                          : tr("Cannot write log file %1: %2").arg(m_options.out, m_log.errorString());
-    m_log.close();
     if (!started) {
         CliPrinter::problem(m_session.error());
         return m_session.status();
@@ -168,12 +170,16 @@ void StreamCommand::take(const QVector<double> &raw, const QVector<double> &coun
     m_received += proximity.size();
     if (m_options.jsonLines) {
         writeJsonLines(proximity, henries, counts);
+        if (m_json.status() == QTextStream::Ok)
+            m_written += proximity.size();
         return;
     }
     if (!m_log.isHealthy())
         return;
     const DataLogger::Units units{QString(), QLatin1String(SampleConverter::InductanceUnit)};
     m_log.writeBatch(proximity, henries, m_options.wide ? counts : QVector<double>(), units);
+    if (m_log.isHealthy())
+        m_written += proximity.size();
 }
 
 void StreamCommand::writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
@@ -224,6 +230,12 @@ int StreamCommand::finish(double seconds, const QString &writeError)
     if (!writeError.isEmpty()) {
         CliPrinter::problem(writeError);
         return ExitStatus::BadFile;
+    }
+    if (m_interrupt.isInterrupted()) {
+        CliPrinter::problem(tr("Interrupted: %1 samples written to %2.")
+                                .arg(m_written)
+                                .arg(m_options.out.isEmpty() ? tr("the standard output") : m_options.out));
+        return ExitStatus::Interrupted + m_interrupt.signal();
     }
     if (m_stoppedEarly) {
         CliPrinter::problem(tr("The board stopped streaming after %1 s.").arg(seconds, 0, 'f', 1));

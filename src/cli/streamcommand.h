@@ -23,7 +23,7 @@ public:
     {
         double seconds = 10;
         double intervalMs = 1;
-        QString out;           // empty: the standard output
+        QString out;           // empty or "-": the standard output
         bool jsonLines = false;
         bool wide = true;      // inductance and count beside the proximity
         int capacitorPicoFarad = SampleConverter::DefaultCapacitorPicoFarad;
@@ -59,5 +59,6 @@ private:
     bool m_stopped = false;
     bool m_stoppedEarly = false;   // the board stopped before the run was over
     qint64 m_received = 0;
+    qint64 m_written = 0;
     qint64 m_lost = 0;
 };

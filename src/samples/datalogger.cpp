@@ -1,70 +1,109 @@
 #include "samples/datalogger.h"
 
 #include "core/helpers.h"
-#include "model/csvio.h"
 
 #include <QDateTime>
-#include <QFileInfo>
-#include <QStringList>
+#include <QFile>
+
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString StampFormat = QStringLiteral("dd:MM:yy:hh:mm:ss:zzz");
 const QString SecondFormat = QStringLiteral("dd:MM:yy:hh:mm:ss:");
 
-QString joined(const QStringList &fields)
+QByteArray joined(const QStringList &fields)
 {
-    return fields.join(QLatin1Char(',')) + QLatin1Char(',');
+    return (fields.join(QLatin1Char(',')) + QLatin1Char(',')).toUtf8();
+}
+
+// The last byte of a file, read through a descriptor of its own: the log's is write-only.
+bool lastByte(const QByteArray &path, qint64 size, char *byte)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::pread(fd, byte, 1, size - 1) == 1;
+    ::close(fd);
+    return read;
 }
 } // namespace
+
+DataLogger::~DataLogger()
+{
+    close();
+}
 
 bool DataLogger::open(const QString &fileName)
 {
     close();
-    m_file.setFileName(fileName);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    m_error.clear();
+    const QByteArray path = QFile::encodeName(fileName);
+    // No seek and no size: a pipe or a device has neither, and O_APPEND puts every row at the end.
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail(errno);
         return false;
-    m_flushedSize = m_file.size();
-    m_stream.setDevice(&m_file);
+    }
+    if (!openDescriptor(fd, true))
+        return false;
+    char last = '\n';
+    if (m_regular && m_wholeSize > 0 && lastByte(path, m_wholeSize, &last) && last != '\n')
+        m_pending = "\n";
     return true;
 }
 
 bool DataLogger::openStandardOutput()
 {
     close();
-    if (!m_file.open(stdout, QIODevice::WriteOnly | QIODevice::Text))
+    m_error.clear();
+    return openDescriptor(STDOUT_FILENO, false);
+}
+
+bool DataLogger::openDescriptor(int fd, bool owned)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        fail(errno);
+        if (owned)
+            ::close(fd);
         return false;
-    m_flushedSize = 0;
-    m_stream.setDevice(&m_file);
+    }
+    m_fd = fd;
+    m_ownsFd = owned;
+    m_regular = S_ISREG(status.st_mode);
+    m_wholeSize = m_regular ? qint64(status.st_size) : 0;
+    m_pending.clear();
     return true;
 }
 
-void DataLogger::close()
+bool DataLogger::close()
 {
-    if (!m_file.isOpen())
-        return;
+    if (m_fd < 0)
+        return isHealthy();
     flush();
-    const bool healthy = isHealthy();
-    m_stream.setDevice(nullptr);
-    m_file.close();
-    // A device such as /dev/full holds nothing to cut back.
-    if (!healthy && QFileInfo(m_file).isFile())
-        QFile::resize(m_file.fileName(), m_flushedSize);
+    if (m_ownsFd && ::close(m_fd) != 0 && isHealthy())
+        fail(errno);
+    m_fd = -1;
+    return isHealthy();
 }
 
-bool DataLogger::isHealthy() const
+void DataLogger::fail(int error)
 {
-    return m_stream.status() == QTextStream::Ok && m_file.error() == QFileDevice::NoError;
-}
-
-QString DataLogger::errorString() const
-{
-    return m_file.errorString();
+    m_error = qt_error_string(error);
 }
 
 void DataLogger::restartClock(double periodMs)
 {
-    m_clockMs = QDateTime::currentMSecsSinceEpoch();
+    restartClockAt(QDateTime::currentMSecsSinceEpoch(), periodMs);
+}
+
+void DataLogger::restartClockAt(qint64 epochMs, double periodMs)
+{
+    m_clockMs = epochMs;
     m_periodUs = std::llround(periodMs * 1000);
     m_fractionUs = 0;
 }
@@ -76,14 +115,13 @@ void DataLogger::advance(int samples)
     m_fractionUs = total % 1000;
 }
 
-// Local time is looked up once per second of the clock: per row it would stat the zone file
-// for every sample.
+// The text of the second is made once per second of the clock, not for every sample.
 QString DataLogger::stamp() const
 {
     const qint64 second = m_clockMs - ((m_clockMs % 1000) + 1000) % 1000;
     if (second != m_stampSecond || m_stampPrefix.isEmpty()) {
         m_stampSecond = second;
-        m_stampPrefix = cTimeText(QDateTime::fromMSecsSinceEpoch(second), SecondFormat);
+        m_stampPrefix = cTimeText(QDateTime::fromMSecsSinceEpoch(second, Qt::UTC), SecondFormat);
     }
     return m_stampPrefix + QStringLiteral("%1.%2")
                                .arg(m_clockMs - second, 3, 10, QLatin1Char('0'))
@@ -92,7 +130,8 @@ QString DataLogger::stamp() const
 
 void DataLogger::writeRow(const QStringList &fields)
 {
-    m_stream << joined(fields) << '\n';
+    m_pending += joined(fields);
+    m_pending += '\n';
 }
 
 QStringList DataLogger::row(const QString &stamp, const QString &proximity, const QString &inductance,
@@ -120,25 +159,49 @@ void DataLogger::writeBatch(const QVector<double> &proximity, const QVector<doub
     flush();
 }
 
-void DataLogger::flush()
+// A write that fails part-way (a full disk, a file-size limit) is cut back to the last whole
+// row it wrote, so the file never ends half a row.
+bool DataLogger::flush()
 {
-    m_stream.flush();
-    m_file.flush();
-    if (isHealthy())
-        m_flushedSize = m_file.size();
+    const QByteArray bytes = m_pending;
+    m_pending.clear();
+    if (m_fd < 0 || !isHealthy())
+        return false;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fail(errno);
+            break;
+        }
+        written += n;
+    }
+    if (!isHealthy()) {
+        const qint64 whole = written > 0 ? bytes.lastIndexOf('\n', int(written) - 1) + 1 : 0;
+        if (m_regular && ::ftruncate(m_fd, m_wholeSize + whole) == 0)
+            m_wholeSize += whole;
+        return false;
+    }
+    m_wholeSize += written;
+    return true;
 }
 
 bool DataLogger::appendRow(const QString &fileName, const QStringList &fields, QString *error)
 {
-    // A trailing empty field gives the row its closing ",".
-    CsvIo writer;
-    if (writer.appendLine(fileName, QStringList(fields) << QString()))
-        return true;
-    *error = writer.errorString();
+    DataLogger logger;
+    if (logger.open(fileName)) {
+        logger.writeRow(fields);
+        if (logger.close())
+            return true;
+    }
+    if (error)
+        *error = logger.errorString();
     return false;
 }
 
 QString DataLogger::nowStamp()
 {
-    return cTimeText(QDateTime::currentDateTime(), StampFormat) + QStringLiteral(".000");
+    return cTimeText(QDateTime::currentDateTimeUtc(), StampFormat) + QStringLiteral(".000");
 }

@@ -99,7 +99,7 @@ void LoggingPanel::stopLogging()
 {
     if (m_modeBox->currentIndex() == 0 && m_logger.isOpen()) {
         statusMessage(tr("Continuous logging stopped"));
-        m_logger.close();
+        closeLog();
     }
     m_continuous = false;
     // Stopped while the board was away: the notice no longer promises a resume.
@@ -205,7 +205,7 @@ void LoggingPanel::suspend()
 {
     if (!m_continuous)
         return;
-    m_logger.close();
+    closeLog();
     m_continuous = false;
     m_interruptedAt = QDateTime::currentDateTime();
     m_interruptedSerial = m_info ? m_info->serial() : QString();
@@ -245,10 +245,13 @@ void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<doub
         return;
     const bool wide = m_source.secondColumnShown();
     m_logger.writeBatch(proximity, wide ? inductance : QVector<double>(), wide ? counts : QVector<double>(), units());
-    if (!m_logger.isHealthy()) {
-        const QString error = m_logger.errorString();
-        m_logger.close();
+    // Ends logging as the user would, so the panel says it stopped; closing reports the cause.
+    if (!m_logger.isHealthy())
         m_logButton->setChecked(false);
-        reportFailure(tr("Cannot write log file %1: %2").arg(m_fileName, error));
-    }
+}
+
+void LoggingPanel::closeLog()
+{
+    if (!m_logger.close())
+        reportFailure(tr("Cannot write log file %1: %2").arg(m_fileName, m_logger.errorString()));
 }

@@ -61,6 +61,7 @@ private:
     void logSingleRow();
     void startContinuousLog();
     bool openContinuousLog();
+    void closeLog();
     void resume();
     void showNotice(const QString &text);
     void reportFailure(const QString &text);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressDialog>
@@ -15,10 +16,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
 const int kProgressSteps = 1000;
+// What a row costs while a viewer is built, at most: the read columns, and for each chart its
+// samples, its min/max pyramid and its sums.
+const qint64 kBytesPerRow = 96;
+qint64 g_memoryBudget = 0;
+
+// Of what the system has available, a quarter stays for everything else.
+qint64 memoryBudget()
+{
+    if (g_memoryBudget > 0)
+        return g_memoryBudget;
+    qint64 available = qint64(::sysconf(_SC_AVPHYS_PAGES)) * ::sysconf(_SC_PAGESIZE);
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : meminfo.readAll().split('\n')) {
+            if (line.startsWith("MemAvailable:"))
+                available = line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        available = qMin(available, qint64(limit.rlim_cur));
+    return available / 4 * 3;
+}
 const QString MaximumMarker = QStringLiteral("Maximum in View");
 const QString MinimumMarker = QStringLiteral("Minimum in View");
 
@@ -50,19 +77,29 @@ LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWid
         layout->addWidget(chart.plot, 1);
         layout->addWidget(chart.label);
     }
-    m_note->setText(tr("%n rows.", nullptr, log.rows())
-                    + (log.isMixed() ? QLatin1Char(' ') + tr("Only some rows carry the inductance and the count, "
-                                                             "so only the proximity is shown.")
-                                     : QString()));
+    QStringList note{tr("%n rows.", nullptr, log.rows())};
+    if (log.keptEvery > 1)
+        note << tr("One row in %1 of the file, which holds more than memory does.").arg(log.keptEvery);
+    if (log.isMixed())
+        note << tr("Only some rows carry the inductance and the count, so only the proximity is shown.");
+    m_note->setText(note.join(QLatin1Char(' ')));
     layout->addWidget(m_note);
     resize(900, 260 * chartCount() + 60);
 }
 
 LogViewer::~LogViewer() = default;
 
+void LogViewer::setMemoryBudget(qint64 bytes)
+{
+    g_memoryBudget = bytes;
+}
+
 LogViewer *LogViewer::open(const QString &fileName, QWidget *parent)
 {
-    const LogReader::Result log = readWithProgress(fileName, parent);
+    LogReader::Options options;
+    if (!chooseRows(fileName, parent, &options))
+        return nullptr;
+    const LogReader::Result log = readWithProgress(fileName, parent, options);
     if (!accepted(fileName, log, parent))
         return nullptr;
     // Charts of millions of samples take a moment to build after the reading.
@@ -74,53 +111,91 @@ LogViewer *LogViewer::open(const QString &fileName, QWidget *parent)
     return viewer;
 }
 
-LogReader::Result LogViewer::readWithProgress(const QString &fileName, QWidget *parent)
+// A log with more rows than memory holds would end the program part-way through: the user
+// chooses between every n-th row of it and not opening it.
+bool LogViewer::chooseRows(const QString &fileName, QWidget *parent, LogReader::Options *options)
+{
+    options->mostRows = qBound<qint64>(1, memoryBudget() / kBytesPerRow, LogReader::mostRowsOfAColumn());
+    const qint64 rows = LogReader::estimatedRows(fileName);
+    if (rows <= options->mostRows)
+        return true;
+    const qint64 every = (rows + options->mostRows - 1) / options->mostRows;
+    if (every > std::numeric_limits<int>::max()
+        || !UserPrompt::question(parent,
+                                 tr("%1 holds about %2 rows, more than the %3 there is memory for.")
+                                     .arg(QDir::toNativeSeparators(fileName))
+                                     .arg(rows)
+                                     .arg(options->mostRows),
+                                 tr("Open it with one row in %1 only? The charts and their statistics then "
+                                    "cover those rows.")
+                                     .arg(every)))
+        return false;
+    options->keepEvery = int(every);
+    return true;
+}
+
+LogReader::Result LogViewer::readWithProgress(const QString &fileName, QWidget *parent,
+                                              const LogReader::Options &options)
 {
     QProgressDialog progress(tr("Reading %1...").arg(QFileInfo(fileName).fileName()), tr("Cancel"), 0,
                              kProgressSteps, parent);
     progress.setWindowTitle(tr("Open Log"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    return LogReader::read(fileName, [&progress](qint64 done, qint64 total) {
-        progress.setValue(int(done * kProgressSteps / total));
-        return !progress.wasCanceled();
-    });
+    return LogReader::read(
+        fileName,
+        [&progress](qint64 done, qint64 total) {
+            progress.setValue(int(done * kProgressSteps / total));
+            return !progress.wasCanceled();
+        },
+        options);
 }
 
 // Says what is wrong with the file; true when there are rows to show.
 bool LogViewer::accepted(const QString &fileName, const LogReader::Result &log, QWidget *parent)
 {
     const QString name = QDir::toNativeSeparators(fileName);
+    QStringList said;
     switch (log.verdict) {
     case LogReader::Verdict::Whole:
-        return true;
+        break;
     case LogReader::Verdict::Cancelled:
         return false;
     case LogReader::Verdict::CutOff:
-        UserPrompt::warning(parent, tr("Open Log"),
-                            tr("%1 is cut off in line %2: it was read up to its last whole line, %n rows.", nullptr,
-                               log.rows())
-                                .arg(name)
-                                .arg(log.line));
-        return true;
-    case LogReader::Verdict::StoppedAt:
-        UserPrompt::warning(parent, tr("Open Log"),
-                            tr("%1 was read up to line %2, which is not a row of a data log (%3): %n rows.",
-                               nullptr, log.rows())
-                                .arg(name)
-                                .arg(log.line)
-                                .arg(log.reason));
-        return true;
-    case LogReader::Verdict::Refused:
+        said << tr("%1 is cut off in line %2: it was read up to its last whole line, %n rows.", nullptr, log.rows())
+                    .arg(name)
+                    .arg(log.line);
         break;
+    case LogReader::Verdict::StoppedAt:
+        said << tr("%1 was read up to line %2, which is not a row of a data log (%3): %n rows.", nullptr, log.rows())
+                    .arg(name)
+                    .arg(log.line)
+                    .arg(log.reason);
+        break;
+    case LogReader::Verdict::TooLarge:
+        said << tr("%1 holds more rows than there is memory for: it was read up to line %2, %n rows.", nullptr,
+                   log.rows())
+                    .arg(name)
+                    .arg(log.line);
+        break;
+    case LogReader::Verdict::Refused:
+        UserPrompt::warning(parent, tr("Open Log"),
+                            log.line > 0 ? tr("%1 is not a data log of this program: in line %2, %3.")
+                                               .arg(name)
+                                               .arg(log.line)
+                                               .arg(log.reason)
+                                         : tr("%1 cannot be opened as a data log: %2.").arg(name, log.reason));
+        return false;
     }
-    const QString text = log.line > 0 ? tr("%1 is not a data log of this program: in line %2, %3.")
-                                             .arg(name)
-                                             .arg(log.line)
-                                             .arg(log.reason)
-                                       : tr("%1 cannot be opened as a data log: %2.").arg(name, log.reason);
-    UserPrompt::warning(parent, tr("Open Log"), text);
-    return false;
+    if (log.cutRows > 0)
+        said << tr("%n row(s) of %1 are cut short where logging ended abruptly, the first in line %2; they were "
+                   "skipped, and the rows logged after them were read.",
+                   nullptr, int(qMin<qint64>(log.cutRows, std::numeric_limits<int>::max())))
+                    .arg(name)
+                    .arg(log.firstCutRow);
+    if (!said.isEmpty())
+        UserPrompt::warning(parent, tr("Open Log"), said.join(QLatin1Char('\n')));
+    return true;
 }
 
 void LogViewer::addChart(const QString &title, const QString &yTitle, const QVector<double> &values, int precision,

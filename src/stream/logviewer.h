@@ -21,8 +21,11 @@ public:
     ~LogViewer() override;
 
     // Reads the file behind a progress dialog, says what is wrong with a file that is cut off or
-    // no log, and shows a viewer of what could be read; nullptr when nothing could.
+    // no log, and shows a viewer of what could be read; nullptr when nothing could. A log with
+    // more rows than memory holds opens with one row in n, if the user wants that.
     static LogViewer *open(const QString &fileName, QWidget *parent);
+    // The memory a viewer may take, in bytes; 0 (the default) for what the system has available.
+    static void setMemoryBudget(qint64 bytes);
 
     // Proximity first, then inductance and count when the log carries them on every row.
     int chartCount() const { return int(m_charts.size()); }
@@ -41,7 +44,9 @@ private:
         double shownHigh;
     };
 
-    static LogReader::Result readWithProgress(const QString &fileName, QWidget *parent);
+    static bool chooseRows(const QString &fileName, QWidget *parent, LogReader::Options *options);
+    static LogReader::Result readWithProgress(const QString &fileName, QWidget *parent,
+                                              const LogReader::Options &options);
     static bool accepted(const QString &fileName, const LogReader::Result &log, QWidget *parent);
     void addChart(const QString &title, const QString &yTitle, const QVector<double> &values, int precision,
                   const QString &unit, const QVector<double> &timesMs);
