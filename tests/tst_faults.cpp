@@ -675,8 +675,8 @@ void TestFaults::diskFillsUp_data()
     QTest::newRow("settings, full device") << int(SettingsSave) << true << "Cannot write file" << "";
     QTest::newRow("settings, filling") << int(SettingsSave) << false << "Cannot write file" << "settings.csv saved";
     QTest::newRow("test log, filling") << int(TestLog) << false << "Cannot write file" << "no box";
-    QTest::newRow("plot export, full device") << int(PlotExport) << true << "Cannot append to file" << "";
-    QTest::newRow("plot export, filling") << int(PlotExport) << false << "Cannot append to file" << "no box";
+    QTest::newRow("plot export, full device") << int(PlotExport) << true << "Cannot write file" << "";
+    QTest::newRow("plot export, filling") << int(PlotExport) << false << "Cannot write file" << "no box";
     QTest::newRow("EMI record, filling") << int(EmiRecord) << false << "Row NOT written" << "Row written";
     QTest::newRow("timer record, full device") << int(TimerRecord) << true << "Row NOT written" << "";
     QTest::newRow("timer record, filling") << int(TimerRecord) << false << "Row NOT written" << "Row written";
@@ -720,10 +720,14 @@ void TestFaults::diskFillsUp()
         QVERIFY2(report.startsWith(failure), qPrintable(report));
         return;
     }
+    // Settings and plot data replace their file; the others append to it.
+    const bool whole = kind == SettingsSave || kind == PlotExport;
     {
         // The next write of the same kind fills the disk a little before its end; a continuous
         // log keeps writing until it has grown LogGrowth bytes, so its disk fills well before that.
-        FileSizeLimit limit(kind == StreamLog ? before.size() + LogGrowth / 4 : 2 * before.size() - 10);
+        const qint64 room = kind == StreamLog ? before.size() + LogGrowth / 4
+                                              : (whole ? before.size() / 2 : 2 * before.size() - 10);
+        FileSizeLimit limit(room);
         const QString report = write(kind, session, tabs);
         QVERIFY2(report.startsWith(failure), qPrintable(report));
     }
@@ -741,8 +745,15 @@ void TestFaults::diskFillsUp()
 
     // With room on the disk again the same writer carries on.
     QVERIFY(write(kind, session, tabs).startsWith(success));
-    QVERIFY(contents(path).size() > after.size());
-    QVERIFY(contents(path).startsWith(after));
+    const QByteArray again = contents(path);
+    if (whole) {
+        // Replaced, not appended to.
+        QVERIFY(again.endsWith('\n'));
+        QVERIFY(again.size() == after.size() || !again.startsWith(after));
+    } else {
+        QVERIFY(again.size() > after.size());
+        QVERIFY(again.startsWith(after));
+    }
     QVERIFY(session.link.isValidated());
 }
 
