@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -188,8 +189,10 @@ void StreamCommand::writeJsonLines(const QVector<double> &proximity, const QVect
     const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
     for (int j = 0; j < proximity.size(); ++j) {
         m_json << "{\"time\":\"" << m_log.stamp() << "\",\"proximity\":" << QString::number(proximity.at(j), 'f', 0);
+        // JSON has no NaN: an inductance that could not be computed is null.
         if (wide)
-            m_json << ",\"inductance\":" << QString::number(inductance.at(j), 'f', 3)
+            m_json << ",\"inductance\":"
+                   << (std::isnan(inductance.at(j)) ? QStringLiteral("null") : QString::number(inductance.at(j), 'f', 3))
                    << ",\"count\":" << QString::number(counts.at(j), 'f', 0);
         m_json << "}\n";
         m_log.advance(1);
