@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include <csignal>
 #include <sys/stat.h>
 
@@ -45,6 +47,8 @@ private slots:
     void stoppedStreamEndsCleanly();
     void streamsToDevicesAndPipes_data();
     void streamsToDevicesAndPipes();
+    void streamEndsWhenItsReaderHasGone_data();
+    void streamEndsWhenItsReaderHasGone();
     void listsBoardsAndLoaders();
     void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
@@ -399,6 +403,45 @@ void TestCli::streamsToDevicesAndPipes()
     } else {
         QVERIFY(run.json().value("received").toInt() > 0);
     }
+}
+
+// "| head -n 2": once the reader has what it wants and leaves, the run ends at once, the board
+// stops streaming, and the status is SIGPIPE's, as for a filter.
+void TestCli::streamEndsWhenItsReaderHasGone_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("CSV to the standard output") << "csv" << false;
+    QTest::newRow("JSON lines to the standard output") << "jsonl" << false;
+    QTest::newRow("CSV to a FIFO") << "csv" << true;
+}
+
+void TestCli::streamEndsWhenItsReaderHasGone()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, fifo);
+    const QString fifoName = m_dir->filePath(QStringLiteral("fifo"));
+    QProcess head;
+    QStringList arguments{"stream", "--simulate", "--seconds", "600", "--interval", "1", "--format", format};
+    std::unique_ptr<QProcess> stream(new QProcess);
+    stream->setProcessEnvironment(environment());
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoName).constData(), 0600), 0);
+        arguments << "--out" << fifoName;
+        head.start(QStringLiteral("head"), {"-n", "2", fifoName});
+    } else {
+        stream->setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {"-n", "2"});
+    }
+    QVERIFY(head.waitForStarted());
+    stream->start(QStringLiteral(VX_CLI_BINARY), arguments);
+    QVERIFY(head.waitForFinished(30000));
+    QCOMPARE(head.readAllStandardOutput().count('\n'), 2);
+    QVERIFY(stream->waitForFinished(30000));
+    QCOMPARE(stream->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(stream->exitCode(), 128 + SIGPIPE);
+    const QByteArray said = stream->readAllStandardError();
+    QVERIFY2(said.contains("The output's reader has gone: ") && !said.contains("Cannot write"), said.constData());
 }
 
 void TestCli::listsBoardsAndLoaders()
