@@ -1,5 +1,7 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include "samples/logreader.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
-
+#include <cmath>
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -42,6 +44,7 @@ private slots:
     void corruptSettingsFileChangesNothing();
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
+    void inductanceThatCannotBeComputedIsNoValue();
     void unplugMidStreamKeepsEverySample();
     void stoppedStreamEndsCleanly_data();
     void stoppedStreamEndsCleanly();
@@ -312,6 +315,35 @@ void TestCli::streamsJsonLinesToAPipe()
     // No progress line when the error output is not a terminal: only the summary.
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY(run.err.contains(QByteArray::number(lines.size()) + " samples received"));
+}
+
+// Response time code 0 gives no response cycles: the rows say there is no inductance, in a
+// form their readers take, JSON's null and the data log's empty field.
+void TestCli::inductanceThatCannotBeComputedIsNoValue()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    Run run = cli({"write", "--port", port, "0x04=0x00"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    run = cli({"stream", "--port", port, "--seconds", "0.3", "--interval", "10", "--format", "jsonl"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QVERIFY(lines.size() >= 3);
+    for (const QByteArray &line : lines) {
+        QJsonParseError error{};
+        const QJsonObject row = QJsonDocument::fromJson(line, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError && row.value("inductance").isNull()
+                     && row.value("count").isDouble(),
+                 line.constData());
+    }
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    run = cli({"stream", "--port", port, "--seconds", "0.3", "--interval", "10", "--out", log});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const LogReader::Result read = LogReader::read(log);
+    QVERIFY2(read.verdict == LogReader::Verdict::Whole, qPrintable(read.reason));
+    QVERIFY(read.isWide() && read.rows() >= 3);
+    for (double henries : read.inductance)
+        QVERIFY(std::isnan(henries));
 }
 
 void TestCli::unplugMidStreamKeepsEverySample()
