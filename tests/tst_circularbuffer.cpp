@@ -280,12 +280,13 @@ void TestCircularBuffer::averageOfNonFiniteValues_data()
     // Capacity 3: the first value has left the window again.
     QTest::newRow("infinity") << Values{1, inf, 2} << inf;
     QTest::newRow("both infinities") << Values{1, inf, -inf} << nan;
-    QTest::newRow("NaN") << Values{1, nan, 2} << nan;
+    QTest::newRow("NaN is no sample") << Values{1, nan, 2} << 1.5;
+    QTest::newRow("only NaN") << Values{nan, nan} << nan;
     QTest::newRow("infinity gone again") << Values{inf, 1, 2, 6} << 3.0;
     QTest::newRow("NaN gone again") << Values{nan, 4, 2, 6} << 4.0;
 }
 
-// A zero capacitance or response-cycle count makes the inductance infinite or NaN.
+// An inductance that could not be computed is NaN.
 void TestCircularBuffer::averageOfNonFiniteValues()
 {
     QFETCH(Values, batch);
@@ -346,7 +347,7 @@ void TestCircularBuffer::noiseStatistics_data()
     QTest::newRow("four") << 4 << Values{1, 2, 3, 4} << std::sqrt(5.0 / 3) << 3.0;
     // Only the newest four stay: 7, -1, 3, 5 (mean 3.5, squares 12.25 + 20.25 + 0.25 + 2.25).
     QTest::newRow("trimmed") << 4 << Values{100, -50, 7, -1, 3, 5} << std::sqrt(35.0 / 3) << 8.0;
-    QTest::newRow("not a number") << 4 << Values{1, nan, 3} << nan << 2.0;
+    QTest::newRow("not a number") << 4 << Values{1, nan, 3} << std::sqrt(2.0) << 2.0;
     QTest::newRow("infinite") << 4 << Values{1, inf} << nan << inf;
     QTest::newRow("infinity gone") << 2 << Values{-inf, 1, 4} << std::sqrt(4.5) << 3.0;
 }

@@ -1,5 +1,7 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include "samples/logreader.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -40,11 +44,14 @@ private slots:
     void corruptSettingsFileChangesNothing();
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
+    void inductanceThatCannotBeComputedIsNoValue();
     void unplugMidStreamKeepsEverySample();
     void stoppedStreamEndsCleanly_data();
     void stoppedStreamEndsCleanly();
     void streamsToDevicesAndPipes_data();
     void streamsToDevicesAndPipes();
+    void streamEndsWhenItsReaderHasGone_data();
+    void streamEndsWhenItsReaderHasGone();
     void listsBoardsAndLoaders();
     void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
@@ -310,6 +317,35 @@ void TestCli::streamsJsonLinesToAPipe()
     QVERIFY(run.err.contains(QByteArray::number(lines.size()) + " samples received"));
 }
 
+// Response time code 0 gives no response cycles: the rows say there is no inductance, in a
+// form their readers take, JSON's null and the data log's empty field.
+void TestCli::inductanceThatCannotBeComputedIsNoValue()
+{
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    Run run = cli({"write", "--port", port, "0x04=0x00"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    run = cli({"stream", "--port", port, "--seconds", "0.3", "--interval", "10", "--format", "jsonl"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const QList<QByteArray> lines = run.out.trimmed().split('\n');
+    QVERIFY(lines.size() >= 3);
+    for (const QByteArray &line : lines) {
+        QJsonParseError error{};
+        const QJsonObject row = QJsonDocument::fromJson(line, &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError && row.value("inductance").isNull()
+                     && row.value("count").isDouble(),
+                 line.constData());
+    }
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    run = cli({"stream", "--port", port, "--seconds", "0.3", "--interval", "10", "--out", log});
+    QVERIFY2(run.status == 0, run.err.constData());
+    const LogReader::Result read = LogReader::read(log);
+    QVERIFY2(read.verdict == LogReader::Verdict::Whole, qPrintable(read.reason));
+    QVERIFY(read.isWide() && read.rows() >= 3);
+    for (double henries : read.inductance)
+        QVERIFY(std::isnan(henries));
+}
+
 void TestCli::unplugMidStreamKeepsEverySample()
 {
     const QString port = startSim();
@@ -399,6 +435,45 @@ void TestCli::streamsToDevicesAndPipes()
     } else {
         QVERIFY(run.json().value("received").toInt() > 0);
     }
+}
+
+// "| head -n 2": once the reader has what it wants and leaves, the run ends at once, the board
+// stops streaming, and the status is SIGPIPE's, as for a filter.
+void TestCli::streamEndsWhenItsReaderHasGone_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("CSV to the standard output") << "csv" << false;
+    QTest::newRow("JSON lines to the standard output") << "jsonl" << false;
+    QTest::newRow("CSV to a FIFO") << "csv" << true;
+}
+
+void TestCli::streamEndsWhenItsReaderHasGone()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, fifo);
+    const QString fifoName = m_dir->filePath(QStringLiteral("fifo"));
+    QProcess head;
+    QStringList arguments{"stream", "--simulate", "--seconds", "600", "--interval", "1", "--format", format};
+    std::unique_ptr<QProcess> stream(new QProcess);
+    stream->setProcessEnvironment(environment());
+    if (fifo) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifoName).constData(), 0600), 0);
+        arguments << "--out" << fifoName;
+        head.start(QStringLiteral("head"), {"-n", "2", fifoName});
+    } else {
+        stream->setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {"-n", "2"});
+    }
+    QVERIFY(head.waitForStarted());
+    stream->start(QStringLiteral(VX_CLI_BINARY), arguments);
+    QVERIFY(head.waitForFinished(30000));
+    QCOMPARE(head.readAllStandardOutput().count('\n'), 2);
+    QVERIFY(stream->waitForFinished(30000));
+    QCOMPARE(stream->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(stream->exitCode(), 128 + SIGPIPE);
+    const QByteArray said = stream->readAllStandardError();
+    QVERIFY2(said.contains("The output's reader has gone: ") && !said.contains("Cannot write"), said.constData());
 }
 
 void TestCli::listsBoardsAndLoaders()

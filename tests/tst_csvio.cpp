@@ -11,6 +11,9 @@
 
 #include <memory>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace RegisterModel;
 
 namespace {
@@ -121,6 +124,8 @@ private slots:
     void writeTable();
     void writeFailures_data();
     void writeFailures();
+    void appendCutShortSaysWhyAndLeavesTheFile_data();
+    void appendCutShortSaysWhyAndLeavesTheFile();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -533,6 +538,38 @@ void TstCsvIo::writeFailures()
     // A failed write leaves no new file behind.
     if (diskFills)
         QVERIFY(!QFileInfo::exists(fileName));
+}
+
+void TstCsvIo::appendCutShortSaysWhyAndLeavesTheFile_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("a record line") << 1;
+    QTest::newRow("a settings block") << 0;
+}
+
+// The disk fills up in the middle of the append: part of it lands, then the write fails.
+void TstCsvIo::appendCutShortSaysWhyAndLeavesTheFile()
+{
+    QFETCH(int, operation);
+    const QString fileName = path(QStringLiteral("append%1.csv").arg(operation));
+    const QByteArray old("first,record\n");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    }
+    auto model = makeModel();
+    CsvIo io;
+    // More than the file's buffer holds, so it goes to the system in one write.
+    const QStringList texts = QVector<QString>(2000, QStringLiteral("a field of some length")).toList();
+    bool written = true;
+    {
+        FileSizeLimit limit(old.size() + 9);
+        written = operation == 1 ? io.appendLine(fileName, texts)
+                                 : io.writeSettings(kDescriptor, fileName, model.get(), &m_device, {texts});
+    }
+    QVERIFY(!written);
+    QCOMPARE(io.errorString(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    QCOMPARE(readFile(fileName), old);
 }
 
 QTEST_MAIN(TstCsvIo)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <limits>
 
 Q_DECLARE_METATYPE(LogReader::Verdict)
 
@@ -28,6 +29,15 @@ Columns samples(int count, bool wide)
             columns.counts << 4000000 + j * 11;
         }
     }
+    return columns;
+}
+
+// Every seventh inductance could not be computed (no count, no response cycles yet).
+Columns withoutSomeInductances(int count)
+{
+    Columns columns = samples(count, true);
+    for (int j = 0; j < count; j += 7)
+        columns.inductance[j] = std::numeric_limits<double>::quiet_NaN();
     return columns;
 }
 
@@ -81,6 +91,7 @@ void TestLogReader::loggedRowsReadBack_data()
     QTest::newRow("narrow") << QVector<Columns>{samples(3000, false), samples(512, false)} << 0.7 << false;
     QTest::newRow("wide") << QVector<Columns>{samples(2048, true)} << 1.25 << false;
     QTest::newRow("column shown midway") << QVector<Columns>{samples(300, false), samples(300, true)} << 10.0 << true;
+    QTest::newRow("inductance not computed") << QVector<Columns>{withoutSomeInductances(700)} << 0.5 << false;
     QTest::newRow("column hidden midway") << QVector<Columns>{samples(300, true), samples(300, false)} << 10.0 << true;
 }
 
@@ -102,7 +113,10 @@ void TestLogReader::loggedRowsReadBack()
             QCOMPARE(result.time.at(row), row * periodMs);
             QCOMPARE(result.proximity.at(row), written(batch.proximity.at(j), 0));
             if (!batch.inductance.isEmpty()) {
-                QCOMPARE(result.inductance.at(row), written(batch.inductance.at(j), 3));
+                if (std::isnan(batch.inductance.at(j)))
+                    QVERIFY(std::isnan(result.inductance.at(row)));
+                else
+                    QCOMPARE(result.inductance.at(row), written(batch.inductance.at(j), 3));
                 QCOMPARE(result.count.at(row), batch.counts.at(j));
             } else if (result.isWide()) {
                 QVERIFY(std::isnan(result.inductance.at(row)) && std::isnan(result.count.at(row)));

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 #include <qwt_scale_draw.h>
 
 #include <cmath>
@@ -36,6 +38,16 @@ Columns samples(int count)
     return columns;
 }
 
+// Inductances that could not be computed: the first rows and every 13th after.
+Columns withoutSomeInductances(Columns columns)
+{
+    for (int j = 0; j < columns.inductance.size(); ++j) {
+        if (j < 3 || j % 13 == 0)
+            columns.inductance[j] = std::numeric_limits<double>::quiet_NaN();
+    }
+    return columns;
+}
+
 QString writeLog(const QTemporaryDir &dir, const Columns &columns)
 {
     const QString fileName = dir.filePath(QStringLiteral("log.csv"));
@@ -52,19 +64,27 @@ QVector<double> chartValues(const RealTimePlot *chart)
     return values;
 }
 
+// Over the samples, rows without a value (NaN) left out.
 LogStatistics::Summary directly(const QVector<double> &values, int first, int last)
 {
+    QVector<double> samples;
+    for (int row = first; row <= last; ++row) {
+        if (!std::isnan(values.at(row)))
+            samples << values.at(row);
+    }
     LogStatistics::Summary summary;
-    summary.count = last - first + 1;
-    summary.minimum = *std::min_element(values.begin() + first, values.begin() + last + 1);
-    summary.maximum = *std::max_element(values.begin() + first, values.begin() + last + 1);
+    summary.count = samples.size();
+    if (samples.isEmpty())
+        return summary;
+    summary.minimum = *std::min_element(samples.begin(), samples.end());
+    summary.maximum = *std::max_element(samples.begin(), samples.end());
     double sum = 0;
-    for (int row = first; row <= last; ++row)
-        sum += values.at(row);
+    for (double sample : samples)
+        sum += sample;
     summary.average = sum / summary.count;
     double squares = 0;
-    for (int row = first; row <= last; ++row)
-        squares += (values.at(row) - summary.average) * (values.at(row) - summary.average);
+    for (double sample : samples)
+        squares += (sample - summary.average) * (sample - summary.average);
     summary.deviation = summary.count > 1 ? std::sqrt(squares / (summary.count - 1)) : 0;
     return summary;
 }
@@ -151,6 +171,8 @@ void TestLogViewer::statisticsOfThePartInView_data()
     QTest::newRow("whole log") << 0 << 1.0 << double(kRows) << 0 << kRows - 1;
     QTest::newRow("zoomed between blocks") << 0 << 101.3 << 2345.6 << 101 << 2344;
     QTest::newRow("within one block") << 1 << 70.0 << 90.0 << 69 << 89;
+    QTest::newRow("inductance, whole log") << 1 << 1.0 << double(kRows) << 0 << kRows - 1;
+    QTest::newRow("inductance, from no value on") << 1 << 1.0 << 300.0 << 0 << 299;
     QTest::newRow("one sample") << 2 << 499.5 << 500.4 << 499 << 499;
     QTest::newRow("panned past the end") << 2 << 2900.0 << 3500.0 << 2899 << kRows - 1;
     QTest::newRow("panned before the start") << 0 << -300.0 << 64.0 << 0 << 63;
@@ -164,7 +186,7 @@ void TestLogViewer::statisticsOfThePartInView()
     QFETCH(int, first);
     QFETCH(int, last);
     QTemporaryDir dir;
-    const QString fileName = writeLog(dir, samples(kRows));
+    const QString fileName = writeLog(dir, withoutSomeInductances(samples(kRows)));
     LogViewer viewer(fileName, LogReader::read(fileName));
     RealTimePlot *plot = viewer.chart(chart);
     plot->setAxisScale(QwtPlot::xBottom, low, high);

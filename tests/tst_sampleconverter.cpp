@@ -26,10 +26,13 @@ void TestSampleConverter::inductance_data()
     QTest::addColumn<double>("capacitance");
     QTest::addColumn<double>("microhenries");
     const double root = 1 / (2 * 3.1415 * (6000000 / 3000.0) * 2048);
-    const double infinite = std::numeric_limits<double>::infinity();
+    // No value to compute is NaN, never an infinity or a zero no coil has.
+    const double none = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("6144 cycles at 100 pF") << 3000.0 << 6144 << 100e-12 << root * root / 1e-10 * 1e6;
-    QTest::newRow("no capacitance yet") << 3000.0 << 96 << 0.0 << infinite;
-    QTest::newRow("no response cycles yet") << 3000.0 << 0 << 100e-12 << infinite;
+    QTest::newRow("no capacitance yet") << 3000.0 << 96 << 0.0 << none;
+    QTest::newRow("no response cycles yet") << 3000.0 << 0 << 100e-12 << none;
+    QTest::newRow("too few response cycles") << 3000.0 << 2 << 100e-12 << none;
+    QTest::newRow("no count") << 0.0 << 96 << 100e-12 << none;
 }
 
 void TestSampleConverter::inductance()
@@ -42,7 +45,10 @@ void TestSampleConverter::inductance()
     SampleConverter converter;
     converter.setResponseCycles(cycles);
     converter.setCapacitance(capacitance);
-    QCOMPARE(converter.inductanceOf({count, count}), QVector<double>({microhenries, microhenries}));
+    const QVector<double> both = converter.inductanceOf({count, count});
+    QCOMPARE(both.size(), 2);
+    QCOMPARE(both.at(0), microhenries);
+    QCOMPARE(both.at(1), microhenries);
 }
 
 void TestSampleConverter::responseCycles_data()

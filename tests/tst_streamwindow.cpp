@@ -209,6 +209,12 @@ void TestStreamWindow::inductanceFromTheResponseTime()
     QCOMPARE(m_window->frequencyPlot()->buffer()->point(), c);
     setRegister(QStringLiteral("VX_CONFIG"), 0x00);
     QCOMPARE(cycles.last().at(0).toInt(), 0);
+
+    // No response cycles, no inductance: no value, which the statistics pass over.
+    m_window->setPlotVisible(1, true);
+    m_window->setAllData({100}, {c});
+    QVERIFY(std::isnan(m_window->inductancePlot()->buffer()->point()));
+    QCOMPARE(m_window->getAvgLData(), root * root / 1e-10 * 1e6);
 }
 
 void TestStreamWindow::rateCoupling()
@@ -443,6 +449,7 @@ void TestStreamWindow::statisticsRefreshWithoutARelayoutOrRepaintBehind()
 void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
 {
     QSignalSpy avgL(m_window, QOverload<const QString &>::of(&StreamWindow::avgLData));
+    setRegister(QStringLiteral("VX_CONFIG"), 0x01);
     m_window->setAllData({1}, {1000});
     emit m_window->proximityPlot()->toggleTypeTriggered();
     QVERIFY(avgL.count() >= 1);

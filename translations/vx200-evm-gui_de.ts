@@ -192,15 +192,6 @@ Commands:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
-Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
-
-Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 takes one FILE.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -231,6 +222,15 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Append the rows to this file instead of writing them to the standard output (which - names too).</source>
         <translation>Die Zeilen an diese Datei anhängen, statt sie auf die Standardausgabe zu schreiben (die auch - bezeichnet).</translation>
+    </message>
+    <message>
+        <source>
+Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
+Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
+
+Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 130 or 143 a stream ended by Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2017,6 +2017,10 @@ Starting application<byte value="xd"/>
     <message>
         <source>the standard output</source>
         <translation>die Standardausgabe</translation>
+    </message>
+    <message>
+        <source>The output&apos;s reader has gone: %1 samples written to %2.</source>
+        <translation>Die Ausgabe wird nicht mehr gelesen: %1 Messwerte in %2 geschrieben.</translation>
     </message>
 </context>
 <context>

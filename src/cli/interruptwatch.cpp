@@ -28,12 +28,16 @@ InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
     });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A reader that leaves (the end of "| head") makes a write fail, which the command sees,
+    // rather than end the process in the middle of a run.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 InterruptWatch::~InterruptWatch()
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
     delete m_notifier;
     if (g_pipe[0] >= 0) {
         ::close(g_pipe[0]);

@@ -1,6 +1,7 @@
 #pragma once
 // Ctrl-C or a polite kill while it lives asks the command to end, instead of ending the process
 // where it stands: a stream then stops the board and closes its log like a run that ran out.
+// While it lives a write to a pipe whose reader has gone fails instead of raising SIGPIPE.
 #include <QObject>
 
 class QSocketNotifier;

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
+#include <csignal>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +20,14 @@ constexpr int StopMs = 10000;
 constexpr double ShortestMs = 0.02;  // two ticks of the board's timer
 constexpr double LongestMs = 60000;
 constexpr double LongestRun = 7 * 24 * 3600;
+
+// A pipe or a FIFO whose every reader has left reports an error to poll(), before a write
+// would fail; a file or a terminal never does.
+bool readerHasGone(int fd)
+{
+    pollfd output{fd, POLLOUT, 0};
+    return fd >= 0 && ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
+}
 
 bool readNumber(const QString &text, double low, double high, double *value)
 {
@@ -81,7 +92,9 @@ int StreamCommand::run(const Options &options)
     m_json.flush();
     const bool logWritten = m_log.close();
     QString writeError;
-    if (m_options.jsonLines ? m_json.status() != QTextStream::Ok : !logWritten)
+    // A reader that has gone is no failed write: nobody wants more rows.
+    const bool failed = m_options.jsonLines ? m_json.status() != QTextStream::Ok : !logWritten;
+    if (failed && !m_readerGone)
         writeError = m_options.jsonLines ? tr("Cannot write to the standard output.")
                                          : tr("Cannot write log file %1: %2").arg(m_options.out, m_log.errorString());
     if (!started) {
@@ -149,7 +162,7 @@ bool StreamCommand::stream()
             shownAt = clock.elapsed();
             showProgress(shownAt / 1000.0);
         }
-        return clock.elapsed() >= runMs || m_session.isDisconnected() || !m_log.isHealthy()
+        return clock.elapsed() >= runMs || m_session.isDisconnected() || !outputIsWritable()
                || m_interrupt.isInterrupted() || m_stopped;
     }, int(runMs) + StopMs);
     m_stoppedEarly = m_stopped;
@@ -162,12 +175,22 @@ bool StreamCommand::stream()
     return true;
 }
 
+// False once the rows can no longer be written: a failed write, or a reader that has gone.
+bool StreamCommand::outputIsWritable()
+{
+    m_readerGone = m_readerGone || readerHasGone(m_options.jsonLines ? STDOUT_FILENO : m_log.descriptor());
+    const bool healthy = m_options.jsonLines ? m_json.status() == QTextStream::Ok : m_log.isHealthy();
+    return healthy && !m_readerGone;
+}
+
 void StreamCommand::take(const QVector<double> &raw, const QVector<double> &counts)
 {
     const bool wideWords = m_session.info().deviceType() == 1;
     const QVector<double> proximity = SampleConverter::proximityOf(raw, wideWords);
     const QVector<double> henries = m_options.wide ? m_converter.inductanceOf(counts) : QVector<double>();
     m_received += proximity.size();
+    if (m_readerGone)
+        return;
     if (m_options.jsonLines) {
         writeJsonLines(proximity, henries, counts);
         if (m_json.status() == QTextStream::Ok)
@@ -188,8 +211,10 @@ void StreamCommand::writeJsonLines(const QVector<double> &proximity, const QVect
     const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
     for (int j = 0; j < proximity.size(); ++j) {
         m_json << "{\"time\":\"" << m_log.stamp() << "\",\"proximity\":" << QString::number(proximity.at(j), 'f', 0);
+        // JSON has no NaN: an inductance that could not be computed is null.
         if (wide)
-            m_json << ",\"inductance\":" << QString::number(inductance.at(j), 'f', 3)
+            m_json << ",\"inductance\":"
+                   << (std::isnan(inductance.at(j)) ? QStringLiteral("null") : QString::number(inductance.at(j), 'f', 3))
                    << ",\"count\":" << QString::number(counts.at(j), 'f', 0);
         m_json << "}\n";
         m_log.advance(1);
@@ -222,6 +247,13 @@ int StreamCommand::finish(double seconds, const QString &writeError)
         // The standard output carries the rows; the summary goes beside the problems.
         QTextStream(stderr) << (m_printer.isJson() ? QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Compact)) : text)
                             << Qt::endl;
+    }
+    // As a filter ends whose reader has gone, with the status of SIGPIPE.
+    if (m_readerGone) {
+        CliPrinter::problem(tr("The output's reader has gone: %1 samples written to %2.")
+                                .arg(m_written)
+                                .arg(m_options.out.isEmpty() ? tr("the standard output") : m_options.out));
+        return ExitStatus::Interrupted + SIGPIPE;
     }
     if (m_session.isDisconnected()) {
         CliPrinter::problem(tr("The board was disconnected while streaming; every sample received was written."));

@@ -39,6 +39,7 @@ private:
     bool prepare();
     bool openOutput();
     bool stream();
+    bool outputIsWritable();
     void take(const QVector<double> &raw, const QVector<double> &counts);
     void writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
                         const QVector<double> &counts);
@@ -58,6 +59,7 @@ private:
     bool m_started = false;
     bool m_stopped = false;
     bool m_stoppedEarly = false;   // the board stopped before the run was over
+    bool m_readerGone = false;     // the pipe or FIFO written to has no reader any more
     qint64 m_received = 0;
     qint64 m_written = 0;
     qint64 m_lost = 0;

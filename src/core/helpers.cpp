@@ -4,9 +4,11 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QFile>
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 QString hexText(qint64 value, int width)
 {
@@ -21,6 +23,12 @@ QString cTimeText(const QDateTime &time, const QString &format)
 QString numberField(double value, char format, int precision)
 {
     return std::isnan(value) ? QString() : QString::number(value, format, precision);
+}
+
+QString writeFailure(const QFileDevice &file, int error)
+{
+    const bool known = file.error() != QFileDevice::NoError && file.errorString() != QFile().errorString();
+    return known || error == 0 ? file.errorString() : QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString noValueText()

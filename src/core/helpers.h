@@ -7,6 +7,7 @@
 
 class QAbstractItemModel;
 class QDateTime;
+class QFileDevice;
 
 // "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
 QString hexText(qint64 value, int width);
@@ -18,6 +19,11 @@ QString cTimeText(const QDateTime &time, const QString &format);
 // A number as a file's field, in the C locale's format 'f', 'g' or 'e'; an empty field for NaN,
 // the value of a statistic of no samples.
 QString numberField(double value, char format, int precision);
+
+// Why a write to the file failed, given errno as it stood right after that write. A write that
+// lands in part (a full disk, a file-size limit) is no error to Qt, or one it knows no cause of
+// ("Unknown error"); the system's cause is then errno's.
+QString writeFailure(const QFileDevice &file, int error);
 
 // What a window shows in place of a number nothing was measured for: a dash.
 QString noValueText();

@@ -1,26 +1,24 @@
 #include "core/wholefile.h"
 
+#include "core/helpers.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
-// Writes the bytes and flushes them. A write that lands in part (a full disk) is not always an
-// error to Qt, and when it is, Qt knows no cause ("Unknown error"); the system's is still in
-// errno, as nothing but Qt's bookkeeping has run since the failing write.
+// Writes the bytes and flushes them. The system's cause of a failure is still in errno, as
+// nothing but Qt's bookkeeping has run since the failing write.
 bool put(QFileDevice &file, const QByteArray &data, QString *cause)
 {
     errno = 0;
     if (file.write(data) == data.size() && file.flush() && file.error() == QFileDevice::NoError)
         return true;
-    const int error = errno;
-    const bool known = file.error() != QFileDevice::NoError && file.errorString() != QFile().errorString();
-    *cause = known || error == 0 ? file.errorString() : QString::fromLocal8Bit(std::strerror(error));
+    *cause = writeFailure(file, errno);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -133,13 +134,16 @@ bool CsvIo::appendTo(const QString &fileName, const std::function<void(QTextStre
         return fail(file.errorString());
     const qint64 sizeBefore = file.size();
     QTextStream out(&file);
+    errno = 0;
     write(out);
     out.flush();
-    const bool streamOk = out.status() == QTextStream::Ok;
+    const bool flushed = out.status() == QTextStream::Ok && file.flush();
+    // Taken before closing, which may set errno itself.
+    const int error = errno;
     file.close();
-    if (streamOk && file.error() == QFileDevice::NoError)
+    if (flushed && file.error() == QFileDevice::NoError)
         return true;
-    fail(file.errorString());
+    fail(writeFailure(file, flushed ? errno : error));
     // What did land would be read as lines cut short: the file keeps only what it held,
     // and a file this write created goes again.
     if (!existed)

@@ -151,7 +151,8 @@ void DataLogger::writeBatch(const QVector<double> &proximity, const QVector<doub
     const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
     for (int j = 0; j < proximity.size(); ++j) {
         const QString p = QString::number(proximity.at(j), 'f', 0);
-        const QString l = wide ? QString::number(inductance.at(j), 'f', 3) : QString();
+        // An inductance that could not be computed leaves its field empty.
+        const QString l = wide ? numberField(inductance.at(j), 'f', 3) : QString();
         const QString k = wide ? QString::number(counts.at(j), 'f', 0) : QString();
         writeRow(row(stamp(), p, l, k, wide, units));
         advance(1);

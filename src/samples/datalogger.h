@@ -24,6 +24,8 @@ public:
     // Writes what is left and closes; false when that last write failed.
     bool close();
     bool isOpen() const { return m_fd >= 0; }
+    // What the rows are written to, -1 while closed.
+    int descriptor() const { return m_fd; }
     // False once a row could not be written (full disk, vanished folder); nothing more is written
     // then, and a file is cut back to its last whole row.
     bool isHealthy() const { return m_error.isEmpty(); }

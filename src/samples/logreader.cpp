@@ -111,6 +111,15 @@ bool number(const Field &field, double &out)
     return ok && std::isfinite(out);
 }
 
+// The logger leaves the field empty when the inductance could not be computed: no value, NaN.
+bool inductanceOf(const Field &field, double &out)
+{
+    if (field.length() > 0)
+        return number(field, out);
+    out = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
 // Turns stamps into microseconds since the first one. A stamp is read as the wall clock it
 // shows, with no time zone: the logger writes UTC, so no daylight-saving change moves it and
 // the log reads alike in every zone. The date is worked out only when the second changes.
@@ -219,7 +228,7 @@ RowError parseRow(const char *begin, const char *end, StampClock &clock, Row &ro
         return RowError::Repeat;
     if (!number(fields[1], row.proximity))
         return RowError::Number;
-    if (row.wide && (!number(fields[3], row.inductance) || !number(fields[6], row.count)))
+    if (row.wide && (!inductanceOf(fields[3], row.inductance) || !number(fields[6], row.count)))
         return RowError::Number;
     return RowError::None;
 }

@@ -1,6 +1,7 @@
 #include "samples/sampleconverter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double SensorClock = 6000000;
@@ -23,11 +24,14 @@ QVector<double> SampleConverter::inductanceOf(const QVector<double> &counts) con
     return henries;
 }
 
+// No count, no response cycles or no capacitance give no inductance: NaN, not the infinity
+// or the zero the formula would make of them, which no coil has.
 double SampleConverter::inductance(double count, int responseCycles, double capacitance)
 {
     const double f = (SensorClock / count) * (responseCycles / 3);
     const double root = 1.0 / (2 * Pi * f);
-    return root * root / capacitance * 1000000;
+    const double henries = root * root / capacitance * 1000000;
+    return count > 0 && henries > 0 && std::isfinite(henries) ? henries : std::numeric_limits<double>::quiet_NaN();
 }
 
 int SampleConverter::responseCyclesOf(int code)

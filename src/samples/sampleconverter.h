@@ -20,7 +20,7 @@ public:
     // Inductance of each count at the present response cycles and capacitance.
     QVector<double> inductanceOf(const QVector<double> &counts) const;
 
-    // Inductance in microhenries of a frequency count.
+    // Inductance in microhenries of a frequency count; NaN when there is none to compute.
     static double inductance(double count, int responseCycles, double capacitance);
     // Response cycles of the VX_CONFIG response-time code.
     static int responseCyclesOf(int code);

@@ -1,6 +1,7 @@
 #include "stream/loggingpanel.h"
 
 #include "core/deviceinfo.h"
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "settings/preferences.h"
 #include "stream/circularbuffer.h"
@@ -26,7 +27,7 @@ QString noticeTime(const QDateTime &time)
 // A chart without samples leaves its field empty.
 QString newest(const RealTimePlot *chart, int decimals)
 {
-    return chart->buffer()->isEmpty() ? QString() : QString::number(chart->buffer()->point(), 'f', decimals);
+    return numberField(chart->buffer()->point(), 'f', decimals);
 }
 } // namespace
 

@@ -13,7 +13,7 @@ class LogStatistics
 public:
     struct Summary
     {
-        int count = 0;
+        int count = 0;   // of the samples, NaN rows left out
         double minimum = 0;
         double maximum = 0;
         double average = 0;
@@ -29,8 +29,15 @@ public:
     Summary over(int first, int last) const;
 
 private:
+    struct Sums
+    {
+        long double sum = 0;
+        long double squares = 0;
+        int count = 0;
+    };
+
     double valueOfRow(int row) const;
-    void addRun(int begin, int end, long double &sum, long double &squares) const;
+    void addRun(int begin, int end, Sums &run) const;
 
     const CircularBuffer *m_buffer;
     MinMaxPyramid m_pyramid;
@@ -39,4 +46,5 @@ private:
     double m_shift = 0;
     QVector<long double> m_sums;
     QVector<long double> m_squares;
+    QVector<int> m_counts;
 };

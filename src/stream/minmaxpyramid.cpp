@@ -2,6 +2,8 @@
 
 #include "stream/circularbuffer.h"
 
+#include <cmath>
+
 namespace {
 
 const int kFan = 8;
@@ -11,12 +13,15 @@ MinMaxPyramid::Extremes single(double value, qint64 index)
     return {value, value, index, index};
 }
 
-// Compares value and position, so the result does not depend on the order of visits.
-// Written without branches: on noisy data each comparison is a coin toss.
+// Compares value and position, so the result does not depend on the order of visits; NaN,
+// no value, gives way to any number. Written without branches: on noisy data each comparison
+// is a coin toss.
 inline void include(MinMaxPyramid::Extremes &into, const MinMaxPyramid::Extremes &other)
 {
-    const bool lower = (other.low < into.low) | ((other.low == into.low) & (other.lowAt < into.lowAt));
-    const bool higher = (other.high > into.high) | ((other.high == into.high) & (other.highAt < into.highAt));
+    const bool lower = (other.low < into.low) | (std::isnan(into.low) & !std::isnan(other.low))
+                       | ((other.low == into.low) & (other.lowAt < into.lowAt));
+    const bool higher = (other.high > into.high) | (std::isnan(into.high) & !std::isnan(other.high))
+                        | ((other.high == into.high) & (other.highAt < into.highAt));
     into.low = lower ? other.low : into.low;
     into.lowAt = lower ? other.lowAt : into.lowAt;
     into.high = higher ? other.high : into.high;

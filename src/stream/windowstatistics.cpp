@@ -44,7 +44,7 @@ void WindowStatistics::clear()
 
 void WindowStatistics::restartSum()
 {
-    const double average = (m_sum + m_compensation) / qMax<qint64>(1, m_next - m_first);
+    const double average = (m_sum + m_compensation) / qMax<qint64>(1, numbered());
     restartSum(std::isfinite(average) ? average : 0);
 }
 
@@ -66,12 +66,19 @@ void WindowStatistics::addFresh(double value)
         addToSums(value, 1);
 }
 
+// NaN stands for a value that could not be computed: it is no sample, so the numbers are of
+// the others alone.
+qint64 WindowStatistics::numbered() const
+{
+    return m_next - m_first - m_nans;
+}
+
 double WindowStatistics::average() const
 {
-    const qint64 count = m_next - m_first;
+    const qint64 count = numbered();
     if (count == 0)
         return std::numeric_limits<double>::quiet_NaN();
-    if (m_nans > 0 || (m_positiveInfinities > 0 && m_negativeInfinities > 0))
+    if (m_positiveInfinities > 0 && m_negativeInfinities > 0)
         return std::numeric_limits<double>::quiet_NaN();
     if (m_positiveInfinities > 0)
         return std::numeric_limits<double>::infinity();
@@ -82,8 +89,8 @@ double WindowStatistics::average() const
 
 double WindowStatistics::standardDeviation() const
 {
-    const qint64 count = m_next - m_first;
-    if (count == 0 || m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
+    const qint64 count = numbered();
+    if (count == 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
         return std::numeric_limits<double>::quiet_NaN();
     if (count < 2)
         return 0;
@@ -93,7 +100,7 @@ double WindowStatistics::standardDeviation() const
 double WindowStatistics::squaredDeviations() const
 {
     const double shifted = m_shiftedSum + m_shiftedCompensation;
-    const double squares = (m_squareSum + m_squareCompensation) - shifted * shifted / (m_next - m_first);
+    const double squares = (m_squareSum + m_squareCompensation) - shifted * shifted / numbered();
     // Rounding can leave a flat window a hair below zero.
     return qMax(0.0, squares);
 }
@@ -103,8 +110,8 @@ double WindowStatistics::squaredDeviations() const
 // first, so a re-sum for it comes at most about once a window.
 bool WindowStatistics::offsetIsFar() const
 {
-    const qint64 count = m_next - m_first;
-    if (count < 2 || m_nans > 0 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
+    const qint64 count = numbered();
+    if (count < 2 || m_positiveInfinities > 0 || m_negativeInfinities > 0)
         return false;
     const double distance = (m_shiftedSum + m_shiftedCompensation) / count;
     const double variance = squaredDeviations() / (count - 1);

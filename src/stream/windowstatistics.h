@@ -23,11 +23,12 @@ public:
     void restartSum();
     void addFresh(double value);
 
-    // The sum of the values over their count, as adding them up would give it (infinities and
-    // NaN included); NaN while empty, as no value has an average.
+    // NaN is no value (one that could not be computed) and counts nowhere.
+    // The sum of the values over their count, as adding them up would give it (infinities
+    // included); NaN while there is none, as no value has an average.
     double average() const;
     // Of the values around their average, with n - 1 in the divisor; 0 for a single value, NaN
-    // while empty or when a value is not finite.
+    // while there is none or when a value is infinite.
     double standardDeviation() const;
     // Highest minus lowest of the values other than NaN; NaN when there are none.
     double peakToPeak() const;
@@ -42,6 +43,8 @@ private:
     };
 
     bool offsetIsFar() const;
+    // How many values in the window are numbers, NaN left out.
+    qint64 numbered() const;
     // The sum of the squared distances to the average, over the finite values.
     double squaredDeviations() const;
     // Sums start from zero, the spread's around the given offset.
