@@ -59,6 +59,7 @@ private slots:
     void continuousStampsAndLayouts_data();
     void continuousStampsAndLayouts();
     void singleRowAppendsToAnExistingFile();
+    void singleRowNeedsASample();
     void noFileSelectedStartsNothing();
     void continuousLimitBelowOneTenthMillisecond();
     void unwritableLogIsReportedNotClaimed();
@@ -612,6 +613,17 @@ void TestStreamWindow::singleRowAppendsToAnExistingFile()
     QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Data points logged"));
 }
 
+void TestStreamWindow::singleRowNeedsASample()
+{
+    m_fileAnswer = m_dir.filePath(QStringLiteral("nosample.csv"));
+    m_window->findChild<QComboBox *>()->setCurrentIndex(1);
+    button(QStringLiteral("Log Data"))->setChecked(true);
+    QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
+    QVERIFY(!QFile::exists(m_fileAnswer));
+    QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("No sample to log yet: no row written"));
+    QVERIFY(m_window->findChild<QComboBox *>()->isEnabled());
+}
+
 void TestStreamWindow::noFileSelectedStartsNothing()
 {
     button(QStringLiteral("Log Data"))->setChecked(true);
@@ -653,6 +665,7 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
     QVERIFY(!m_window->isLogging());
     QVERIFY(reported(QStringLiteral("Cannot open log file /nonexistent-folder/log.csv: No such file or directory")));
     m_window->findChild<QComboBox *>()->setCurrentIndex(1);
+    m_window->setAllData({7}, {3000});
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(reported(QStringLiteral("Cannot write log file /nonexistent-folder/log.csv: No such file or directory")));
     // A disk that is full, or fills part-way through a batch, is noticed at that batch: logging

@@ -1220,6 +1220,10 @@ Starting application<byte value="xd"/>
         <source>Continuous logging waits for streaming: rows are written once streaming starts</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No sample to log yet: no row written</source>
+        <translation>Noch kein Messwert: keine Zeile geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>LoginDialog</name>

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 constexpr double ShortestContinuousMs = 0.1;
 const QString LogFolder = QStringLiteral("log");
@@ -135,8 +137,14 @@ DataLogger::Units LoggingPanel::units() const
     return {m_source.proximity->unit(), m_source.inductance->unit()};
 }
 
+// A row without its proximity sample is no measurement, and the log's reader would refuse it.
 void LoggingPanel::logSingleRow()
 {
+    m_logButton->setChecked(false);
+    if (std::isnan(m_source.proximity->buffer()->point())) {
+        statusMessage(tr("No sample to log yet: no row written"));
+        return;
+    }
     const QStringList fields = DataLogger::row(DataLogger::nowStamp(), newest(m_source.proximity, 0),
                                                newest(m_source.inductance, 3), newest(m_source.frequency, 0),
                                                m_source.secondColumnShown(), units());
@@ -145,7 +153,6 @@ void LoggingPanel::logSingleRow()
         statusMessage(tr("Data points logged"));
     else
         reportFailure(tr("Cannot write log file %1: %2").arg(m_fileName, error));
-    m_logButton->setChecked(false);
 }
 
 void LoggingPanel::startContinuousLog()
