@@ -303,6 +303,9 @@ void TstDemoWindow::noMeasurementShowsNoValue()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const QString none = QString(QChar(0x2014));
     DemoWindow window;
+    // Before the first samples there is no number to show.
+    QCOMPARE(valueLabelBeside(window, QStringLiteral("Inductance: "))->text(), none);
+    QCOMPARE(valueLabelBeside(window, QStringLiteral("Proximity: "))->text(), none);
     window.setAvgLData(15.75);
     window.setAvgRpData(nan);
     window.setAvgLData(nan);

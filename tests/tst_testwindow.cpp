@@ -1,6 +1,7 @@
 // The login behind F10 and the test window: the dialog, what each account unlocks, manufacturer
 // mode, the disclaimer and BSL polling while shown, and the signals between the windows.
 #include "core/appresources.h"
+#include "core/helpers.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "demo/demowindow.h"
@@ -488,10 +489,11 @@ void TestTestWindow::averagesAndStreamingStateReachTheTestWindow()
     logIn(session, Accounts::Engineering);
     StreamWindow *stream = session.window.streamWindow();
     TestWindow *window = stream->testWindow();
-    int zeros = 0;
+    // Before the first samples there is no number to show.
+    int empty = 0;
     for (const QLabel *label : window->findChildren<QLabel *>())
-        zeros += label->text() == QLatin1String("0.000000") && label->font().bold() && label->font().pointSize() == 12;
-    QCOMPARE(zeros, 2);
+        empty += label->text() == noValueText() && label->font().bold() && label->font().pointSize() == 12;
+    QCOMPARE(empty, 2);
 
     emit stream->avgRpData(QStringLiteral("123.4"));
     emit stream->avgLData(QStringLiteral("5.678 uH"));

@@ -219,7 +219,8 @@ QLabel *DemoWindow::createLabel(const QString &text)
 
 QLabel *DemoWindow::createValueLabel()
 {
-    auto *label = new QLabel(QString::number(0.0, 'f', 6));
+    // Nothing is measured until the first samples arrive.
+    auto *label = new QLabel(noValueText());
     label->setFont(QFont(font().family(), 12, QFont::Bold));
     applyStyle(label, valueStyle);
     return label;

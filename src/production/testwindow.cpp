@@ -66,7 +66,8 @@ TestWindow::TestWindow(QMainWindow *mainWindow) : QMainWindow(nullptr), m_mainWi
 
 QLabel *TestWindow::createAverageLabel()
 {
-    auto *label = new QLabel(QString::number(0.0, 'f', 6));
+    // Nothing is measured until the first samples arrive.
+    auto *label = new QLabel(noValueText());
     label->setFont(QFont(font().family(), 12, QFont::Bold));
     return label;
 }
