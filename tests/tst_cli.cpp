@@ -142,7 +142,7 @@ void TestCli::refusesBadUse_data()
     QTest::newRow("unknown register") << QStringList{"read", simulate, "Rp_MAXX"} << 2 << "No register";
     QTest::newRow("read-only register") << QStringList{"write", simulate, "REVISION_ID=1"} << 2 << "read-only";
     QTest::newRow("interval too short") << QStringList{"stream", simulate, "--interval", "0.01"} << 2 << "--interval";
-    QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "Cannot open";
+    QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "not there";
     QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
     QTest::newRow("unknown device type") << QStringList{"info", simulate, "--type", "4"} << 4 << "device type 4";
     QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
