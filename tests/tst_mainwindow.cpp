@@ -67,6 +67,7 @@ private slots:
     void givenPortIsShownByItsPath();
     void aPortThatWillNotOpenSaysWhy();
     void boardResetInItsLoaderIsFoundAgain();
+    void quickReplugUnderTheSameNameIsNoticed();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -775,6 +776,31 @@ void TestMainWindow::boardResetInItsLoaderIsFoundAgain()
     session.board.replug();
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 10000);
     QTRY_VERIFY(session.window.statusBar()->currentMessage().startsWith(QStringLiteral("Device ")));
+}
+
+// A board given by a name that outlives it (a link, as /dev/serial/by-id/ names are) and plugged
+// back before the presence check looks: the old device failed under the open port, so the link
+// closes it and opens the board anew.
+void TestMainWindow::quickReplugUnderTheSameNameIsNoticed()
+{
+    AppSession session;
+    QVERIFY(session.board.start());
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("vx-board"));
+    QVERIFY(QFile::link(session.board.devicePath(), name));
+    session.link.setFixedPort(name);
+    QVERIFY(session.connect());
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+
+    session.board.unplug();
+    session.board.replug();
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link(session.board.devicePath(), name));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+    QVERIFY(session.link.isValidated());
+    QCOMPARE(session.link.portName(), name);
 }
 
 QTEST_MAIN(TestMainWindow)
