@@ -743,7 +743,7 @@ void TestMainWindow::aPortThatWillNotOpenSaysWhy()
     session.link.setFixedPort(path);
     QVERIFY(!session.link.open());
     QTRY_COMPARE(session.window.statusBar()->currentMessage(),
-                 QStringLiteral("Cannot open %1: in use by another program. Close that program, then try again")
+                 QStringLiteral("Cannot open %1: in use by another program. Close that program, then try again.")
                      .arg(path));
     QVERIFY(messageStays(session.window));
 

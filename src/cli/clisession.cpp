@@ -14,8 +14,9 @@
 using namespace RegisterModel;
 
 namespace {
-// A board answers its validation within a second; a loaded machine may take several.
-constexpr int ValidateMs = 15000;
+// A board answers its validation within a second; a loaded machine may take several. One that
+// never answers is given up on by the link itself, after its restarts (some 9 to 14 s).
+constexpr int ValidateMs = 20000;
 // The link gives up on a request itself after its resends; this only ends a wait it never ends.
 constexpr int ReplyMs = 30000;
 } // namespace

@@ -132,7 +132,8 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
 
 void SerialInterface::checkIfActive()
 {
-    // A port we closed ourselves (bootstrap-loader entry) counts as gone, so it is opened again.
+    // A port that closed under us (its device failed, as in a quick replug) counts as gone, so it is
+    // opened again.
     // The full enumeration runs only below, while looking for a board.
     if (PortLister::isPresent(m_portLocation) && m_channel.port().isOpen() && !m_validation.stalled())
         return;

@@ -36,9 +36,9 @@ bool SerialLinkPort::open(const QString &systemLocation, const QString &name)
         m_failure = failureOf(m_port.error(), accessible);
         if (m_failure == OpenFailure::Denied)
             m_error = tr("permission denied. Add your user to the \"dialout\" group and log in again, or let a "
-                         "udev rule give you access to the board");
+                         "udev rule give you access to the board.");
         else if (m_failure == OpenFailure::InUse)
-            m_error = tr("in use by another program. Close that program, then try again");
+            m_error = tr("in use by another program. Close that program, then try again.");
         else
             m_error = tr("Can't open %1, error code %2").arg(name).arg(m_port.error());
         return false;
