@@ -1,5 +1,6 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include "link/seriallinkport.h"
 #include "samples/logreader.h"
 
 #include <QFile>
@@ -8,7 +9,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QtTest>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
@@ -53,6 +56,8 @@ private slots:
     void streamEndsWhenItsReaderHasGone_data();
     void streamEndsWhenItsReaderHasGone();
     void listsBoardsAndLoaders();
+    void portThatWillNotOpenHasItsOwnStatus_data();
+    void portThatWillNotOpenHasItsOwnStatus();
     void flashesTheBuiltInImage_data();
     void flashesTheBuiltInImage();
     void failedFlashingIsReported();
@@ -142,7 +147,7 @@ void TestCli::refusesBadUse_data()
     QTest::newRow("unknown register") << QStringList{"read", simulate, "Rp_MAXX"} << 2 << "No register";
     QTest::newRow("read-only register") << QStringList{"write", simulate, "REVISION_ID=1"} << 2 << "read-only";
     QTest::newRow("interval too short") << QStringList{"stream", simulate, "--interval", "0.01"} << 2 << "--interval";
-    QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "Cannot open";
+    QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "not there";
     QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
     QTest::newRow("unknown device type") << QStringList{"info", simulate, "--type", "4"} << 4 << "device type 4";
     QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
@@ -584,6 +589,47 @@ void TestCli::readmeCommandsWorkAsWritten()
         QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
                  qPrintable(line + QLatin1Char('\n') + QString::fromLocal8Bit(shell.readAllStandardError())));
     }
+}
+
+void TestCli::portThatWillNotOpenHasItsOwnStatus_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("held by another program") << true << 8 << "in use by another program";
+    QTest::newRow("no access") << false << 7 << "permission denied. Add your user to the \"dialout\" group";
+}
+
+void TestCli::portThatWillNotOpenHasItsOwnStatus()
+{
+    QFETCH(bool, held);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    const QString path = startSim({});
+    QVERIFY(!path.isEmpty());
+    SerialLinkPort holder;
+    QStringList arguments{QStringLiteral("info"), QStringLiteral("--port"), path};
+    QString program = QStringLiteral(VX_CLI_BINARY);
+    if (held) {
+        QVERIFY(holder.open(path, path));
+    } else {
+        // The superuser opens any device: the tool runs as nobody, on a device nobody may use.
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("needs the superuser, to run the tool as a user the device is closed to");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        arguments = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), program} + arguments;
+        program = setpriv;
+    }
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(program, arguments);
+    process.closeWriteChannel();
+    QVERIFY(process.waitForFinished(CommandMs));
+    const QByteArray err = process.readAllStandardError();
+    QVERIFY2(err.contains(says.toUtf8()), err.constData());
+    QCOMPARE(process.exitCode(), status);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

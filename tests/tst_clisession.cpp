@@ -14,6 +14,7 @@ class TestCliSession : public QObject
 private slots:
     void initTestCase() { initAppResources(); }
     void findsEveryBoardAndTheOneNamed();
+    void silentBoardIsSaidInTheWindowsWords();
 };
 
 void TestCliSession::findsEveryBoardAndTheOneNamed()
@@ -61,3 +62,18 @@ void TestCliSession::findsEveryBoardAndTheOneNamed()
 
 QTEST_GUILESS_MAIN(TestCliSession)
 #include "tst_clisession.moc"
+
+// A board that never answers its validation ends the wait with the sentence the window shows,
+// rather than a wait for the time limit.
+void TestCliSession::silentBoardIsSaidInTheWindowsWords()
+{
+    BoardConfig config;
+    config.mute = true;
+    CliSession session;
+    QVERIFY(session.simulate(config));
+    QVERIFY(!session.connectBoard(QString(), QString()));
+    QCOMPARE(session.status(), 4);
+    QVERIFY2(session.error().endsWith(SerialInterface::unansweredText(
+                 QStringLiteral("the firmware version, the serial number and the device type"))),
+             qPrintable(session.error()));
+}

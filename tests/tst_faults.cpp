@@ -278,7 +278,10 @@ void TestFaults::silentBoardIsReportedOnce()
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
     QVERIFY(!session.connect(1000));
     QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
-    QVERIFY(m_boxes.first().text.contains(QStringLiteral("no usable answer")));
+    const QString text = m_boxes.first().text;
+    QVERIFY(text.contains(QStringLiteral("no usable answer to the requests for the firmware version, the serial "
+                                         "number and the device type,")));
+    QCOMPARE(text.count(QStringLiteral("request")), 1);
     session.board.setConfig(BoardConfig());
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), RecoveryMs);
     QCOMPARE(promptNames(), QStringList{QStringLiteral("Connection")});

@@ -1,6 +1,8 @@
 // What the link sends, byte for byte, for register access, streaming and services.
 #include "core/appresources.h"
 #include "link/linkpacket.h"
+#include "link/memorylinkport.h"
+#include "link/seriallinkport.h"
 #include "linkfixture.h"
 #include "logcapture.h"
 #include "model/registermodel.h"
@@ -33,6 +35,10 @@ private slots:
     void bootloaderEntryClosesTheLink_data();
     void bootloaderEntryClosesTheLink();
     void stopReplyKeepsRequestsOnTheirWayOut();
+    void openFailuresAreNamed_data();
+    void openFailuresAreNamed();
+    void portsThatWillNotOpenSayWhy_data();
+    void portsThatWillNotOpenSayWhy();
     void lostRepliesAreAskedForAgainThenReported();
 
 private:
@@ -274,6 +280,7 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
 {
     QFETCH(bool, legacy);
     connectBoard();
+    m_fx->link.startChecking();
     QSignalSpy closed(&m_fx->link, &SerialInterface::closed);
     if (legacy)
         m_fx->link.legacyStartBootstraploader();
@@ -282,15 +289,18 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
     QCOMPARE(m_fx->board.drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
     QCOMPARE(closed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
-    QVERIFY(!m_fx->link.isCheckTimerActive());
+    QVERIFY(!m_fx->link.isValidated());
+    // The presence check goes on: a board reset in its loader, not flashed, is opened again.
+    QVERIFY(m_fx->link.isCheckTimerActive());
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx->link.isConnected(), 3000);
 
-    // Checking resumed by the update tools before the close fired keeps running.
+    // The update tools stop the check while they flash; the board's leaving does not restart it.
     connectBoard();
     m_fx->link.startBootstraploader();
     m_fx->link.stopChecking();
-    m_fx->link.startChecking();
-    QTest::qWait(700);
-    QVERIFY(m_fx->link.isCheckTimerActive());
+    QSignalSpy left(&m_fx->link, &SerialInterface::closed);
+    QTRY_COMPARE_WITH_TIMEOUT(left.count(), 1, 3000);
+    QVERIFY(!m_fx->link.isCheckTimerActive());
 
     // Without a board there is nothing to close: the presence check keeps looking for one.
     SerialInterface idle;
@@ -336,6 +346,56 @@ void TestLinkRequests::lostRepliesAreAskedForAgainThenReported()
     QCOMPARE(unanswered.count(), 1);
     QCOMPARE(unanswered.at(0).at(0).toString(), QStringLiteral("the stored defaults"));
     QVERIFY(!m_fx->board.drain().contains(led));
+}
+
+Q_DECLARE_METATYPE(LinkPort::OpenFailure)
+
+// The serial library says "permission" both for a device this user may not use and for one held
+// exclusively by another program; the device's access bits tell them apart.
+void TestLinkRequests::openFailuresAreNamed_data()
+{
+    QTest::addColumn<QSerialPort::SerialPortError>("error");
+    QTest::addColumn<bool>("accessible");
+    QTest::addColumn<LinkPort::OpenFailure>("failure");
+    QTest::newRow("gone") << QSerialPort::DeviceNotFoundError << false << LinkPort::OpenFailure::Missing;
+    QTest::newRow("no access") << QSerialPort::PermissionError << false << LinkPort::OpenFailure::Denied;
+    QTest::newRow("held elsewhere") << QSerialPort::PermissionError << true << LinkPort::OpenFailure::InUse;
+    QTest::newRow("other") << QSerialPort::OpenError << true << LinkPort::OpenFailure::Other;
+    QTest::newRow("none") << QSerialPort::NoError << true << LinkPort::OpenFailure::None;
+}
+
+void TestLinkRequests::openFailuresAreNamed()
+{
+    QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(bool, accessible);
+    QFETCH(LinkPort::OpenFailure, failure);
+    QCOMPARE(SerialLinkPort::failureOf(error, accessible), failure);
+}
+
+// A port that is not there is no board, quietly; one that will not open says why, each time.
+void TestLinkRequests::portsThatWillNotOpenSayWhy_data()
+{
+    QTest::addColumn<LinkPort::OpenFailure>("failure");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("missing") << LinkPort::OpenFailure::Missing << false;
+    QTest::newRow("denied") << LinkPort::OpenFailure::Denied << true;
+    QTest::newRow("in use") << LinkPort::OpenFailure::InUse << true;
+}
+
+void TestLinkRequests::portsThatWillNotOpenSayWhy()
+{
+    QFETCH(LinkPort::OpenFailure, failure);
+    QFETCH(bool, reported);
+    LinkFixture fixture;
+    fixture.port->failOpening(failure, QStringLiteral("why"));
+    QSignalSpy failed(&fixture.link, &SerialInterface::openFailed);
+    QVERIFY(!fixture.link.open());
+    QCOMPARE(fixture.link.openFailure(), failure);
+    QCOMPARE(failed.count(), reported ? 1 : 0);
+    if (reported)
+        QCOMPARE(failed.at(0).at(1).toString(), QStringLiteral("why"));
+    fixture.port->failOpening(LinkPort::OpenFailure::None);
+    QVERIFY(fixture.link.open());
 }
 
 QTEST_MAIN(TestLinkRequests)

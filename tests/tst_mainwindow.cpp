@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +66,8 @@ private slots:
     void connectionAndResultsStayInTheStatusBar();
     void givenPortIsShownByItsPath();
     void aPortThatWillNotOpenSaysWhy();
+    void boardResetInItsLoaderIsFoundAgain();
+    void quickReplugUnderTheSameNameIsNoticed();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -729,15 +732,75 @@ void TestMainWindow::givenPortIsShownByItsPath()
 }
 
 // A port that is there but will not open is not "no board": the reason is what the user can mend.
+// One that is not there is no board, and says nothing more.
 void TestMainWindow::aPortThatWillNotOpenSaysWhy()
 {
     AppSession session;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ttyNoAccess"));
+    QVERIFY(session.board.start());
+    const QString path = session.board.devicePath();
+    QSerialPort holder(path);
+    QVERIFY(holder.open(QIODevice::ReadWrite));
     session.link.setFixedPort(path);
     QVERIFY(!session.link.open());
-    QTRY_VERIFY(session.window.statusBar()->currentMessage().startsWith(QStringLiteral("Cannot open %1: ").arg(path)));
+    QTRY_COMPARE(session.window.statusBar()->currentMessage(),
+                 QStringLiteral("Cannot open %1: in use by another program. Close that program, then try again.")
+                     .arg(path));
     QVERIFY(messageStays(session.window));
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("ttyGone"));
+    QSignalSpy failed(&session.link, &SerialInterface::openFailed);
+    session.link.setFixedPort(missing);
+    QVERIFY(!session.link.open());
+    QCOMPARE(session.link.openFailure(), LinkPort::OpenFailure::Missing);
+    QCOMPARE(failed.count(), 0);
+}
+
+// A board sent to its loader and then reset, not flashed, comes back on its serial port.
+void TestMainWindow::boardResetInItsLoaderIsFoundAgain()
+{
+    AppSession session;
+    QVERIFY(session.connect());
+    QTRY_VERIFY(session.window.centralWidget()->isEnabled());
+    m_answer = UserPrompt::Answer::Yes;
+    QSignalSpy entered(&session.board, &VirtualBoard::bootloaderEntered);
+    QTest::keyClick(&session.window, Qt::Key_F11);
+    QTRY_COMPARE_WITH_TIMEOUT(entered.count(), 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session.link.isConnected(), 5000);
+    const QString notice = session.window.statusBar()->currentMessage();
+    QVERIFY2(notice.contains(QStringLiteral("bootstrap loader")) && notice.contains(QStringLiteral("Flash Firmware")),
+             qPrintable(notice));
+    QVERIFY(messageStays(session.window));
+
+    session.board.unplug();
+    session.board.replug();
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 10000);
+    QTRY_VERIFY(session.window.statusBar()->currentMessage().startsWith(QStringLiteral("Device ")));
+}
+
+// A board given by a name that outlives it (a link, as /dev/serial/by-id/ names are) and plugged
+// back before the presence check looks: the old device failed under the open port, so the link
+// closes it and opens the board anew.
+void TestMainWindow::quickReplugUnderTheSameNameIsNoticed()
+{
+    AppSession session;
+    QVERIFY(session.board.start());
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("vx-board"));
+    QVERIFY(QFile::link(session.board.devicePath(), name));
+    session.link.setFixedPort(name);
+    QVERIFY(session.connect());
+    QSignalSpy closed(&session.link, &SerialInterface::closed);
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+
+    session.board.unplug();
+    session.board.replug();
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link(session.board.devicePath(), name));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+    QVERIFY(session.link.isValidated());
+    QCOMPARE(session.link.portName(), name);
 }
 
 QTEST_MAIN(TestMainWindow)

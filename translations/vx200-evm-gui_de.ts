@@ -228,7 +228,7 @@ Commands:
 Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
 Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
 
-Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 130 or 143 a stream ended by Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
+Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 130 or 143 a stream ended by Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -271,15 +271,7 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>register reads</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The board was disconnected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The board did not answer: %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -289,6 +281,18 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>The board on %1 was refused: %2.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No board on %1: the port is not there.</source>
+        <translation>Keine Platine an %1: den Anschluss gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The board on %1 did not complete its identification.</source>
+        <translation>Die Platine an %1 hat ihre Identifizierung nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>the registers</source>
+        <translation>die Register</translation>
     </message>
 </context>
 <context>
@@ -955,10 +959,6 @@ Starting application<byte value="xd"/>
 <context>
     <name>LinkValidation</name>
     <message>
-        <source>the firmware version, serial number and device type requests</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Application</source>
         <translation>Anwendung</translation>
     </message>
@@ -969,6 +969,10 @@ Starting application<byte value="xd"/>
     <message>
         <source>it reports device type %1, which this program does not know</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the firmware version, the serial number and the device type</source>
+        <translation>die Firmware-Version, die Seriennummer und den Gerätetyp</translation>
     </message>
 </context>
 <context>
@@ -1551,10 +1555,6 @@ Starting application<byte value="xd"/>
         <translation>Verbindung</translation>
     </message>
     <message>
-        <source>The board gave no usable answer to the requests for %1, even when asked again. Check the cable, or unplug the board and plug it in again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Close Demo Window</source>
         <translation>Demofenster schließen</translation>
     </message>
@@ -1589,6 +1589,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Nothing saved: the register values have not been read from the board yet. Connect the board and save once its values are shown.</source>
         <translation>Nichts gespeichert: die Registerwerte wurden noch nicht von der Platine gelesen. Platine verbinden und speichern, sobald ihre Werte angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>The board restarts in its bootstrap loader: flash it with Tools &gt; Flash Firmware, or reset it (unplug it and plug it in again) to use it as before.</source>
+        <translation>Die Platine startet in ihrem Bootstrap-Loader neu: Flashen Sie sie mit Werkzeuge &gt; Firmware flashen, oder setzen Sie sie zurück (ab- und wieder anstecken), um sie wie zuvor zu verwenden.</translation>
+    </message>
+    <message>
+        <source>Check the cable, or unplug the board and plug it in again.</source>
+        <translation>Prüfen Sie das Kabel, oder stecken Sie die Platine ab und wieder an.</translation>
     </message>
 </context>
 <context>
@@ -1905,6 +1913,10 @@ Starting application<byte value="xd"/>
         <source>Port : %1&lt;br/&gt;Firmware Version : %2&lt;br/&gt;%3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The board gave no usable answer to the requests for %1, even when asked again.</source>
+        <translation>Die Platine gab auf die Anfragen nach %1 keine verwertbare Antwort, auch nicht auf Wiederholung.</translation>
+    </message>
 </context>
 <context>
     <name>SerialLinkPort</name>
@@ -1931,6 +1943,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Can&apos;t set no flow control to port %1, error code %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>permission denied. Add your user to the &quot;dialout&quot; group and log in again, or let a udev rule give you access to the board.</source>
+        <translation>Zugriff verweigert. Fügen Sie Ihren Benutzer der Gruppe &quot;dialout&quot; hinzu und melden Sie sich neu an, oder geben Sie sich mit einer udev-Regel Zugriff auf die Platine.</translation>
+    </message>
+    <message>
+        <source>in use by another program. Close that program, then try again.</source>
+        <translation>von einem anderen Programm belegt. Schließen Sie dieses Programm und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwaretext.h"
+#include "link/serialinterface.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
 #include "model/registermodel.h"
@@ -387,6 +388,7 @@ void MainWindow::devConnected(const QString &port)
         m_portAfterUpdate = port;
         return;
     }
+    m_loaderNotice.clear();
     const QString tip = tr("Device %1 connected").arg(port);
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
@@ -416,8 +418,11 @@ void MainWindow::devDisconnected(const QString &port)
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
     // No port yet: no board has been found since the start.
-    showConnection(port.isEmpty() ? tr("No board found: plug in the board, or start the program with --simulate.")
-                                  : tip);
+    if (!m_loaderNotice.isEmpty())
+        showConnection(m_loaderNotice);
+    else
+        showConnection(port.isEmpty() ? tr("No board found: plug in the board, or start the program with --simulate.")
+                                      : tip);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
 }
@@ -762,6 +767,9 @@ void MainWindow::enterBootstraploader()
         return;
     emit devStopStreaming();
     QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+    m_loaderNotice = tr("The board restarts in its bootstrap loader: flash it with Tools > Flash Firmware, or "
+                        "reset it (unplug it and plug it in again) to use it as before.");
+    showConnection(m_loaderNotice);
 }
 
 // Said in place of "no board found": the board is there, and what keeps it closed is for the user to mend.
@@ -773,8 +781,8 @@ void MainWindow::devOpenFailed(const QString &port, const QString &error)
 void MainWindow::devUnanswered(const QString &what)
 {
     UserPrompt::warning(this, tr("Connection"),
-                        tr("The board gave no usable answer to the requests for %1, even when asked again. "
-                           "Check the cable, or unplug the board and plug it in again.").arg(what));
+                        SerialInterface::unansweredText(what) + QLatin1Char(' ')
+                            + tr("Check the cable, or unplug the board and plug it in again."));
 }
 
 void MainWindow::showDemoWindow(bool visible)

@@ -133,6 +133,7 @@ private:
     static QString registerFolder();
 
     QString m_currentFile;
+    QString m_loaderNotice;         // shown while the board that went to its loader is away
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;

@@ -14,8 +14,9 @@
 using namespace RegisterModel;
 
 namespace {
-// A board answers its validation within a second; a loaded machine may take several.
-constexpr int ValidateMs = 15000;
+// A board answers its validation within a second; a loaded machine may take several. One that
+// never answers is given up on by the link itself, after its restarts (some 9 to 14 s).
+constexpr int ValidateMs = 20000;
 // The link gives up on a request itself after its resends; this only ends a wait it never ends.
 constexpr int ReplyMs = 30000;
 } // namespace
@@ -36,6 +37,7 @@ CliSession::CliSession(QObject *parent) : QObject(parent)
     connect(&m_link, &SerialInterface::showNewFirmwareMessage, this, [this] { m_outcome = Outcome::Newer; });
     connect(&m_link, &SerialInterface::openFailed, this, [this](const QString &, const QString &error) {
         m_openError = error;
+        m_openFailure = m_link.openFailure();
         m_outcome = Outcome::OpenFailed;
     });
     connect(&m_link, &SerialInterface::closed, this, [this] { m_disconnected = true; });
@@ -77,10 +79,13 @@ bool CliSession::open(const QString &port, Outcome *outcome)
 {
     m_outcome = Outcome::Waiting;
     m_disconnected = false;
+    m_unanswered.clear();
     m_link.setFixedPort(port);
     m_link.startChecking();
     if (m_link.open())
-        waitFor([this] { return m_outcome != Outcome::Waiting; }, ValidateMs);
+        waitFor([this] { return m_outcome != Outcome::Waiting || !m_unanswered.isEmpty(); }, ValidateMs);
+    else if (m_link.openFailure() == LinkPort::OpenFailure::Missing)
+        m_outcome = Outcome::Missing;
     *outcome = m_outcome;
     return m_outcome == Outcome::Validated;
 }
@@ -89,6 +94,8 @@ QString CliSession::refusal(const QString &port, Outcome outcome) const
 {
     const QString version = hexText(m_link.firmwareVersion(), 4);
     switch (outcome) {
+    case Outcome::Missing:
+        return tr("No board on %1: the port is not there.").arg(port);
     case Outcome::OpenFailed:
         return tr("Cannot open %1: %2").arg(port, m_openError);
     case Outcome::Outdated:
@@ -101,6 +108,9 @@ QString CliSession::refusal(const QString &port, Outcome outcome) const
     case Outcome::Rejected:
         return tr("The board on %1 was refused: %2.").arg(port, m_rejection);
     default:
+        if (!m_unanswered.isEmpty())
+            return tr("The board on %1 did not complete its identification.").arg(port) + QLatin1Char(' ')
+                + SerialInterface::unansweredText(m_unanswered);
         return tr("The board on %1 did not complete its identification (firmware version, serial number and "
                   "device type).")
             .arg(port);
@@ -130,6 +140,7 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
     }
     QString problem;
     bool opened = false;
+    int status = ExitStatus::NoBoard;
     for (const QString &candidate : ports) {
         Outcome outcome;
         if (open(candidate, &outcome)) {
@@ -139,8 +150,9 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
             m_link.close();
             continue;
         }
-        opened = opened || outcome != Outcome::OpenFailed;
+        opened = opened || (outcome != Outcome::OpenFailed && outcome != Outcome::Missing);
         problem = refusal(candidate, outcome);
+        status = refusalStatus(outcome, status);
         // An outdated board stays open for the update flow, unless another board is asked for:
         // its serial number cannot be read.
         if (outcome == Outcome::Outdated && serial.isEmpty())
@@ -150,7 +162,22 @@ bool CliSession::connectBoard(const QString &port, const QString &serial)
     if (!serial.isEmpty())
         return fail(ExitStatus::NoBoard, tr("No board with serial number %1 found.").arg(serial)
                                              + (problem.isEmpty() ? QString() : QLatin1Char(' ') + problem));
-    return fail(opened ? ExitStatus::BoardFault : ExitStatus::NoBoard, problem);
+    return fail(opened ? ExitStatus::BoardFault : status, problem);
+}
+
+// A port that would not open for a reason the user can mend has a status of its own.
+int CliSession::refusalStatus(Outcome outcome, int status) const
+{
+    if (outcome != Outcome::OpenFailed)
+        return status;
+    switch (m_openFailure) {
+    case LinkPort::OpenFailure::Denied:
+        return ExitStatus::PortDenied;
+    case LinkPort::OpenFailure::InUse:
+        return ExitStatus::PortInUse;
+    default:
+        return status;
+    }
 }
 
 QList<CliSession::Board> CliSession::survey(const QString &port, const QString &serial, QStringList *problems)
@@ -194,7 +221,7 @@ bool CliSession::readRows(const QList<int> &rows)
     const bool answered = waitFor([&] { return waiting.isEmpty() || !m_unanswered.isEmpty() || m_disconnected; },
                                   ReplyMs);
     disconnect(replies);
-    return (answered && m_unanswered.isEmpty() && !m_disconnected) || answerProblem(tr("register reads"));
+    return (answered && m_unanswered.isEmpty() && !m_disconnected) || answerProblem(tr("the registers"));
 }
 
 // Why a request came to nothing; false.
@@ -202,8 +229,7 @@ bool CliSession::answerProblem(const QString &what)
 {
     if (m_disconnected)
         return fail(ExitStatus::NoBoard, tr("The board was disconnected."));
-    return fail(ExitStatus::BoardFault,
-                tr("The board did not answer: %1.").arg(m_unanswered.isEmpty() ? what : m_unanswered));
+    return fail(ExitStatus::BoardFault, SerialInterface::unansweredText(m_unanswered.isEmpty() ? what : m_unanswered));
 }
 
 bool CliSession::readDefaults()

@@ -70,10 +70,11 @@ public:
     DeviceInfo &info() { return m_info; }
 
 private:
-    enum class Outcome { Waiting, Validated, OpenFailed, Outdated, Newer, Rejected };
+    enum class Outcome { Waiting, Validated, Missing, OpenFailed, Outdated, Newer, Rejected };
     static QStringList candidatePorts(const QString &port);
     bool open(const QString &port, Outcome *outcome);
     QString refusal(const QString &port, Outcome outcome) const;
+    int refusalStatus(Outcome outcome, int status) const;
     bool answerProblem(const QString &what);
 
     std::unique_ptr<VirtualBoard> m_virtualBoard;
@@ -82,6 +83,7 @@ private:
     SerialInterface m_link;
     Outcome m_outcome = Outcome::Waiting;
     QString m_openError;
+    LinkPort::OpenFailure m_openFailure = LinkPort::OpenFailure::None;
     QString m_rejection;
     QString m_unanswered;
     bool m_disconnected = false;

@@ -9,6 +9,8 @@ enum : int {
     BoardFault = 4,   // the board refused, did not answer, or read back other values
     BadFile = 5,      // a file that cannot be read, written or used
     DataLost = 6,     // samples lost while streaming, or the board left mid-stream
+    PortDenied = 7,   // the board's port may not be opened by this user
+    PortInUse = 8,    // the board's port is held by another program
     Interrupted = 128, // plus the number of the signal that ended the run, as a shell reports it
 };
 } // namespace ExitStatus

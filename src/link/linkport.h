@@ -10,6 +10,9 @@ class LinkPort : public QObject
 public:
     enum Direction { Input = 1, Output = 2, AllDirections = Input | Output };
 
+    // Why the last open failed.
+    enum class OpenFailure { None, Missing, Denied, InUse, Other };
+
     using QObject::QObject;
     ~LinkPort() override;
 
@@ -19,6 +22,7 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual QString errorText() const = 0;
+    virtual OpenFailure openFailure() const = 0;
 
     // No more than this many bytes wait to be read; 0 for no limit.
     virtual void setReadBufferSize(qint64 size) = 0;

@@ -52,7 +52,7 @@ bool LinkValidation::stalled()
     emit refused();
     // Still retried after this: a board that recovers is taken as soon as it answers.
     if (++m_restarts == ReportedRestarts)
-        emit unanswered(tr("the firmware version, serial number and device type requests"));
+        emit unanswered(tr("the firmware version, the serial number and the device type"));
     return true;
 }
 

@@ -2,8 +2,14 @@
 
 bool MemoryLinkPort::open(const QString &, const QString &)
 {
-    m_open = true;
-    return true;
+    m_open = m_failure == OpenFailure::None;
+    return m_open;
+}
+
+void MemoryLinkPort::failOpening(OpenFailure failure, const QString &text)
+{
+    m_failure = failure;
+    m_failureText = text;
 }
 
 void MemoryLinkPort::close()

@@ -14,7 +14,10 @@ public:
     bool open(const QString &systemLocation, const QString &name) override;
     void close() override;
     bool isOpen() const override { return m_open; }
-    QString errorText() const override { return QString(); }
+    QString errorText() const override { return m_failureText; }
+    OpenFailure openFailure() const override { return m_failure; }
+    // Opening fails from now on, for this reason (None opens again).
+    void failOpening(OpenFailure failure, const QString &text = QString());
 
     void setReadBufferSize(qint64 size) override { m_limit = size; }
     void clear(Direction directions) override;
@@ -32,6 +35,8 @@ private:
     bool fill();
 
     bool m_open = false;
+    OpenFailure m_failure = OpenFailure::None;
+    QString m_failureText;
     bool m_announcing = false;
     qint64 m_limit = 0;
     QByteArray m_system;   // arrived, not yet in the port's buffer

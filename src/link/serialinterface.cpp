@@ -33,7 +33,7 @@ SerialInterface::SerialInterface(QObject *parent)
     connect(&m_checkTimer, &QTimer::timeout, this, &SerialInterface::checkIfActive);
     m_bootloaderClose.setSingleShot(true);
     m_bootloaderClose.setInterval(500);
-    connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::close);
+    connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::leaveForLoader);
     m_checkTimer.start(CheckInterval);
 }
 
@@ -86,6 +86,11 @@ bool SerialInterface::open()
     return !ports.isEmpty() && openPort(ports.first().systemLocation, ports.first().portName);
 }
 
+QString SerialInterface::unansweredText(const QString &what)
+{
+    return tr("The board gave no usable answer to the requests for %1, even when asked again.").arg(what);
+}
+
 QList<PortEntry> SerialInterface::boardPorts()
 {
     const quint16 vendor = Settings::boardVendorId();
@@ -104,7 +109,8 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
     m_portName = name;
     LinkPort &port = m_channel.port();
     if (!port.open(systemLocation, name)) {
-        emit openFailed(name, port.errorText());
+        if (port.openFailure() != LinkPort::OpenFailure::Missing)
+            emit openFailed(name, port.errorText());
         return false;
     }
     port.setReadBufferSize(TextReplySize);
@@ -126,7 +132,8 @@ bool SerialInterface::openPort(const QString &systemLocation, const QString &nam
 
 void SerialInterface::checkIfActive()
 {
-    // A port we closed ourselves (bootstrap-loader entry) counts as gone, so it is opened again.
+    // A port that closed under us (its device failed, as in a quick replug) counts as gone, so it is
+    // opened again.
     // The full enumeration runs only below, while looking for a board.
     if (PortLister::isPresent(m_portLocation) && m_channel.port().isOpen() && !m_validation.stalled())
         return;
@@ -143,9 +150,6 @@ void SerialInterface::checkIfActive()
 
 void SerialInterface::startChecking()
 {
-    // Once the update tools look for the board again, a close still pending from the
-    // bootstrap-loader entry would stop them; the presence check closes a vanished port itself.
-    m_bootloaderClose.stop();
     if (!m_checkTimer.isActive())
         m_checkTimer.start(CheckInterval);
 }
@@ -161,6 +165,16 @@ void SerialInterface::close()
     m_channel.forgetPending();
     m_checkTimer.stop();
     m_channel.port().close();
+    emit closed(m_portName);
+}
+
+// The board leaves its serial port for the loader. The presence check goes on, so a board that is
+// reset rather than flashed is found again; the update tools stop it while they flash.
+void SerialInterface::leaveForLoader()
+{
+    m_streaming.close(hasModel() && m_connected);
+    m_channel.setAwaitingText(false);
+    dropBoard();
     emit closed(m_portName);
 }
 

@@ -35,6 +35,9 @@ public:
     // The link's port comes from factory from now on (tests and the fuzzer use one in memory).
     void setPortFactory(const LinkChannel::PortFactory &factory) { m_channel.setPortFactory(factory); }
 
+    // The sentence that tells the user which requests went unanswered (what, as unanswered names them).
+    static QString unansweredText(const QString &what);
+
     // The ports whose USB identity is the board's, in the order they are tried.
     static QList<PortEntry> boardPorts();
 
@@ -46,6 +49,8 @@ public:
     bool isPollTimerActive() const { return m_streaming.isPolling(); }
     int firmwareVersion() const { return m_validation.firmwareVersion(); }
     QString portName() const { return m_portName; }
+    // Why the last attempt to open a port failed.
+    LinkPort::OpenFailure openFailure() const { return m_channel.port().openFailure(); }
 
 signals:
     void opened(const QString &port);
@@ -64,7 +69,8 @@ signals:
     void defaultsUpdated();
     // Requests the board left unanswered even when asked again; what names them for the user.
     void unanswered(const QString &what);
-    // A board's port was there but would not open (no access, in use, ...).
+    // A board's port was there but would not open (no access, in use, ...); a port that is not
+    // there is no board, and is not reported.
     void openFailed(const QString &port, const QString &error);
     // The board on the port answered, and is not one this program works with.
     void rejected(const QString &why);
@@ -118,6 +124,7 @@ public slots:
 private:
     void connectParts();
     bool openPort(const QString &systemLocation, const QString &name);
+    void leaveForLoader();
     void dropBoard();
     void send(uint8_t command, const QByteArray &data = QByteArray());
 

@@ -1,16 +1,46 @@
 #include "link/seriallinkport.h"
 
+#include <QFile>
+
+#include <unistd.h>
+
 SerialLinkPort::SerialLinkPort(QObject *parent) : LinkPort(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &LinkPort::readyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLinkPort::onError);
+}
+
+// The serial library reports a device opened exclusively elsewhere (busy, or locked) as a
+// permission error too; only the device's own access bits tell the two apart.
+LinkPort::OpenFailure SerialLinkPort::failureOf(QSerialPort::SerialPortError error, bool accessible)
+{
+    switch (error) {
+    case QSerialPort::NoError:
+        return OpenFailure::None;
+    case QSerialPort::DeviceNotFoundError:
+        return OpenFailure::Missing;
+    case QSerialPort::PermissionError:
+        return accessible ? OpenFailure::InUse : OpenFailure::Denied;
+    default:
+        return OpenFailure::Other;
+    }
 }
 
 bool SerialLinkPort::open(const QString &systemLocation, const QString &name)
 {
     m_error.clear();
+    m_failure = OpenFailure::None;
     m_port.setPortName(systemLocation);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_error = tr("Can't open %1, error code %2").arg(name).arg(m_port.error());
+        const bool accessible = ::access(QFile::encodeName(systemLocation).constData(), R_OK | W_OK) == 0;
+        m_failure = failureOf(m_port.error(), accessible);
+        if (m_failure == OpenFailure::Denied)
+            m_error = tr("permission denied. Add your user to the \"dialout\" group and log in again, or let a "
+                         "udev rule give you access to the board.");
+        else if (m_failure == OpenFailure::InUse)
+            m_error = tr("in use by another program. Close that program, then try again.");
+        else
+            m_error = tr("Can't open %1, error code %2").arg(name).arg(m_port.error());
         return false;
     }
     if (!configure(name)) {
@@ -39,6 +69,23 @@ bool SerialLinkPort::configure(const QString &name)
     if (!m_port.setFlowControl(QSerialPort::NoFlowControl))
         return fail(QT_TR_NOOP("Can't set no flow control to port %1, error code %2"));
     return true;
+}
+
+// A device that vanishes under the open port (unplugged and back within a presence check, under
+// the same name) leaves the port failing for good: it is closed, so the presence check opens the
+// device anew. Closed once the port's own handler has returned.
+void SerialLinkPort::onError(QSerialPort::SerialPortError error)
+{
+    if (error != QSerialPort::ResourceError)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Unless it was opened again in between, which clears the error.
+            if (m_port.error() == QSerialPort::ResourceError)
+                m_port.close();
+        },
+        Qt::QueuedConnection);
 }
 
 void SerialLinkPort::close()

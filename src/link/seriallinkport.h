@@ -14,6 +14,9 @@ public:
     void close() override;
     bool isOpen() const override;
     QString errorText() const override { return m_error; }
+    OpenFailure openFailure() const override { return m_failure; }
+    // Why a port would not open, from the port's error and whether this user may read and write the device.
+    static OpenFailure failureOf(QSerialPort::SerialPortError error, bool accessible);
 
     void setReadBufferSize(qint64 size) override;
     void clear(Direction directions) override;
@@ -24,7 +27,9 @@ public:
 
 private:
     bool configure(const QString &name);
+    void onError(QSerialPort::SerialPortError error);
 
     QSerialPort m_port;
     QString m_error;
+    OpenFailure m_failure = OpenFailure::None;
 };
