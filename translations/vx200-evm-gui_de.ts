@@ -2093,6 +2093,10 @@ Starting application<byte value="xd"/>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
+        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
+    </message>
 </context>
 <context>
     <name>TestWindow</name>
