@@ -12,8 +12,7 @@ constexpr int PollThreshold = 50000;   // ticks from which the link polls on its
 constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
 // A stop waits for the next bytes to arrive; a board that went silent sends none.
 constexpr int StopFallbackMs = 250;
-// Blocks may come sooner than their period by the start reply's delay and a backlog the port
-// held back, never by much more.
+// The board's clock may run a little fast, and a block may come whole a little early.
 constexpr double RateSlack = 1.05;
 constexpr int BlockSlack = 2;
 } // namespace
@@ -141,8 +140,8 @@ bool LinkStreaming::isPlausibleBlock(const QByteArray &block) const
     // A sensor's noise never repeats 512 samples to the bit.
     if (block == m_lastBlock)
         return false;
-    const double perSecond = 100000.0 / m_interval;
-    const double allowed = m_legacyClock.elapsed() / 1000.0 * perSecond * RateSlack + BlockSlack * LegacySamples;
+    const double allowed =
+        m_legacyClock.elapsed() / 1000.0 * m_legacyPerSecond * RateSlack + BlockSlack * LegacySamples;
     return m_legacyTaken + LegacySamples <= allowed;
 }
 
@@ -194,13 +193,15 @@ void LinkStreaming::textReply(int code)
     case TextLegacyRate:
         qDebug() << "legacy interval set";
         m_channel.writeText(textCommand(TextStartLegacy));
+        // The board cannot send blocks before it has the command: their count is bound from here.
+        m_legacyClock.start();
+        m_legacyPerSecond = legacyRate(m_interval);
+        m_legacyTaken = 0;
+        m_lastBlock.clear();
         break;
     case TextStartLegacy:
         qDebug() << "legacy streaming started";
         m_channel.port().setReadBufferSize(LegacyBlockSize);
-        m_legacyClock.start();
-        m_legacyTaken = 0;
-        m_lastBlock.clear();
         emit streamingStarted();
         m_legacy = true;
         m_channel.setAwaitingText(false);

@@ -67,6 +67,7 @@ private:
     bool m_stopUnanswered = false;  // a stop went out and its reply has not come
     // Blocks carry no CRC: what arrived is checked against the rate and the last block taken.
     QElapsedTimer m_legacyClock;
+    int m_legacyPerSecond = 0;   // the rate the board was given
     qint64 m_legacyTaken = 0;
     QByteArray m_lastBlock;
 };
