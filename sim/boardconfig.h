@@ -14,6 +14,17 @@ struct LoaderFaults
     int vanishAfterFlashWrites = -1; // the cable is pulled after this many downloads into flash (-1 never)
 };
 
+// A board that misbehaves while it streams.
+enum class StreamFault
+{
+    None,
+    Silent,      // sends no samples after the first fifth of a second, yet answers every command
+    IgnoreStop,  // neither obeys nor answers a stop: it streams on
+    BadLength,   // every other sample packet is a byte short, with a sound CRC
+    Repeat,      // every block is sent twice
+    Flood,       // blocks of random bytes, four for each one due
+};
+
 struct BoardConfig
 {
     int deviceType = 1;              // 1 VX200, 2 VX240, 3 VX250; anything else is refused by the program
@@ -28,6 +39,7 @@ struct BoardConfig
     double dropRate = 0;             // reply not sent at all
     double garbageRate = 0;          // a burst of garbage bytes sent before the reply
     bool mute = false;               // the firmware hangs: nothing leaves the board, not even samples
+    StreamFault streamFault = StreamFault::None;
 
     bool announcePort = true;        // register the port with the board's USB identity
     bool recordSamples = false;      // keep every streamed sample, for tests

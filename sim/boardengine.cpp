@@ -16,6 +16,7 @@ namespace {
 // A late pump catches up a little at a time, so commands in between are answered promptly.
 constexpr int MaxPacketsPerPump = 16;
 constexpr int MaxBlocksPerPump = 2;
+constexpr double SilentAfterSeconds = 0.2;
 constexpr int WriteTimeoutMs = 2000;   // back-pressure like a USB endpoint, without tearing packets
 
 bool isHexDigit(char c)
@@ -214,6 +215,8 @@ void BoardEngine::handlePacket(int command, const QByteArray &data)
         }
         break;
     case StopStreaming:
+        if (m_config.streamFault == StreamFault::IgnoreStop)
+            break;
         stopStream();
         reply(command, QByteArray());
         break;
@@ -296,6 +299,8 @@ void BoardEngine::handleText(const QByteArray &line)
         startLegacyStream();
         break;
     case TextStopLegacy:
+        if (m_config.streamFault == StreamFault::IgnoreStop)
+            break;
         stopStream();
         replyText("07 STOP");
         break;
@@ -408,6 +413,8 @@ void BoardEngine::pump()
     const int batch = m_stream == Stream::Legacy ? LegacySamples : 1;
     qint64 due = static_cast<qint64>(std::floor(elapsed / m_samplePeriod / batch)) * batch;
     due = qMin(due, m_samplesSent + static_cast<qint64>(batch) * (batch == 1 ? MaxPacketsPerPump : MaxBlocksPerPump));
+    if (m_config.streamFault == StreamFault::Silent && elapsed > SilentAfterSeconds)
+        return;
     while (m_stream != Stream::Off && m_samplesSent + batch <= due) {
         QByteArray block(batch == 1 ? 5 : LegacyBlockSize, '\0');
         for (int i = 0; i < batch; ++i) {
@@ -421,9 +428,21 @@ void BoardEngine::pump()
             block[f + 2] = static_cast<char>(s.frequency);
         }
         m_samplesSent += batch;
-        if (batch == 1)
-            reply(ReadSample, block);
-        else
+        sendStreamed(block);
+    }
+}
+
+void BoardEngine::sendStreamed(const QByteArray &block)
+{
+    if (block.size() != LegacyBlockSize) {
+        const bool cut = m_config.streamFault == StreamFault::BadLength && m_samplesSent % 2 == 0;
+        reply(ReadSample, cut ? block.left(block.size() - 1) : block);
+    } else if (m_config.streamFault == StreamFault::Flood) {
+        for (int i = 0; i < 4; ++i)
+            sendNoise(LegacyBlockSize);
+    } else {
+        send(block);
+        if (m_config.streamFault == StreamFault::Repeat)
             send(block);
     }
 }

@@ -28,6 +28,7 @@ public:
     QString devicePath() const;
     QVector<BoardSample> recordedSamples() const;
     int ledState() const { return m_led; }
+    bool isStreaming() const { return m_stream != Stream::Off; }
     int clockState() const { return m_clock; }
     QByteArray memory(quint32 address, int length) const;
 
@@ -62,6 +63,8 @@ private:
     void startLegacyStream();
     void stopStream();
     void pump();
+    // A sample packet or a block, as the board's stream fault has it.
+    void sendStreamed(const QByteArray &block);
     BoardSample measure(double seconds);
     // A measurement that leaves the board as a streamed sample.
     BoardSample nextSample(double seconds);

@@ -3,6 +3,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <iterator>
+
 namespace BoardOptions {
 
 namespace {
@@ -44,6 +47,17 @@ const FaultOption loaderFaultOptions[] = {
 
 const char Blank[] = "blank";
 
+struct StreamFaultName
+{
+    const char *name;
+    StreamFault fault;
+};
+
+const StreamFaultName streamFaults[] = {
+    {"none", StreamFault::None},          {"silent", StreamFault::Silent},  {"ignore-stop", StreamFault::IgnoreStop},
+    {"bad-length", StreamFault::BadLength}, {"repeat", StreamFault::Repeat}, {"flood", StreamFault::Flood},
+};
+
 QCommandLineOption flag(const char *name, const char *help, bool shown)
 {
     QCommandLineOption option{QLatin1String(name), QLatin1String(help)};
@@ -72,6 +86,11 @@ void addOptions(QCommandLineParser &parser, bool loaderServed)
     parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
     for (const FaultOption &option : loaderFaultOptions)
         parser.addOption(flag(option.name, option.help, loaderServed));
+    parser.addOption({QStringLiteral("stream-fault"),
+                      QStringLiteral("How the board misbehaves while streaming: none, silent (no samples after "
+                                     "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
+                                     "repeat (every block twice) or flood (random blocks at four times the rate)."),
+                      QStringLiteral("FAULT"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
                       QStringLiteral("N"), QStringLiteral("1")});
 }
@@ -132,6 +151,14 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
     config->blankFlash = parser.isSet(QLatin1String(Blank));
     for (const FaultOption &option : loaderFaultOptions)
         config->loader.*option.field = parser.isSet(QLatin1String(option.name));
+    const QString fault = parser.value(QStringLiteral("stream-fault"));
+    const auto named = std::find_if(std::begin(streamFaults), std::end(streamFaults),
+                                    [&fault](const StreamFaultName &entry) { return fault == QLatin1String(entry.name); });
+    if (named == std::end(streamFaults)) {
+        *error = QStringLiteral("--stream-fault needs none, silent, ignore-stop, bad-length, repeat or flood");
+        return false;
+    }
+    config->streamFault = named->fault;
     int seed = 1;
     if (!readNumber(parser.value(QStringLiteral("seed")), 10, &seed)) {
         *error = QStringLiteral("--seed needs a whole number");

@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Virtual VX200 EVM board. Prints the path of its serial device and serves it until stopped.\n"
         "Open it with: vx200-evm-gui --port PATH\n"
-        "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back."));
+        "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back, or 'state' to learn whether it streams."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption linkOption(
@@ -124,6 +124,8 @@ int main(int argc, char *argv[])
         const QByteArray command = QByteArray(line).trimmed();
         if (command == "unplug") {
             board.unplug();
+        } else if (command == "state") {
+            QTextStream(stdout) << (board.isStreaming() ? "streaming" : "not streaming") << Qt::endl;
         } else if (command == "plug") {
             board.replug();
             if (!link.isEmpty())

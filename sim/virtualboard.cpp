@@ -82,6 +82,14 @@ int VirtualBoard::ledState() const
     return state;
 }
 
+bool VirtualBoard::isStreaming() const
+{
+    bool streaming = false;
+    QMetaObject::invokeMethod(m_engine, [this, &streaming] { streaming = m_engine->isStreaming(); },
+                              Qt::BlockingQueuedConnection);
+    return streaming;
+}
+
 int VirtualBoard::clockState() const
 {
     int state = 0;

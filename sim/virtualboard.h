@@ -34,6 +34,7 @@ public:
 
     QVector<BoardSample> recordedSamples() const;
     int ledState() const;
+    bool isStreaming() const;
     int clockState() const;
 
 signals:

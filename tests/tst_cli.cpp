@@ -55,6 +55,10 @@ private slots:
     void streamsToDevicesAndPipes();
     void streamEndsWhenItsReaderHasGone_data();
     void streamEndsWhenItsReaderHasGone();
+    void misbehavingBoardFailsTheStream_data();
+    void misbehavingBoardFailsTheStream();
+    void everyWayOutStopsTheBoard_data();
+    void everyWayOutStopsTheBoard();
     void listsBoardsAndLoaders();
     void portThatWillNotOpenHasItsOwnStatus_data();
     void portThatWillNotOpenHasItsOwnStatus();
@@ -68,6 +72,8 @@ private:
     Run cli(const QStringList &arguments);
     QProcess *startCli(const QStringList &arguments);
     QString startSim(const QStringList &arguments = {});
+    // What the separately started virtual board says of its streaming.
+    QByteArray simState();
     QProcessEnvironment environment() const;
 
     QTemporaryDir *m_dir = nullptr;
@@ -129,6 +135,17 @@ QString TestCli::startSim(const QStringList &arguments)
     if (!m_sim->waitForReadyRead(10000))
         return QString();
     return QString::fromLocal8Bit(m_sim->readLine()).trimmed();
+}
+
+QByteArray TestCli::simState()
+{
+    m_sim->readAll();
+    m_sim->write("state\n");
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_sim->canReadLine() && clock.elapsed() < 10000)
+        m_sim->waitForReadyRead(100);
+    return m_sim->readLine().trimmed();
 }
 
 void TestCli::refusesBadUse_data()
@@ -291,6 +308,8 @@ void TestCli::streamsEverySampleToTheLog()
     QVERIFY2(run.status == 0, run.err.constData());
     const QJsonObject summary = run.json();
     QCOMPARE(summary.value("lost").toInt(), 0);
+    QCOMPARE(summary.value("suspect").toInt(), 0);
+    QVERIFY(summary.value("stopConfirmed").toBool());
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QList<QByteArray> rows = file.readAll().split('\n');
@@ -479,6 +498,90 @@ void TestCli::streamEndsWhenItsReaderHasGone()
     QCOMPARE(stream->exitCode(), 128 + SIGPIPE);
     const QByteArray said = stream->readAllStandardError();
     QVERIFY2(said.contains("The output's reader has gone: ") && !said.contains("Cannot write"), said.constData());
+}
+
+// A board that goes silent, streams on past its stop, cuts its packets short, repeats its blocks
+// or floods the line: the run says what went wrong and fails, and no made-up sample is written.
+void TestCli::misbehavingBoardFailsTheStream_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("field");  // of the summary, above 0
+    QTest::newRow("silent") << "silent" << "1" << "samples the interval promises arrived" << "expected";
+    QTest::newRow("stop ignored") << "ignore-stop" << "1" << "did not confirm the stop" << "received";
+    QTest::newRow("bad lengths") << "bad-length" << "1" << "samples were lost" << "lost";
+    QTest::newRow("blocks repeated") << "repeat" << "0.05" << "could not be the board's" << "suspect";
+    QTest::newRow("flood") << "flood" << "0.05" << "could not be the board's" << "suspect";
+}
+
+void TestCli::misbehavingBoardFailsTheStream()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, interval);
+    QFETCH(QString, said);
+    QFETCH(QString, field);
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    const Run run = cli({"stream", "--simulate", "--stream-fault", fault, "--seconds", "1", "--interval", interval,
+                         "--out", log, "--json"});
+    QVERIFY2(run.status == 6, run.err.constData());
+    QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
+    const QJsonObject summary = run.json();
+    QVERIFY2(summary.value(field).toDouble() > 0, run.out.constData());
+    QCOMPARE(summary.value("stopConfirmed").toBool(), fault != QLatin1String("ignore-stop"));
+    // What the board could have sent in the time, and no more, reached the log.
+    const double received = summary.value("received").toDouble();
+    QVERIFY2(received <= 1.25 * summary.value("expected").toDouble() + 1024, run.out.constData());
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(double(file.readAll().count('\n')), received);
+}
+
+// However a run ends while the board stays plugged in, the board is left not streaming.
+void TestCli::everyWayOutStopsTheBoard_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("status");
+    QTest::newRow("time is up") << "seconds" << 0;
+    QTest::newRow("reader gone") << "head" << 128 + SIGPIPE;
+    QTest::newRow("write failure") << "/dev/full" << 5;
+    QTest::newRow("Ctrl-C") << "SIGINT" << 128 + SIGINT;
+    QTest::newRow("kill") << "SIGTERM" << 128 + SIGTERM;
+    QTest::newRow("terminal closed") << "SIGHUP" << 128 + SIGHUP;
+}
+
+void TestCli::everyWayOutStopsTheBoard()
+{
+    QFETCH(QString, way);
+    QFETCH(int, status);
+    const QString port = startSim();
+    QVERIFY(!port.isEmpty());
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    QStringList arguments{"stream", "--port", port, "--interval", "0.1", "--seconds"};
+    arguments << (way == QLatin1String("seconds") ? "1" : "600");
+    QProcess head;
+    std::unique_ptr<QProcess> stream(new QProcess);
+    stream->setProcessEnvironment(environment());
+    if (way == QLatin1String("head")) {
+        stream->setStandardOutputProcess(&head);
+        head.start(QStringLiteral("head"), {"-n", "2"});
+        QVERIFY(head.waitForStarted());
+    } else {
+        arguments << "--out" << (way.startsWith(QLatin1String("/dev")) ? way : log);
+    }
+    stream->start(QStringLiteral(VX_CLI_BINARY), arguments);
+    QVERIFY(stream->waitForStarted());
+    if (way.startsWith(QLatin1String("SIG"))) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 10000, 30000);
+        const int number = way == QLatin1String("SIGINT") ? SIGINT : way == QLatin1String("SIGTERM") ? SIGTERM : SIGHUP;
+        QCOMPARE(::kill(pid_t(stream->processId()), number), 0);
+    }
+    QVERIFY(stream->waitForFinished(30000));
+    QCOMPARE(stream->exitStatus(), QProcess::NormalExit);
+    const QByteArray said = stream->readAllStandardError();
+    QVERIFY2(stream->exitCode() == status, said.constData());
+    QVERIFY2(!said.contains("did not confirm the stop"), said.constData());
+    QCOMPARE(simState(), QByteArray("not streaming"));
 }
 
 void TestCli::listsBoardsAndLoaders()

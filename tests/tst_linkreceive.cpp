@@ -33,6 +33,7 @@ private slots:
     void partialPacketDoesNotOutliveTheConnection();
     void legacyTextRepliesAndBlocks_data();
     void legacyTextRepliesAndBlocks();
+    void legacyBlocksTheBoardCannotHaveSentAreSuspect();
 
 private:
     QByteArray registerReply(int address, int value) const;
@@ -144,19 +145,23 @@ void TestLinkReceive::wrongLengths_data()
 {
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("register reply of 3") << int(ReadRegister) << QByteArray::fromHex("020155");
-    QTest::newRow("sample of 4") << int(LinkPacket::ReadSample) << QByteArray::fromHex("01020304");
-    QTest::newRow("defaults of 8") << int(LinkPacket::ReadDefaults) << QByteArray(8, '\x01');
-    QTest::newRow("LED of 2") << int(LinkPacket::Led) << QByteArray(2, '\x01');
-    QTest::newRow("serial of 17") << int(LinkPacket::ReadSerial) << QByteArray(17, '\x01');
+    QTest::addColumn<int>("lost");  // samples the board sent that are known lost
+    QTest::newRow("register reply of 3") << int(ReadRegister) << QByteArray::fromHex("020155") << 0;
+    QTest::newRow("sample of 4") << int(LinkPacket::ReadSample) << QByteArray::fromHex("01020304") << 1;
+    QTest::newRow("sample of 6") << int(LinkPacket::ReadSample) << QByteArray::fromHex("010203040506") << 1;
+    QTest::newRow("defaults of 8") << int(LinkPacket::ReadDefaults) << QByteArray(8, '\x01') << 0;
+    QTest::newRow("LED of 2") << int(LinkPacket::Led) << QByteArray(2, '\x01') << 0;
+    QTest::newRow("serial of 17") << int(LinkPacket::ReadSerial) << QByteArray(17, '\x01') << 0;
 }
 
 void TestLinkReceive::wrongLengths()
 {
     QFETCH(int, command);
     QFETCH(QByteArray, data);
+    QFETCH(int, lost);
     LogCapture log;
     QSignalSpy samples(&m_fx->link, &SerialInterface::allData);
+    QSignalSpy lostSamples(&m_fx->link, &SerialInterface::samplesLost);
     QSignalSpy leds(&m_fx->link, &SerialInterface::LED);
     QSignalSpy saved(&m_fx->info, &DeviceInfo::settingsSaved);
     const QString serial = m_fx->info.serial();
@@ -164,6 +169,7 @@ void TestLinkReceive::wrongLengths()
     QTRY_VERIFY(log.contains(QStringLiteral("Error Length")));
     QCOMPARE(m_fx->valueOf(0x02), QString());
     QCOMPARE(samples.count() + leds.count() + saved.count(), 0);
+    QCOMPARE(lostSamples.count(), lost);
     QCOMPARE(m_fx->info.serial(), serial);
     QVERIFY(!m_fx->board.drain().contains(ScriptedBoard::packet(LinkPacket::DeviceType, {})));
 }
@@ -243,6 +249,39 @@ void TestLinkReceive::legacyTextRepliesAndBlocks()
     m_fx->board.send(ScriptedBoard::textReply("07"));
     QTRY_COMPARE(stopped.count(), 1);
     QVERIFY(!m_fx->link.isStreaming());
+}
+
+// Blocks carry no CRC: a repeat of the last block, and blocks beyond what the rate allows
+// (a flood of noise), reach no allData and are counted as suspect.
+void TestLinkReceive::legacyBlocksTheBoardCannotHaveSentAreSuspect()
+{
+    QSignalSpy samples(&m_fx->link, &SerialInterface::allData);
+    QSignalSpy suspect(&m_fx->link, &SerialInterface::samplesSuspect);
+    m_fx->link.setTimerInterval(50);   // 2000 samples a second: a block each 256 ms
+    m_fx->link.startStreaming();
+    QVERIFY(m_fx->board.expect("0807d0\n"));
+    m_fx->board.send(ScriptedBoard::textReply("08"));
+    QVERIFY(m_fx->board.expect("0b\n"));
+    m_fx->board.send(ScriptedBoard::textReply("0B"));
+    QTRY_VERIFY(m_fx->link.isStreaming());
+    const auto blockOf = [](int seed) {
+        QByteArray block(LinkPacket::LegacyBlockSize, '\0');
+        for (int i = 0; i < block.size(); ++i)
+            block[i] = char((i * 7 + seed * 13) ^ (i >> 3));
+        return block;
+    };
+    m_fx->board.send(blockOf(0));
+    QTRY_COMPARE(samples.count(), 1);
+    m_fx->board.send(blockOf(0));
+    QTRY_COMPARE(suspect.count(), 1);
+    QCOMPARE(suspect.at(0).at(0).toInt(), 512);
+    QCOMPARE(samples.count(), 1);
+    // Ten blocks at once, two and a half seconds' worth: a few may be a backlog, not all.
+    const int flood = 10;
+    for (int k = 1; k <= flood; ++k)
+        m_fx->board.send(blockOf(k));
+    QTRY_COMPARE(samples.count() + suspect.count(), 2 + flood);
+    QVERIFY2(samples.count() <= 6, qPrintable(QString::number(samples.count())));
 }
 
 QTEST_MAIN(TestLinkReceive)

@@ -26,6 +26,7 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QDoubleSpinBox>
 #include <QtTest>
 
 #include <memory>
@@ -68,6 +69,8 @@ private slots:
     void aPortThatWillNotOpenSaysWhy();
     void boardResetInItsLoaderIsFoundAgain();
     void quickReplugUnderTheSameNameIsNoticed();
+    void streamingSaysLostAndSuspectSamples_data();
+    void streamingSaysLostAndSuspectSamples();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -153,6 +156,37 @@ void TestMainWindow::stopStreaming(AppSession &session)
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isStreaming(), 15000);
     // The window hears of the stop once the link's handler has returned.
     QTRY_VERIFY(!session.window.streamWindow()->isStreaming());
+}
+
+// Packets cut short and repeated blocks never reach the charts as samples; the streaming view
+// says how many were lost or left out.
+void TestMainWindow::streamingSaysLostAndSuspectSamples_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<double>("periodMs");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("bad lengths") << int(StreamFault::BadLength) << 1.0 << " 0 suspect";
+    QTest::newRow("repeated blocks") << int(StreamFault::Repeat) << 0.05 << ": 0 samples lost";
+}
+
+void TestMainWindow::streamingSaysLostAndSuspectSamples()
+{
+    QFETCH(int, fault);
+    QFETCH(double, periodMs);
+    QFETCH(QString, said);
+    BoardConfig config;
+    config.streamFault = StreamFault(fault);
+    AppSession session(config);
+    QVERIFY(session.connect());
+    stopStreaming(session);
+    StreamWindow *stream = session.window.streamWindow();
+    stream->findChildren<QDoubleSpinBox *>().at(0)->setValue(periodMs);
+    stream->toggleStreaming();
+    QTRY_VERIFY(stream->isStreaming());
+    QCOMPARE(stream->sampleNotice(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(stream->sampleNotice().contains(said), 10000);
+    stopStreaming(session);
+    QVERIFY2(!stream->sampleNotice().contains(QLatin1String(" 0 samples lost, 0 suspect")), qPrintable(stream->sampleNotice()));
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()

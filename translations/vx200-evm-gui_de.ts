@@ -2046,6 +2046,22 @@ Starting application<byte value="xd"/>
         <source>The output&apos;s reader has gone: %1 samples written to %2.</source>
         <translation>Die Ausgabe wird nicht mehr gelesen: %1 Messwerte in %2 geschrieben.</translation>
     </message>
+    <message>
+        <source>%1 samples received, %2 known lost, %3 suspect in %4 s</source>
+        <translation>%1 Messwerte empfangen, %2 bekannt verloren, %3 verdächtig in %4 s</translation>
+    </message>
+    <message>
+        <source>The board did not confirm the stop: it may still be streaming.</source>
+        <translation>Die Platine hat das Anhalten nicht bestätigt: Sie sendet möglicherweise weiter.</translation>
+    </message>
+    <message>
+        <source>Only %1 of the %2 samples the interval promises arrived: the board sent less than it was asked, or samples were lost unseen.</source>
+        <translation>Nur %1 der %2 Messwerte, die das Intervall verspricht, sind angekommen: Die Platine hat weniger gesendet als verlangt, oder Messwerte gingen unbemerkt verloren.</translation>
+    </message>
+    <message>
+        <source>%1 samples could not be the board&apos;s and were left out.</source>
+        <translation>%1 Messwerte können nicht von der Platine stammen und wurden ausgelassen.</translation>
+    </message>
 </context>
 <context>
     <name>StreamWindow</name>
@@ -2096,6 +2112,10 @@ Starting application<byte value="xd"/>
     <message>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
+        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
     </message>
 </context>
 <context>

@@ -444,6 +444,11 @@ void MainWindow::devSamplesLost(int count)
     m_streamWindow->skipLostSamples(count);
 }
 
+void MainWindow::devSamplesSuspect(int count)
+{
+    m_streamWindow->countSuspectSamples(count);
+}
+
 void MainWindow::devSetTimerInterval(int) {}
 
 void MainWindow::setStreamingControlsEnabled(bool enabled)

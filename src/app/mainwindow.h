@@ -79,6 +79,7 @@ public slots:
     void devDisconnected(const QString &port);
     void devSetAllData(const QVector<double> &vectora, const QVector<double> &vectorb);
     void devSamplesLost(int count);
+    void devSamplesSuspect(int count);
     void devSetTimerInterval(int ticks);
     void devSetStreamingStarted();
     void devSetStreamingStopped();

@@ -64,6 +64,7 @@ void connectStartupSignals(QApplication &app, MainWindow &window, SerialInterfac
     forward(link, &SerialInterface::unanswered, relay, event, window, &MainWindow::devUnanswered);
     forward(link, &SerialInterface::openFailed, relay, event, window, &MainWindow::devOpenFailed);
     forward(link, &SerialInterface::samplesLost, relay, samples, window, &MainWindow::devSamplesLost);
+    forward(link, &SerialInterface::samplesSuspect, relay, samples, window, &MainWindow::devSamplesSuspect);
 }
 
 } // namespace

@@ -28,6 +28,8 @@ InterruptWatch::InterruptWatch(QObject *parent) : QObject(parent)
     });
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A closed terminal ends the run as a kill would, with the board stopped.
+    std::signal(SIGHUP, onSignal);
     // A reader that leaves (the end of "| head") makes a write fail, which the command sees,
     // rather than end the process in the middle of a run.
     std::signal(SIGPIPE, SIG_IGN);
@@ -37,6 +39,7 @@ InterruptWatch::~InterruptWatch()
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
     std::signal(SIGPIPE, SIG_DFL);
     delete m_notifier;
     if (g_pipe[0] >= 0) {

@@ -20,6 +20,8 @@ constexpr int StopMs = 10000;
 constexpr double ShortestMs = 0.02;  // two ticks of the board's timer
 constexpr double LongestMs = 60000;
 constexpr double LongestRun = 7 * 24 * 3600;
+// A run that received less than this share of what its period promises lost samples unseen.
+constexpr double ShortfallShare = 0.9;
 
 // A pipe or a FIFO whose every reader has left reports an error to poll(), before a write
 // would fail; a file or a terminal never does.
@@ -144,8 +146,10 @@ bool StreamCommand::stream()
         m_lost += count;
         m_log.advance(count);
     });
+    connect(&link, &SerialInterface::samplesSuspect, this, [this](int count) { m_suspect += count; });
     connect(&link, &SerialInterface::streamingStarted, this, [this] {
         m_started = true;
+        m_sampling.start();
         m_log.restartClock(m_options.intervalMs);
     });
     connect(&link, &SerialInterface::streamingStopped, this, [this] { m_stopped = true; });
@@ -166,13 +170,27 @@ bool StreamCommand::stream()
                || m_interrupt.isInterrupted() || m_stopped;
     }, int(runMs) + StopMs);
     m_stoppedEarly = m_stopped;
-    if (!m_session.isDisconnected()) {
-        link.stopStreaming();
-        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, StopMs);
-    }
+    stopBoard();
+    // Until the board stopped: what it sent meanwhile was taken too.
+    m_samplingMs = m_sampling.nsecsElapsed() / 1e6;
     if (m_progress)
         showProgress(clock.elapsed() / 1000.0);
     return true;
+}
+
+// On every way out that leaves the board plugged in; a stop whose reply was lost is sent once more.
+void StreamCommand::stopBoard()
+{
+    for (int attempt = 0; attempt < 2 && !m_stopped && !m_session.isDisconnected(); ++attempt) {
+        m_session.link().stopStreaming();
+        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, StopMs / 2);
+    }
+    m_stopConfirmed = m_stopped;
+}
+
+qint64 StreamCommand::expectedSamples() const
+{
+    return qint64(m_samplingMs / m_options.intervalMs);
 }
 
 // False once the rows can no longer be written: a failed write, or a reader that has gone.
@@ -188,7 +206,10 @@ void StreamCommand::take(const QVector<double> &raw, const QVector<double> &coun
     const bool wideWords = m_session.info().deviceType() == 1;
     const QVector<double> proximity = SampleConverter::proximityOf(raw, wideWords);
     const QVector<double> henries = m_options.wide ? m_converter.inductanceOf(counts) : QVector<double>();
+    if (m_received == 0)
+        m_sampling.start();
     m_received += proximity.size();
+    m_lastBatch = proximity.size();
     if (m_readerGone)
         return;
     if (m_options.jsonLines) {
@@ -237,9 +258,17 @@ int StreamCommand::finish(double seconds, const QString &writeError)
     QJsonObject summary{{QStringLiteral("seconds"), seconds},
                         {QStringLiteral("received"), double(m_received)},
                         {QStringLiteral("lost"), double(m_lost)},
-                        {QStringLiteral("disconnected"), m_session.isDisconnected()}};
+                        {QStringLiteral("disconnected"), m_session.isDisconnected()},
+                        {QStringLiteral("suspect"), double(m_suspect)},
+                        {QStringLiteral("expected"), double(expectedSamples())},
+                        {QStringLiteral("stopConfirmed"), m_stopConfirmed}};
     const QString text =
-        tr("%1 samples received, %2 known lost in %3 s").arg(m_received).arg(m_lost).arg(seconds, 0, 'f', 1);
+        m_suspect > 0 ? tr("%1 samples received, %2 known lost, %3 suspect in %4 s")
+                            .arg(m_received)
+                            .arg(m_lost)
+                            .arg(m_suspect)
+                            .arg(seconds, 0, 'f', 1)
+                      : tr("%1 samples received, %2 known lost in %3 s").arg(m_received).arg(m_lost).arg(seconds, 0, 'f', 1);
     if (!m_options.out.isEmpty()) {
         summary.insert(QStringLiteral("out"), m_options.out);
         m_printer.print(summary, {text});
@@ -248,6 +277,10 @@ int StreamCommand::finish(double seconds, const QString &writeError)
         QTextStream(stderr) << (m_printer.isJson() ? QString::fromUtf8(QJsonDocument(summary).toJson(QJsonDocument::Compact)) : text)
                             << Qt::endl;
     }
+    // Whatever ended the run, a board that may go on streaming is worth a word.
+    const bool stopUnconfirmed = !m_stopConfirmed && !m_session.isDisconnected();
+    if (stopUnconfirmed)
+        CliPrinter::problem(tr("The board did not confirm the stop: it may still be streaming."));
     // As a filter ends whose reader has gone, with the status of SIGPIPE.
     if (m_readerGone) {
         CliPrinter::problem(tr("The output's reader has gone: %1 samples written to %2.")
@@ -273,8 +306,22 @@ int StreamCommand::finish(double seconds, const QString &writeError)
         CliPrinter::problem(tr("The board stopped streaming after %1 s.").arg(seconds, 0, 'f', 1));
         return ExitStatus::DataLost;
     }
+    if (stopUnconfirmed)
+        return ExitStatus::DataLost;
+    const qint64 expected = expectedSamples();
+    if (m_received + m_lastBatch < ShortfallShare * expected) {
+        CliPrinter::problem(tr("Only %1 of the %2 samples the interval promises arrived: the board sent less "
+                               "than it was asked, or samples were lost unseen.")
+                                .arg(m_received)
+                                .arg(expected));
+        return ExitStatus::DataLost;
+    }
     if (m_lost > 0) {
         CliPrinter::problem(tr("%1 samples were lost.").arg(m_lost));
+        return ExitStatus::DataLost;
+    }
+    if (m_suspect > 0) {
+        CliPrinter::problem(tr("%1 samples could not be the board's and were left out.").arg(m_suspect));
         return ExitStatus::DataLost;
     }
     return ExitStatus::Ok;

@@ -6,6 +6,7 @@
 #include "samples/sampleconverter.h"
 #include "samples/watchedregisters.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QTextStream>
@@ -44,6 +45,8 @@ private:
     void writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
                         const QVector<double> &counts);
     void showProgress(double seconds);
+    void stopBoard();
+    qint64 expectedSamples() const;
     int finish(double seconds, const QString &writeError);
 
     CliSession &m_session;
@@ -60,7 +63,12 @@ private:
     bool m_stopped = false;
     bool m_stoppedEarly = false;   // the board stopped before the run was over
     bool m_readerGone = false;     // the pipe or FIFO written to has no reader any more
+    bool m_stopConfirmed = false;  // the board answered the stop: it streams no more
+    QElapsedTimer m_sampling;      // since the first samples arrived, or the start without any
+    double m_samplingMs = 0;       // of the run, until it was ended
+    int m_lastBatch = 0;
     qint64 m_received = 0;
     qint64 m_written = 0;
     qint64 m_lost = 0;
+    qint64 m_suspect = 0;
 };

@@ -55,6 +55,9 @@ void LinkReceiver::handleFrame(const LinkFramer::Frame &frame)
         break;
     case LinkFramer::Frame::BadLength:
         m_channel.answered(frame.command, frame.data);
+        // A sample the board sent in a frame cut short or run long.
+        if (frame.command == ReadSample)
+            emit samplesLost(1);
         break;
     case LinkFramer::Frame::Refused:
         m_channel.refused(frame.command, frame.data);

@@ -10,11 +10,24 @@ using namespace LinkPacket;
 namespace {
 constexpr int PollThreshold = 50000;   // ticks from which the link polls on its own timer
 constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
+// A stop waits for the next bytes to arrive; a board that went silent sends none.
+constexpr int StopFallbackMs = 250;
+// The board's clock may run a little fast, and a block may come whole a little early.
+constexpr double RateSlack = 1.05;
+constexpr int BlockSlack = 2;
 } // namespace
 
 LinkStreaming::LinkStreaming(LinkChannel &channel, QObject *parent) : QObject(parent), m_channel(channel)
 {
     connect(&m_pollTimer, &QTimer::timeout, this, &LinkStreaming::pollDue);
+    m_stopFallback.setSingleShot(true);
+    m_stopFallback.setInterval(StopFallbackMs);
+    connect(&m_stopFallback, &QTimer::timeout, this, [this] {
+        if (m_stopRequested && m_legacy)
+            requestLegacyStop();
+        else
+            afterPackets();
+    });
 }
 
 void LinkStreaming::start()
@@ -71,13 +84,16 @@ void LinkStreaming::stop()
     // A board that stopped without its reply getting through sends nothing a new stop could ride on.
     if (m_active && m_stopUnanswered)
         m_channel.sendStop();
-    else if (m_active || m_legacy)
+    else if (m_active || m_legacy) {
         m_stopRequested = true;
+        m_stopFallback.start();
+    }
 }
 
 void LinkStreaming::forget()
 {
     m_active = m_legacy = false;
+    m_stopFallback.stop();
     stopPolling();
 }
 
@@ -94,6 +110,7 @@ void LinkStreaming::close(bool mayWriteText)
         if (mayWriteText)
             m_channel.writeText(textCommand(TextStopLegacy));
     }
+    m_stopFallback.stop();
     // Otherwise the poll timer would go on asking the next board for samples.
     stopPolling();
 }
@@ -102,13 +119,30 @@ void LinkStreaming::takeBlock()
 {
     LinkPort &port = m_channel.port();
     if (port.bytesAvailable() == LegacyBlockSize) {
-        QVector<double> proximity;
-        QVector<double> frequency;
-        decodeLegacyBlock(port.read(LegacyBlockSize), &proximity, &frequency);
-        emit allData(proximity, frequency);
+        const QByteArray block = port.read(LegacyBlockSize);
+        if (isPlausibleBlock(block)) {
+            m_lastBlock = block;
+            QVector<double> proximity;
+            QVector<double> frequency;
+            decodeLegacyBlock(block, &proximity, &frequency);
+            m_legacyTaken += proximity.size();
+            emit allData(proximity, frequency);
+        } else {
+            emit samplesSuspect(LegacySamples);
+        }
     }
     if (m_stopRequested)
         requestLegacyStop();
+}
+
+bool LinkStreaming::isPlausibleBlock(const QByteArray &block) const
+{
+    // A sensor's noise never repeats 512 samples to the bit.
+    if (block == m_lastBlock)
+        return false;
+    const double allowed =
+        m_legacyClock.elapsed() / 1000.0 * m_legacyPerSecond * RateSlack + BlockSlack * LegacySamples;
+    return m_legacyTaken + LegacySamples <= allowed;
 }
 
 void LinkStreaming::requestLegacyStop()
@@ -159,6 +193,11 @@ void LinkStreaming::textReply(int code)
     case TextLegacyRate:
         qDebug() << "legacy interval set";
         m_channel.writeText(textCommand(TextStartLegacy));
+        // The board cannot send blocks before it has the command: their count is bound from here.
+        m_legacyClock.start();
+        m_legacyPerSecond = legacyRate(m_interval);
+        m_legacyTaken = 0;
+        m_lastBlock.clear();
         break;
     case TextStartLegacy:
         qDebug() << "legacy streaming started";

@@ -49,6 +49,7 @@ void SerialInterface::connectParts()
     connect(&m_streaming, &LinkStreaming::streamingStarted, this, &SerialInterface::streamingStarted);
     connect(&m_streaming, &LinkStreaming::streamingStopped, this, &SerialInterface::streamingStopped);
     connect(&m_streaming, &LinkStreaming::allData, this, &SerialInterface::allData);
+    connect(&m_streaming, &LinkStreaming::samplesSuspect, this, &SerialInterface::samplesSuspect);
     connect(&m_streaming, &LinkStreaming::pollDue, this, &SerialInterface::readAllData);
     connect(&m_validation, &LinkValidation::validated, this, [this] { emit opened(m_portName); });
     connect(&m_validation, &LinkValidation::refused, this, &SerialInterface::dropBoard);

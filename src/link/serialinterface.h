@@ -58,6 +58,8 @@ signals:
     void allData(const QVector<double> &vectora, const QVector<double> &vectorb);
     // Samples the board sent that never reach allData (damaged packets).
     void samplesLost(int count);
+    // Samples that arrived but cannot be the board's; they reach no allData.
+    void samplesSuspect(int count);
     void streamingStarted();
     void streamingStopped();
     void VXCLK(int state);

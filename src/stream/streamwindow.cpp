@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QGridLayout>
+#include <QLabel>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPushButton>
@@ -66,6 +67,11 @@ QWidget *StreamWindow::createStreamingGroup()
     // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
     m_depth->adjustScale(m_rate->periodMs());
     inner->addWidget(m_depth);
+    m_sampleNotice = new QLabel(streaming);
+    m_sampleNotice->setWordWrap(true);
+    m_sampleNotice->setStyleSheet(QStringLiteral("color: darkred;"));
+    m_sampleNotice->hide();
+    inner->addWidget(m_sampleNotice);
     createCharts();
     inner->addWidget(createChartArea(streaming));
     return streaming;
@@ -381,6 +387,8 @@ void StreamWindow::setStreamingStarted()
     if (m_watched->blocksStreaming())
         emit stopStreaming();
     m_logging->streamingStarted();
+    m_lostSamples = m_suspectSamples = 0;
+    showSampleNotice();
 }
 
 void StreamWindow::setStreamingStopped()
@@ -456,4 +464,27 @@ void StreamWindow::logButtonPressed()
 void StreamWindow::skipLostSamples(int count)
 {
     m_logging->skipSamples(count);
+    m_lostSamples += count;
+    showSampleNotice();
+}
+
+void StreamWindow::countSuspectSamples(int count)
+{
+    m_suspectSamples += count;
+    showSampleNotice();
+}
+
+void StreamWindow::showSampleNotice()
+{
+    const bool any = m_lostSamples > 0 || m_suspectSamples > 0;
+    m_sampleNotice->setText(any ? tr("This stream: %1 samples lost, %2 suspect samples left out.")
+                                      .arg(m_lostSamples)
+                                      .arg(m_suspectSamples)
+                                : QString());
+    m_sampleNotice->setVisible(any);
+}
+
+QString StreamWindow::sampleNotice() const
+{
+    return m_sampleNotice->text();
 }

@@ -17,6 +17,7 @@ class DeviceInfo;
 class LoggingPanel;
 class QAbstractItemModel;
 class QGridLayout;
+class QLabel;
 class QPushButton;
 class QMainWindow;
 class QStandardItem;
@@ -50,6 +51,8 @@ public:
     QString logFileName() const;
     // What became of continuous logging across a disconnect; empty when nothing happened.
     QString logNotice() const;
+    // Samples of this stream that were lost or left out as suspect; empty while there are none.
+    QString sampleNotice() const;
 
     // The board went away: continuous logging pauses with its file closed, to resume into the
     // same file when the same board streams again.
@@ -122,6 +125,8 @@ public slots:
     void logSelectFile();
     // The link lost samples (damaged packets): the log clock moves on as if they had been logged.
     void skipLostSamples(int count);
+    // Bytes that cannot be the board's samples were left out: the log clock does not move for them.
+    void countSuspectSamples(int count);
     // Frozen charts stop scrolling; samples go on into their buffers, the statistics and the log.
     void setFrozen(bool frozen);
 
@@ -135,6 +140,7 @@ private:
     void watchRegisters();
     void blockStreaming();
     void startDotsTimer();
+    void showSampleNotice();
 
     QMainWindow *m_mainWindow;
     DemoWindowHost *m_demo = nullptr;
@@ -150,6 +156,9 @@ private:
     QPushButton *m_freeze = nullptr;
     RateRow *m_rate = nullptr;
     DepthRow *m_depth = nullptr;
+    QLabel *m_sampleNotice = nullptr;
+    qint64 m_lostSamples = 0;
+    qint64 m_suspectSamples = 0;
     RealTimePlot *m_proximityPlot = nullptr;
     RealTimePlot *m_inductancePlot = nullptr;
     RealTimePlot *m_frequencyPlot = nullptr;
