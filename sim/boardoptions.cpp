@@ -1,5 +1,7 @@
 #include "boardoptions.h"
 
+#include "link/serialrecord.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -72,6 +74,10 @@ void addOptions(QCommandLineParser &parser, bool loaderServed)
     parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
     for (const FaultOption &option : loaderFaultOptions)
         parser.addOption(flag(option.name, option.help, loaderServed));
+    parser.addOption({QStringLiteral("serial"),
+                      QStringLiteral("Serial-number record of the virtual board, 32 hex digits (the last two are "
+                                     "its CRC-8); by default each board has one of its own."),
+                      QStringLiteral("HEX32")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
                       QStringLiteral("N"), QStringLiteral("1")});
 }
@@ -132,6 +138,11 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
     config->blankFlash = parser.isSet(QLatin1String(Blank));
     for (const FaultOption &option : loaderFaultOptions)
         config->loader.*option.field = parser.isSet(QLatin1String(option.name));
+    if (parser.isSet(QStringLiteral("serial"))
+        && !SerialRecord::fromText(parser.value(QStringLiteral("serial")), &config->serial)) {
+        *error = QStringLiteral("--serial needs 32 hexadecimal digits");
+        return false;
+    }
     int seed = 1;
     if (!readNumber(parser.value(QStringLiteral("seed")), 10, &seed)) {
         *error = QStringLiteral("--seed needs a whole number");

@@ -431,11 +431,14 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(5000));
     const QByteArray text = help.readAllStandardOutput();
-    for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors"})
+    for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors",
+                               "--serial"})
         QVERIFY2(text.contains(option), option);
 
+    const QString serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
     QProcess sim;
-    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--type"), QStringLiteral("3")});
+    sim.start(QStringLiteral(VX_SIM_BINARY),
+              {QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--serial"), serial});
     QVERIFY(sim.waitForReadyRead(5000));
     const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QVERIFY(path.startsWith(QLatin1String("/dev/")));
@@ -451,6 +454,7 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     QVERIFY(link.open());
     QVERIFY(opened.wait(3000));
     QCOMPARE(info.deviceType(), 3);
+    QCOMPARE(info.serial(), serial);
     link.close();
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
