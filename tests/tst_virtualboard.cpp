@@ -432,13 +432,13 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     QVERIFY(help.waitForFinished(5000));
     const QByteArray text = help.readAllStandardOutput();
     for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors",
-                               "--serial"})
+                               "--board-serial"})
         QVERIFY2(text.contains(option), option);
 
     const QString serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
     QProcess sim;
     sim.start(QStringLiteral(VX_SIM_BINARY),
-              {QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--serial"), serial});
+              {QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--board-serial"), serial});
     QVERIFY(sim.waitForReadyRead(5000));
     const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QVERIFY(path.startsWith(QLatin1String("/dev/")));
