@@ -7,7 +7,7 @@
 #include "settings/settings.h"
 
 #include <QAtomicInt>
-#include <QCoreApplication>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSocketNotifier>
 #include <cmath>
@@ -26,12 +26,12 @@ bool isHexDigit(char c)
 }
 
 // A serial record that passes its check, as a freshly built board carries it. The program knows
-// a board by its serial, so every board made in this process, and in others, has its own.
-QByteArray factorySerial()
+// a board by its serial, so every board has its own: by where it is served from, and among the
+// boards made in one process by their order.
+QByteArray factorySerial(const QString &origin)
 {
     static QAtomicInt made;
-    const quint32 unique = static_cast<quint32>(QCoreApplication::applicationPid()) * 251u
-        + static_cast<quint32>(made.fetchAndAddRelaxed(1));
+    const quint32 unique = static_cast<quint32>(qHash(origin)) * 251u + static_cast<quint32>(made.fetchAndAddRelaxed(1));
     QByteArray record = QByteArray::fromHex("0f0c1a0c0000470030333030");
     record.append(static_cast<char>(unique >> 16)).append(static_cast<char>(unique >> 8))
         .append(static_cast<char>(unique));
@@ -43,7 +43,7 @@ QByteArray factorySerial()
 BoardEngine::BoardEngine(const BoardConfig &config)
     : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed),
       m_rng(config.seed + 1), m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
-      m_storedSerial(config.serial.isEmpty() ? factorySerial() : config.serial), m_pump(this)
+      m_storedSerial(config.serial.isEmpty() ? factorySerial(config.origin) : config.serial), m_pump(this)
 {
     installFactoryImage(config);
     // The flasher resets the board from its own thread; the application starts on the board's.

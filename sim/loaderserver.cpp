@@ -40,6 +40,7 @@ void LoaderServer::serve()
     m_notifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &LoaderServer::onReadable);
     m_announcement = LoaderAnnouncements::announce(m_pty.slavePath());
+    emit serving();
 }
 
 void LoaderServer::stop()

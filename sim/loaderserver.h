@@ -20,6 +20,10 @@ public:
     explicit LoaderServer(std::shared_ptr<VirtualBootloader> loader, QObject *parent = nullptr);
     ~LoaderServer() override;
 
+signals:
+    // The loader is on USB and announced: another program can flash the board now.
+    void serving();
+
 private:
     // The loader comes and goes on the board's thread and on the flasher's: it is followed here.
     void follow();

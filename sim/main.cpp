@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
 
     BoardConfig config;
     config.announcePort = false;
+    // Its serial number stays with its link name from run to run, or else with this process.
+    config.origin = link.isEmpty() ? QString::number(QCoreApplication::applicationPid()) : link;
     QString error;
     if (!BoardOptions::read(parser, &config, &error)) {
         QTextStream(stderr) << error << Qt::endl;
@@ -98,7 +100,7 @@ int main(int argc, char *argv[])
         }
         printPath(path);
     });
-    QObject::connect(&board, &VirtualBoard::bootloaderEntered, &app, [] {
+    QObject::connect(&loader, &LoaderServer::serving, &app, [] {
         QTextStream(stdout) << "in the bootstrap loader: flash it with vx200-evm flash, "
                                "or type unplug and plug to restart" << Qt::endl;
     });

@@ -512,11 +512,8 @@ void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QByteArray("vx-evm-sim ") + Identity::Version + '\n' << QByteArray();
-    // Nothing outside the process reaches its loader: a board in it could not be flashed.
-    const QByteArray why = "the bootstrap loader of a virtual board started on its own cannot be reached";
-    QTest::newRow("blank") << QStringList{"--blank"} << 2 << QByteArray() << QByteArray("--blank: ") + why;
-    QTest::newRow("loader fault") << QStringList{"--bsl-erase-fails"} << 2 << QByteArray()
-                                  << QByteArray("--bsl-erase-fails: ") + why;
+    QTest::newRow("bad serial") << QStringList{"--board-serial", "0102"} << 2 << QByteArray()
+                                << QByteArray("--board-serial needs 32 hexadecimal digits");
 }
 
 void TestVirtualBoard::standaloneSimulatorOffersWhatWorks()
@@ -536,7 +533,9 @@ void TestVirtualBoard::standaloneSimulatorOffersWhatWorks()
     help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(10000));
     const QByteArray text = help.readAllStandardOutput();
-    QVERIFY2(text.contains("--version") && !text.contains("--blank") && !text.contains("--bsl-"), text.constData());
+    // Its loader is served to other programs, so the loader's options are offered.
+    QVERIFY2(text.contains("--version") && text.contains("--blank") && text.contains("--bsl-erase-fails"),
+             text.constData());
 }
 
 QTEST_MAIN(TestVirtualBoard)

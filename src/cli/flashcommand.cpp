@@ -83,9 +83,9 @@ int FlashCommand::run(const Options &options)
     bool outdated = false;
     if (!reachBoard(&outdated))
         return refuse(m_session.status(), m_session.error());
-    // After flashing the board comes back as a new device: it is found again by its identity.
-    if (options.port.isEmpty())
-        m_session.link().setFixedPort(QString());
+    // After flashing the board comes back as a new device: it is found again on the port named
+    // (also when it was taken in its loader), otherwise by its identity.
+    m_session.link().setFixedPort(options.port);
 
     UpdateFlow::Options flowOptions;
     flowOptions.file = m_flow.options().file;
