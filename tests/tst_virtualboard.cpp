@@ -5,6 +5,9 @@
 #include "boardsession.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
+#include "loaderserver.h"
+#include "loadwell/bsldevices.h"
+#include "virtualbootloader.h"
 #include "logcapture.h"
 #include "pseudoterminal.h"
 #include "model/registermodel.h"
@@ -41,6 +44,7 @@ private slots:
     void connectionInformationBox();
     void standaloneSimulatorServesItsPort();
     void standaloneSimulatorKeepsALinkAcrossPlugs();
+    void loaderIsServedWhileOnUsb();
     void standaloneSimulatorOffersWhatWorks_data();
     void standaloneSimulatorOffersWhatWorks();
 };
@@ -502,6 +506,57 @@ void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
     QVERIFY(sim.waitForFinished(10000));
     QCOMPARE(sim.exitCode(), 2);
     QVERIFY(QFileInfo(linkPath).isFile() && !QFileInfo(linkPath).isSymLink());
+}
+
+// The loader served on a pseudo-terminal is reached through its announcement, and only while it
+// is on USB; announcements of dead processes or of anything but a terminal are passed over.
+void TestVirtualBoard::loaderIsServedWhileOnUsb()
+{
+    QTemporaryDir runtime;
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const quint16 vendor = Settings::boardVendorId();
+    const quint16 product = Settings::bootloaderProductId();
+    BoardConfig config;
+    config.blankFlash = true;
+    config.announcePort = false;
+    VirtualBoard board(config);
+    // Served from another thread, as from another process: the calls here block until answered.
+    QThread thread;
+    QObject home;
+    home.moveToThread(&thread);
+    thread.start();
+    LoaderServer *server = nullptr;
+    QMetaObject::invokeMethod(&home, [&] { server = new LoaderServer(board.loader()); },
+                              Qt::BlockingQueuedConnection);
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(&home, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        qputenv("XDG_RUNTIME_DIR", before);
+    });
+    board.start();
+    QTRY_COMPARE_WITH_TIMEOUT(BslDevices::count(vendor, product), 2, 10000);
+    PseudoTerminal other;
+    QVERIFY(other.open());
+    const QString folder = runtime.filePath(QStringLiteral("vx-evm-sim"));
+    QVERIFY(QFile::link(other.slavePath(), folder + QStringLiteral("/loader.999999999")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/loader.1")));
+
+    // This process's own loader first, then the announced one.
+    QCOMPARE(BslDevices::count(vendor, product), 2);
+    const std::shared_ptr<BslDevice> remote = BslDevices::find(vendor, product, 1);
+    QVERIFY(remote->open());
+    const QByteArray erased(VirtualBootloader::PasswordSize, '\xFF');   // a blank board's vectors
+    QVERIFY(remote->unlock(erased));
+    QVERIFY(remote->write(VirtualBootloader::RamStart, QByteArrayLiteral("\x12\x34")));
+    uint16_t crc = 0;
+    QVERIFY(!remote->crc(VirtualBootloader::RamStart, 2, &crc));   // only the RAM loader computes CRCs
+    QCOMPARE(board.memory(VirtualBootloader::RamStart, 2), QByteArrayLiteral("\x12\x34"));
+
+    board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(BslDevices::count(vendor, product), 0, 10000);
+    QVERIFY(!remote->unlock(erased));
 }
 
 void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
