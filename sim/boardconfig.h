@@ -1,6 +1,9 @@
 #pragma once
 // How the virtual board behaves: what it is, and which faults it shows on demand.
 
+#include <QByteArray>
+#include <QString>
+
 // Faults of the board's bootstrap loader, one per step of a flashing run.
 struct LoaderFaults
 {
@@ -31,6 +34,8 @@ struct BoardConfig
     int firmwareVersion = 0x0300;    // of the image the board's flash holds at start
     bool blankFlash = false;         // a new board: nothing in flash, so it starts in its loader
     bool failCalibration = false;
+    QByteArray serial;               // the 16-byte serial record it leaves the factory with; empty: one of its own
+    QString origin;                  // where it is served from, for that serial: boards of one origin differ in order
     LoaderFaults loader;
 
     // Fractions of 0 to 1 of the packets the board sends.

@@ -6,6 +6,8 @@
 #include "link/serialrecord.h"
 #include "settings/settings.h"
 
+#include <QAtomicInt>
+#include <QHash>
 #include <QMutexLocker>
 #include <QSocketNotifier>
 #include <cmath>
@@ -24,10 +26,16 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A serial record that passes its check, as a freshly built board carries it.
-QByteArray factorySerial()
+// A serial record that passes its check, as a freshly built board carries it. The program knows
+// a board by its serial, so every board has its own: by where it is served from, and among the
+// boards made in one process by their order.
+QByteArray factorySerial(const QString &origin)
 {
-    QByteArray record = QByteArray::fromHex("0f0c1a0c0000470030333030a1b2c3");
+    static QAtomicInt made;
+    const quint32 unique = static_cast<quint32>(qHash(origin)) * 251u + static_cast<quint32>(made.fetchAndAddRelaxed(1));
+    QByteArray record = QByteArray::fromHex("0f0c1a0c0000470030333030");
+    record.append(static_cast<char>(unique >> 16)).append(static_cast<char>(unique >> 8))
+        .append(static_cast<char>(unique));
     record.append(static_cast<char>(Crc8::of(record)));
     return record;
 }
@@ -36,7 +44,7 @@ QByteArray factorySerial()
 BoardEngine::BoardEngine(const BoardConfig &config)
     : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed),
       m_rng(config.seed + 1), m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
-      m_storedSerial(factorySerial()), m_pump(this)
+      m_storedSerial(config.serial.isEmpty() ? factorySerial(config.origin) : config.serial), m_pump(this)
 {
     installFactoryImage(config);
     // The flasher resets the board from its own thread; the application starts on the board's.

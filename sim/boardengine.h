@@ -31,6 +31,7 @@ public:
     bool isStreaming() const { return m_stream != Stream::Off; }
     int clockState() const { return m_clock; }
     QByteArray memory(quint32 address, int length) const;
+    std::shared_ptr<VirtualBootloader> loader() const { return m_loader; }
 
 public slots:
     // Powers the board on: into its application when the flash holds a sound image,

@@ -1,5 +1,7 @@
 #include "boardoptions.h"
 
+#include "link/serialrecord.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -58,41 +60,9 @@ const StreamFaultName streamFaults[] = {
     {"bad-length", StreamFault::BadLength}, {"repeat", StreamFault::Repeat}, {"flood", StreamFault::Flood},
 };
 
-QCommandLineOption flag(const char *name, const char *help, bool shown)
+QCommandLineOption flag(const char *name, const char *help)
 {
-    QCommandLineOption option{QLatin1String(name), QLatin1String(help)};
-    if (!shown)
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-    return option;
-}
-
-void addOptions(QCommandLineParser &parser, bool loaderServed)
-{
-    parser.addOption({QStringLiteral("type"),
-                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
-                                     "(other values make a board the program refuses)."),
-                      QStringLiteral("N"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("firmware"),
-                      QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
-                                     "0x0250 is offered an update, 0x0301 is refused)."),
-                      QStringLiteral("VERSION"), QStringLiteral("0x0300")});
-    parser.addOption(flag(Blank,
-                          "A new board with nothing in its flash: it starts in its bootstrap loader, "
-                          "ready to be flashed.",
-                          loaderServed));
-    for (const RateOption &option : rateOptions)
-        parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
-                          QStringLiteral("0")});
-    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
-    for (const FaultOption &option : loaderFaultOptions)
-        parser.addOption(flag(option.name, option.help, loaderServed));
-    parser.addOption({QStringLiteral("stream-fault"),
-                      QStringLiteral("How the board misbehaves while streaming: none, silent (no samples after "
-                                     "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
-                                     "repeat (every block twice) or flood (random blocks at four times the rate)."),
-                      QStringLiteral("FAULT"), QStringLiteral("none")});
-    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
-                      QStringLiteral("N"), QStringLiteral("1")});
+    return {QLatin1String(name), QLatin1String(help)};
 }
 
 bool readNumber(const QString &text, int base, int *value)
@@ -105,23 +75,34 @@ bool readNumber(const QString &text, int base, int *value)
 
 void add(QCommandLineParser &parser)
 {
-    addOptions(parser, true);
-}
-
-void addWithoutLoader(QCommandLineParser &parser)
-{
-    addOptions(parser, false);
-}
-
-QString loaderOptionSet(const QCommandLineParser &parser)
-{
-    if (parser.isSet(QLatin1String(Blank)))
-        return QLatin1String(Blank);
-    for (const FaultOption &option : loaderFaultOptions) {
-        if (parser.isSet(QLatin1String(option.name)))
-            return QLatin1String(option.name);
-    }
-    return QString();
+    parser.addOption({QStringLiteral("type"),
+                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
+                                     "(other values make a board the program refuses)."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("firmware"),
+                      QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "
+                                     "0x0250 is offered an update, 0x0301 is refused)."),
+                      QStringLiteral("VERSION"), QStringLiteral("0x0300")});
+    parser.addOption(flag(Blank,
+                          "A new board with nothing in its flash: it starts in its bootstrap loader, "
+                          "ready to be flashed."));
+    for (const RateOption &option : rateOptions)
+        parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
+                          QStringLiteral("0")});
+    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
+    for (const FaultOption &option : loaderFaultOptions)
+        parser.addOption(flag(option.name, option.help));
+    parser.addOption({QStringLiteral("stream-fault"),
+                      QStringLiteral("How the board misbehaves while streaming: none, silent (no samples after "
+                                     "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
+                                     "repeat (every block twice) or flood (random blocks at four times the rate)."),
+                      QStringLiteral("FAULT"), QStringLiteral("none")});
+    parser.addOption({QStringLiteral("board-serial"),
+                      QStringLiteral("Serial-number record of the virtual board, 32 hex digits (the last two are "
+                                     "its CRC-8); by default each board has one of its own."),
+                      QStringLiteral("HEX32")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed of the board's noise and faults."),
+                      QStringLiteral("N"), QStringLiteral("1")});
 }
 
 bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
@@ -159,6 +140,11 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
         return false;
     }
     config->streamFault = named->fault;
+    if (parser.isSet(QStringLiteral("board-serial"))
+        && !SerialRecord::fromText(parser.value(QStringLiteral("board-serial")), &config->serial)) {
+        *error = QStringLiteral("--board-serial needs 32 hexadecimal digits");
+        return false;
+    }
     int seed = 1;
     if (!readNumber(parser.value(QStringLiteral("seed")), 10, &seed)) {
         *error = QStringLiteral("--seed needs a whole number");

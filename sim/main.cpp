@@ -2,7 +2,9 @@
 #include "core/appresources.h"
 #include "core/identity.h"
 #include "boardoptions.h"
+#include "loaderserver.h"
 #include "virtualboard.h"
+#include "virtualbootloader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,18 +26,18 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
-void printPath(const VirtualBoard &board)
+void printPath(const QString &path)
 {
-    QTextStream(stdout) << board.devicePath() << Qt::endl;
+    QTextStream(stdout) << path << Qt::endl;
 }
 
 // The device gets a new path each time the board is plugged in; the link keeps one name for it,
 // replaced in one step, so a program given the link finds the board again.
-bool pointLink(const QString &link, const VirtualBoard &board)
+bool pointLink(const QString &link, const QString &path)
 {
     const QString temporary = QStringLiteral("%1.%2.new").arg(link).arg(QCoreApplication::applicationPid());
     QFile::remove(temporary);
-    return QFile::link(board.devicePath(), temporary)
+    return QFile::link(path, temporary)
         && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(link).constData()) == 0;
 }
 
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Virtual VX200 EVM board. Prints the path of its serial device and serves it until stopped.\n"
         "Open it with: vx200-evm-gui --port PATH\n"
+        "While the board is in its bootstrap loader, vx200-evm flash and the window program find the loader "
+        "and can flash it.\n"
         "While running, type 'unplug' or 'plug' and Enter to pull the board out or put it back, or 'state' to learn whether it streams."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -67,7 +71,7 @@ int main(int argc, char *argv[])
                        "each time the board is plugged in, so that a program opened on it finds the board again."),
         QStringLiteral("PATH"));
     parser.addOption(linkOption);
-    BoardOptions::addWithoutLoader(parser);
+    BoardOptions::add(parser);
     parser.process(app);
     const QString link = parser.value(linkOption);
     if (!link.isEmpty() && !linkNameFree(link)) {
@@ -78,35 +82,32 @@ int main(int argc, char *argv[])
 
     BoardConfig config;
     config.announcePort = false;
+    // Its serial number stays with its link name from run to run, or else with this process.
+    config.origin = link.isEmpty() ? QString::number(QCoreApplication::applicationPid()) : link;
     QString error;
     if (!BoardOptions::read(parser, &config, &error)) {
         QTextStream(stderr) << error << Qt::endl;
         return 2;
     }
 
-    const QString loaderOption = BoardOptions::loaderOptionSet(parser);
-    if (!loaderOption.isEmpty()) {
-        QTextStream(stderr) << "--" << loaderOption
-                            << ": the bootstrap loader of a virtual board started on its own cannot be reached "
-                               "by another program; use the virtual board inside vx200-evm-gui --simulate or "
-                               "vx200-evm --simulate"
-                            << Qt::endl;
-        return 2;
-    }
     VirtualBoard board(config);
-    if (!board.start()) {
+    LoaderServer loader(board.loader());
+    QObject::connect(&board, &VirtualBoard::plugged, &app, [&link](const QString &path) {
+        if (!link.isEmpty() && !pointLink(link, path)) {
+            QTextStream(stderr) << "--link " << link << ": cannot make the link" << Qt::endl;
+            QCoreApplication::exit(1);
+            return;
+        }
+        printPath(path);
+    });
+    QObject::connect(&loader, &LoaderServer::serving, &app, [] {
+        QTextStream(stdout) << "in the bootstrap loader: flash it with vx200-evm flash, "
+                               "or type unplug and plug to restart" << Qt::endl;
+    });
+    if (!board.start() && !board.loader()->isPresent()) {
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;
         return 1;
     }
-    if (!link.isEmpty() && !pointLink(link, board)) {
-        QTextStream(stderr) << "--link " << link << ": cannot make the link" << Qt::endl;
-        return 1;
-    }
-    printPath(board);
-    QObject::connect(&board, &VirtualBoard::bootloaderEntered, [] {
-        QTextStream(stdout) << "in the bootstrap loader, which no other program can reach; "
-                               "type unplug and plug to restart" << Qt::endl;
-    });
 
     if (::pipe(g_signalPipe) == 0) {
         std::signal(SIGINT, onSignal);
@@ -115,7 +116,7 @@ int main(int argc, char *argv[])
         QObject::connect(stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input, &link] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input] {
         char line[64] = {};
         if (!std::fgets(line, sizeof line, stdin)) {
             input.setEnabled(false);
@@ -128,9 +129,6 @@ int main(int argc, char *argv[])
             QTextStream(stdout) << (board.isStreaming() ? "streaming" : "not streaming") << Qt::endl;
         } else if (command == "plug") {
             board.replug();
-            if (!link.isEmpty())
-                pointLink(link, board);
-            printPath(board);
         }
     });
     const int status = app.exec();

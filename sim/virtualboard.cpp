@@ -11,6 +11,7 @@ VirtualBoard::VirtualBoard(const BoardConfig &config, QObject *parent)
     m_engine->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
     connect(m_engine, &BoardEngine::bootloaderEntered, this, &VirtualBoard::bootloaderEntered);
+    connect(m_engine, &BoardEngine::plugged, this, &VirtualBoard::plugged);
     m_thread.start();
 }
 
@@ -61,6 +62,11 @@ void VirtualBoard::sendNoise(int bytes)
 QByteArray VirtualBoard::memory(quint32 address, int length) const
 {
     return m_engine->memory(address, length);
+}
+
+std::shared_ptr<VirtualBootloader> VirtualBoard::loader() const
+{
+    return m_engine->loader();
 }
 
 void VirtualBoard::setConfig(const BoardConfig &config)

@@ -8,7 +8,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <memory>
+
 class BoardEngine;
+class VirtualBootloader;
 
 class VirtualBoard : public QObject
 {
@@ -31,6 +34,8 @@ public:
     void sendNoise(int bytes);
     // The MCU's memory (RAM 0x2400-0x43FF, flash 0x4400-0xFFFF), as the loader sees it.
     QByteArray memory(quint32 address, int length) const;
+    // Thread-safe; it is on USB only while the board is in its loader.
+    std::shared_ptr<VirtualBootloader> loader() const;
 
     QVector<BoardSample> recordedSamples() const;
     int ledState() const;
@@ -38,6 +43,8 @@ public:
     int clockState() const;
 
 signals:
+    // Its serial device is there, under a new path each time.
+    void plugged(const QString &path);
     void bootloaderEntered();
 
 private:

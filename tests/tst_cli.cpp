@@ -82,9 +82,11 @@ private:
 
 QProcessEnvironment TestCli::environment() const
 {
-    // The tool's settings file, and the window program's, stay out of the user's.
+    // The tool's settings file, and the window program's, stay out of the user's, and the loaders
+    // a virtual board announces stay among this test's programs.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
     return environment;
 }
 
@@ -131,6 +133,7 @@ Run TestCli::cli(const QStringList &arguments)
 QString TestCli::startSim(const QStringList &arguments)
 {
     m_sim = new QProcess;
+    m_sim->setProcessEnvironment(environment());
     m_sim->start(QStringLiteral(VX_SIM_BINARY), arguments);
     if (!m_sim->waitForReadyRead(10000))
         return QString();
@@ -614,23 +617,43 @@ void TestCli::flashesTheBuiltInImage_data()
 {
     QTest::addColumn<QStringList>("board");
     QTest::addColumn<bool>("keepsSerial");
-    QTest::newRow("running board") << QStringList{} << true;
-    QTest::newRow("outdated firmware") << QStringList{"--firmware", "0x0250"} << false;
-    QTest::newRow("waiting in its loader") << QStringList{"--blank"} << false;
+    QTest::addColumn<bool>("onItsOwn");
+    QTest::newRow("running board") << QStringList{} << true << false;
+    QTest::newRow("outdated firmware") << QStringList{"--firmware", "0x0250"} << false << false;
+    QTest::newRow("waiting in its loader") << QStringList{"--blank"} << false << false;
+    // A virtual board started on its own, reached through its link.
+    QTest::newRow("on its own, running") << QStringList{} << true << true;
+    QTest::newRow("on its own, outdated") << QStringList{"--firmware", "0x0250"} << false << true;
+    QTest::newRow("on its own, in its loader") << QStringList{"--blank"} << false << true;
 }
 
 void TestCli::flashesTheBuiltInImage()
 {
     QFETCH(QStringList, board);
     QFETCH(bool, keepsSerial);
-    const Run info = cli(QStringList{"info", "--simulate", "--json"} + board);
-    const Run run = cli(QStringList{"flash", "--simulate", "--builtin", "--yes", "--json"} + board);
+    QFETCH(bool, onItsOwn);
+    QStringList where = board;
+    if (onItsOwn) {
+        const QString link = m_dir->filePath(QStringLiteral("board"));
+        QVERIFY(!startSim(QStringList{"--link", link} + board).isEmpty());
+        where = QStringList{"--port", link};
+    } else {
+        where.prepend(QStringLiteral("--simulate"));
+    }
+    const Run info = cli(QStringList{"info", "--json"} + where);
+    const Run run = cli(QStringList{"flash", "--builtin", "--yes", "--json"} + where);
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(run.json().value("message").toString(), QStringLiteral("Settings Saved"));
     const QString serial = run.json().value("serial").toString();
     QCOMPARE(serial.size(), 32);
     if (keepsSerial)
         QCOMPARE(serial, info.json().value("serial").toString());
+    if (onItsOwn) {
+        const Run after = cli(QStringList{"info", "--json"} + where);
+        QVERIFY2(after.status == 0, after.err.constData());
+        QCOMPARE(after.json().value("serial").toString(), serial);
+        QCOMPARE(after.json().value("firmware").toString(), QStringLiteral("0x0300"));
+    }
 }
 
 void TestCli::failedFlashingIsReported()
@@ -661,7 +684,7 @@ void TestCli::exampleScriptSweepsARegister()
 }
 
 // The commands of README's block, as a user types them, against one virtual board served by
-// vx-evm-sim; flash against the tool's own, since no other program reaches that one's loader.
+// vx-evm-sim and reached through its link, which follows the board across the flashing.
 void TestCli::readmeCommandsWorkAsWritten()
 {
     QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
@@ -671,8 +694,8 @@ void TestCli::readmeCommandsWorkAsWritten()
     const QStringList lines = text.mid(block, text.indexOf(QLatin1String("```"), block) - block)
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 8);
-    const QString port = startSim();
-    QVERIFY(!port.isEmpty());
+    const QString port = m_dir->filePath(QStringLiteral("board"));
+    QVERIFY(!startSim({QStringLiteral("--link"), port}).isEmpty());
     // Paths in the commands are the repository's.
     QVERIFY(QFile::link(QStringLiteral(VX_SOURCE_DIR "/res"), m_dir->filePath(QStringLiteral("res"))));
     QProcessEnvironment environment = this->environment();
@@ -681,8 +704,7 @@ void TestCli::readmeCommandsWorkAsWritten()
     const QString tool = QStringLiteral("vx200-evm ");
     for (QString line : lines) {
         QVERIFY2(line.startsWith(tool), qPrintable(line));
-        const bool flash = line.startsWith(tool + QLatin1String("flash"));
-        line.insert(tool.size(), flash ? QStringLiteral("--simulate ") : QStringLiteral("--port %1 ").arg(port));
+        line.insert(tool.size(), QStringLiteral("--port %1 ").arg(port));
         QProcess shell;
         shell.setProcessEnvironment(environment);
         shell.setWorkingDirectory(m_dir->path());

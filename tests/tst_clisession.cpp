@@ -29,13 +29,7 @@ void TestCliSession::findsEveryBoardAndTheOneNamed()
     QVERIFY(other.start());
 
     CliSession session;
-    // Boards leave the factory with one serial number: the second gets a new one.
-    QVERIFY2(session.connectBoard(other.devicePath(), QString()), qPrintable(session.error()));
-    const QString factorySerial = session.info().serial();
-    session.link().writeNewSerialNumber(QStringLiteral("0x0300"));
-    QTRY_VERIFY_WITH_TIMEOUT(session.info().serial() != factorySerial, 10000);
-    session.link().close();
-
+    // Each board leaves the factory with a serial number of its own.
     QStringList problems;
     const QList<CliSession::Board> boards = session.survey(QString(), QString(), &problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
@@ -58,6 +52,14 @@ void TestCliSession::findsEveryBoardAndTheOneNamed()
     QCOMPARE(session.identity().serial, wanted.serial);
     QVERIFY(!session.connectBoard(QString(), QStringLiteral("00112233445566778899AABBCCDDEEFF")));
     QVERIFY(session.error().contains(QLatin1String("No board with serial number")));
+
+    // Replugged, a board keeps its serial number, and that number finds it, not the other one.
+    session.link().close();
+    other.unplug();
+    other.replug();
+    QVERIFY2(session.connectBoard(QString(), wanted.serial), qPrintable(session.error()));
+    QCOMPARE(session.identity().deviceType, 3);
+    QCOMPARE(session.identity().port, other.devicePath());
 }
 
 QTEST_GUILESS_MAIN(TestCliSession)

@@ -5,6 +5,9 @@
 #include "boardsession.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
+#include "loaderserver.h"
+#include "loadwell/bsldevices.h"
+#include "virtualbootloader.h"
 #include "logcapture.h"
 #include "pseudoterminal.h"
 #include "model/registermodel.h"
@@ -41,6 +44,7 @@ private slots:
     void connectionInformationBox();
     void standaloneSimulatorServesItsPort();
     void standaloneSimulatorKeepsALinkAcrossPlugs();
+    void loaderIsServedWhileOnUsb();
     void standaloneSimulatorOffersWhatWorks_data();
     void standaloneSimulatorOffersWhatWorks();
 };
@@ -431,11 +435,14 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(5000));
     const QByteArray text = help.readAllStandardOutput();
-    for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors"})
+    for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors",
+                               "--board-serial"})
         QVERIFY2(text.contains(option), option);
 
+    const QString serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");
     QProcess sim;
-    sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--type"), QStringLiteral("3")});
+    sim.start(QStringLiteral(VX_SIM_BINARY),
+              {QStringLiteral("--type"), QStringLiteral("3"), QStringLiteral("--board-serial"), serial});
     QVERIFY(sim.waitForReadyRead(5000));
     const QString path = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QVERIFY(path.startsWith(QLatin1String("/dev/")));
@@ -451,6 +458,7 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     QVERIFY(link.open());
     QVERIFY(opened.wait(3000));
     QCOMPARE(info.deviceType(), 3);
+    QCOMPARE(info.serial(), serial);
     link.close();
     sim.terminate();
     QVERIFY(sim.waitForFinished(5000));
@@ -500,6 +508,57 @@ void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
     QVERIFY(QFileInfo(linkPath).isFile() && !QFileInfo(linkPath).isSymLink());
 }
 
+// The loader served on a pseudo-terminal is reached through its announcement, and only while it
+// is on USB; announcements of dead processes or of anything but a terminal are passed over.
+void TestVirtualBoard::loaderIsServedWhileOnUsb()
+{
+    QTemporaryDir runtime;
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const quint16 vendor = Settings::boardVendorId();
+    const quint16 product = Settings::bootloaderProductId();
+    BoardConfig config;
+    config.blankFlash = true;
+    config.announcePort = false;
+    VirtualBoard board(config);
+    // Served from another thread, as from another process: the calls here block until answered.
+    QThread thread;
+    QObject home;
+    home.moveToThread(&thread);
+    thread.start();
+    LoaderServer *server = nullptr;
+    QMetaObject::invokeMethod(&home, [&] { server = new LoaderServer(board.loader()); },
+                              Qt::BlockingQueuedConnection);
+    const auto stop = qScopeGuard([&] {
+        QMetaObject::invokeMethod(&home, [&] { delete server; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        qputenv("XDG_RUNTIME_DIR", before);
+    });
+    board.start();
+    QTRY_COMPARE_WITH_TIMEOUT(BslDevices::count(vendor, product), 2, 10000);
+    PseudoTerminal other;
+    QVERIFY(other.open());
+    const QString folder = runtime.filePath(QStringLiteral("vx-evm-sim"));
+    QVERIFY(QFile::link(other.slavePath(), folder + QStringLiteral("/loader.999999999")));
+    QVERIFY(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/loader.1")));
+
+    // This process's own loader first, then the announced one.
+    QCOMPARE(BslDevices::count(vendor, product), 2);
+    const std::shared_ptr<BslDevice> remote = BslDevices::find(vendor, product, 1);
+    QVERIFY(remote->open());
+    const QByteArray erased(VirtualBootloader::PasswordSize, '\xFF');   // a blank board's vectors
+    QVERIFY(remote->unlock(erased));
+    QVERIFY(remote->write(VirtualBootloader::RamStart, QByteArrayLiteral("\x12\x34")));
+    uint16_t crc = 0;
+    QVERIFY(!remote->crc(VirtualBootloader::RamStart, 2, &crc));   // only the RAM loader computes CRCs
+    QCOMPARE(board.memory(VirtualBootloader::RamStart, 2), QByteArrayLiteral("\x12\x34"));
+
+    board.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(BslDevices::count(vendor, product), 0, 10000);
+    QVERIFY(!remote->unlock(erased));
+}
+
 void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -508,11 +567,8 @@ void TestVirtualBoard::standaloneSimulatorOffersWhatWorks_data()
     QTest::addColumn<QByteArray>("err");
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QByteArray("vx-evm-sim ") + Identity::Version + '\n' << QByteArray();
-    // Nothing outside the process reaches its loader: a board in it could not be flashed.
-    const QByteArray why = "the bootstrap loader of a virtual board started on its own cannot be reached";
-    QTest::newRow("blank") << QStringList{"--blank"} << 2 << QByteArray() << QByteArray("--blank: ") + why;
-    QTest::newRow("loader fault") << QStringList{"--bsl-erase-fails"} << 2 << QByteArray()
-                                  << QByteArray("--bsl-erase-fails: ") + why;
+    QTest::newRow("bad serial") << QStringList{"--board-serial", "0102"} << 2 << QByteArray()
+                                << QByteArray("--board-serial needs 32 hexadecimal digits");
 }
 
 void TestVirtualBoard::standaloneSimulatorOffersWhatWorks()
@@ -532,7 +588,9 @@ void TestVirtualBoard::standaloneSimulatorOffersWhatWorks()
     help.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--help")});
     QVERIFY(help.waitForFinished(10000));
     const QByteArray text = help.readAllStandardOutput();
-    QVERIFY2(text.contains("--version") && !text.contains("--blank") && !text.contains("--bsl-"), text.constData());
+    // Its loader is served to other programs, so the loader's options are offered.
+    QVERIFY2(text.contains("--version") && text.contains("--blank") && text.contains("--bsl-erase-fails"),
+             text.constData());
 }
 
 QTEST_MAIN(TestVirtualBoard)

@@ -5,6 +5,7 @@
 #include "cli/exitstatus.h"
 #include "flash/firmwareloader.h"
 #include "flash/firmwaretext.h"
+#include "link/portlister.h"
 
 #include <QJsonObject>
 #include <QTextStream>
@@ -44,8 +45,9 @@ bool FlashCommand::reachBoard(bool *outdated)
 {
     *outdated = false;
     // A board in its loader tells neither its port nor its serial number: it is taken only when
-    // no board is named.
-    if (UpdateFlow::numBSLDevices() > 0 && m_options.port.isEmpty() && m_options.serial.isEmpty())
+    // no board is named, or when the port named has gone (as a board's port goes while it is in its loader).
+    const bool portGone = m_options.port.isEmpty() || !PortLister::isPresent(m_options.port);
+    if (UpdateFlow::numBSLDevices() > 0 && portGone && m_options.serial.isEmpty())
         return true;
     if (m_session.connectBoard(m_options.port, m_options.serial))
         return true;
@@ -81,9 +83,9 @@ int FlashCommand::run(const Options &options)
     bool outdated = false;
     if (!reachBoard(&outdated))
         return refuse(m_session.status(), m_session.error());
-    // After flashing the board comes back as a new device: it is found again by its identity.
-    if (options.port.isEmpty())
-        m_session.link().setFixedPort(QString());
+    // After flashing the board comes back as a new device: it is found again on the port named
+    // (also when it was taken in its loader), otherwise by its identity.
+    m_session.link().setFixedPort(options.port);
 
     UpdateFlow::Options flowOptions;
     flowOptions.file = m_flow.options().file;

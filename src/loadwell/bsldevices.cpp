@@ -1,5 +1,9 @@
 #include "loadwell/bsldevices.h"
 
+#include "loadwell/loaderannouncements.h"
+#include "loadwell/ptybsldevice.h"
+#include "settings/settings.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QVector>
@@ -20,13 +24,20 @@ QVector<Entry> &entries()
     return list;
 }
 
+// This process's loaders first, then those other processes announce, which show the board's identity.
 QVector<std::shared_ptr<BslDevice>> matching(quint16 vendorId, quint16 productId)
 {
-    QMutexLocker lock(&g_mutex);
     QVector<std::shared_ptr<BslDevice>> devices;
-    for (const Entry &entry : entries()) {
-        if (entry.vendorId == vendorId && entry.productId == productId)
-            devices.append(entry.device);
+    {
+        QMutexLocker lock(&g_mutex);
+        for (const Entry &entry : entries()) {
+            if (entry.vendorId == vendorId && entry.productId == productId)
+                devices.append(entry.device);
+        }
+    }
+    if (vendorId == Settings::boardVendorId() && productId == Settings::bootloaderProductId()) {
+        for (const QString &path : LoaderAnnouncements::paths())
+            devices.append(std::make_shared<PtyBslDevice>(path));
     }
     return devices;
 }
