@@ -210,6 +210,7 @@ private slots:
     void calibrationAndSavingAfterFlashing();
     void windowsRelayTheTab_data();
     void windowsRelayTheTab();
+    void mainWindowRelaysTheFirmwareWindow();
     void windowsPollWhileShown();
     void mainWindowRunsTheAutomaticUpdate();
     void exitQuitsWithTheFirmwareWindowsOpen();
@@ -812,18 +813,14 @@ void TestFirmwareTab::windowsRelayTheTab_data()
         QTest::addRow("%s %s", updater ? "updater" : "firmware", windowSignal)
             << updater << QByteArray(tabSignal) << QByteArray(windowSignal);
     };
+    // Both windows pass on every request of the tab, under its own name.
     for (bool updater : {false, true}) {
-        row(updater, "stopStreaming()", "stopStreaming()");
-        row(updater, "startBootstraploader()", "startBootstraploader()");
-        row(updater, "startChecking()", "startChecking()");
-        row(updater, "stopChecking()", "stopChecking()");
+        for (const char *request : {"stopStreaming()", "startBootstraploader()", "logFile(QString)", "startChecking()",
+                                    "stopChecking()", "writeSerialNumber(QString)", "writeNewSerialNumber(QString)",
+                                    "readSerialNumber()", "calibrateDevice()", "saveCurrentToDefaults()", "readAll()",
+                                    "updaterFinished()"})
+            row(updater, request, request);
     }
-    row(true, "calibrateDevice()", "calibrateDevice()");
-    row(true, "writeSerialNumber(QString)", "writeSerialNumber(QString)");
-    row(true, "writeNewSerialNumber(QString)", "writeNewSerialNumber(QString)");
-    row(true, "saveCurrentToDefaults()", "saveSettings()");
-    row(true, "readAll()", "readAll()");
-    row(true, "updaterFinished()", "updaterFinished()");
 }
 
 void TestFirmwareTab::windowsRelayTheTab()
@@ -850,6 +847,30 @@ void TestFirmwareTab::windowsRelayTheTab()
     QCOMPARE(relayed.size(), 1);
     if (method.parameterCount() == 1)
         QCOMPARE(relayed.at(0).at(0).toString(), Serial);
+}
+
+// After Tools > Flash Firmware the board gets its serial back and streams again.
+void TestFirmwareTab::mainWindowRelaysTheFirmwareWindow()
+{
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    QSignalSpy serial(&window, &MainWindow::devWriteSerialNumber);
+    QSignalSpy newSerial(&window, &MainWindow::devWriteNewSerialNumber);
+    QSignalSpy checking(&window, &MainWindow::devStartChecking);
+    QSignalSpy calibrate(&window, &MainWindow::devCalibrateDevice);
+    QSignalSpy readAll(&window, &MainWindow::devReadAll);
+    QSignalSpy save(&window, &MainWindow::devSaveSettings);
+    emit tab->writeSerialNumber(Serial);
+    emit tab->writeNewSerialNumber(QStringLiteral("0x0300"));
+    emit tab->startChecking();
+    emit tab->calibrateDevice();
+    emit tab->readAll();
+    emit tab->saveCurrentToDefaults();
+    for (const QSignalSpy *spy : {&serial, &newSerial, &checking, &calibrate, &readAll, &save})
+        QCOMPARE(spy->size(), 1);
+    QCOMPARE(serial.at(0).at(0).toString(), Serial);
 }
 
 void TestFirmwareTab::windowsPollWhileShown()

@@ -187,11 +187,22 @@ void MainWindow::createViews()
     connect(s, &StreamWindow::saveCurrentToDefaults, this, &MainWindow::devSaveSettings);
     connect(s, &StreamWindow::addDemoWindowAction, this, &MainWindow::addDemoWindowAction);
     connect(s, &StreamWindow::demoWindowVisible, this, &MainWindow::updateDemoWindowIcon);
-    FirmwareWindow *f = m_firmwareWindow;
-    connect(f, &FirmwareWindow::stopStreaming, this, &MainWindow::devStopStreaming);
-    connect(f, &FirmwareWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
-    connect(f, &FirmwareWindow::startChecking, this, &MainWindow::devStartChecking);
-    connect(f, &FirmwareWindow::stopChecking, this, &MainWindow::devStopChecking);
+    relayFirmwareRequests(m_firmwareWindow);
+}
+
+void MainWindow::relayFirmwareRequests(FirmwareHostWindow *w)
+{
+    connect(w, &FirmwareHostWindow::stopStreaming, this, &MainWindow::devStopStreaming);
+    connect(w, &FirmwareHostWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
+    connect(w, &FirmwareHostWindow::logFile, this, &MainWindow::logFile, Qt::QueuedConnection);
+    connect(w, &FirmwareHostWindow::startChecking, this, &MainWindow::devStartChecking);
+    connect(w, &FirmwareHostWindow::stopChecking, this, &MainWindow::devStopChecking);
+    connect(w, &FirmwareHostWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
+    connect(w, &FirmwareHostWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
+    connect(w, &FirmwareHostWindow::readSerialNumber, this, &MainWindow::devReadSerialNumber);
+    connect(w, &FirmwareHostWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
+    connect(w, &FirmwareHostWindow::saveCurrentToDefaults, this, &MainWindow::devSaveSettings);
+    connect(w, &FirmwareHostWindow::readAll, this, &MainWindow::devReadAll);
 }
 
 QAction *MainWindow::makeAction(const QString &text, const QString &icon, const QString &tip)
@@ -639,15 +650,9 @@ void MainWindow::setUpdaterRelays(bool on)
         disconnect(u, nullptr, this, nullptr);
         return;
     }
-    connect(u, &UpdaterWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
-    connect(u, &UpdaterWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
-    connect(u, &UpdaterWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
-    connect(u, &UpdaterWindow::startChecking, this, &MainWindow::devStartChecking);
-    connect(u, &UpdaterWindow::stopChecking, this, &MainWindow::devStopChecking);
+    relayFirmwareRequests(u);
     // Queued: the defaults reply that finishes an update arrives inside the link's receive handler.
     connect(u, &UpdaterWindow::updaterFinished, this, &MainWindow::updaterFinished, Qt::QueuedConnection);
-    connect(u, &UpdaterWindow::saveSettings, this, &MainWindow::devSaveSettings);
-    connect(u, &UpdaterWindow::readAll, this, &MainWindow::devReadAll);
 }
 
 void MainWindow::launchUpdaterWindow()

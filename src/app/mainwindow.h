@@ -7,6 +7,7 @@
 class ChoiceComboBox;
 class CsvIo;
 class DeviceInfo;
+class FirmwareHostWindow;
 class FirmwareWindow;
 class GenWindow;
 class QAction;
@@ -116,6 +117,7 @@ private:
     void connectViewRequests(View *view);
     void setStreamingControlsEnabled(bool enabled);
     void setUpdaterRelays(bool on);
+    void relayFirmwareRequests(FirmwareHostWindow *w);
     bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);
