@@ -677,17 +677,32 @@ void TestFirmwareTab::boardFoundInBslIsFlashedAtOnce()
     QVERIFY(widget(f.tab, QStringLiteral("1 device(s) in BSL found.")));
     QVERIFY(recorder.names().isEmpty());
 
+    // No file chosen: said once however often the poll finds the board, and nothing is logged.
     onConnect->setChecked(true);
+    f.tab.startCheckBSLHID();
+    for (int poll = 0; poll < 3; ++poll)
+        f.tab.checkBSLHID();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("No file specified."));
+    QVERIFY(recorder.names().isEmpty());
+    QCOMPARE(spinWithMaximum(f.tab, 8000)->value(), 0);
+    QVERIFY(f.tab.isEnabled());
+    QVERIFY(f.tab.isCheckingBSLHID());
+
+    // A file chosen: the board is flashed at once, its serial marked missing and the run logged.
+    m_boxes.clear();
+    f.tab.loader()->setWait([](int) {});
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    f.tab.setFileName(image);
     f.tab.checkBSLHID();
     QVERIFY(widget(f.tab, QStringLiteral("No Serial")));
     QCOMPARE(f.info.serial(), QStringLiteral("None"));
     QVERIFY(!f.info.isSerialValid());
-    QCOMPARE(recorder.names(), (QStringList{QStringLiteral("logFile"), QStringLiteral("startChecking")}));
+    QCOMPARE(recorder.names().first(), QStringLiteral("logFile"));
     QCOMPARE(spinWithMaximum(f.tab, 8000)->value(), 1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
-    QVERIFY(f.tab.isEnabled());
-    QVERIFY(f.tab.isCheckingBSLHID());
 }
 
 void TestFirmwareTab::serialWrittenAfterFlashing_data()

@@ -264,8 +264,20 @@ void FirmwareTab::checkBSLHID()
         return;
     }
     m_bslStatusLabel->setText(tr("%1 device(s) in BSL found.").arg(devices));
-    if (m_updateOnConnect->isChecked())
-        connected();
+    if (!m_updateOnConnect->isChecked())
+        return;
+    // A board waiting in its loader with nothing to flash is no run and no test-log record;
+    // the user is told once, not on every poll.
+    const QString problem = m_flow->fileProblem();
+    if (!problem.isEmpty()) {
+        if (m_fileRefused)
+            return;
+        m_fileRefused = true;
+        m_bslStatusLabel->setText(problem);
+        UserPrompt::warning(this, tr("File Error"), problem);
+        return;
+    }
+    connected();
 }
 
 void FirmwareTab::connected()
@@ -411,6 +423,7 @@ void FirmwareTab::fileNameDialog()
 void FirmwareTab::setFileName(const QString &name)
 {
     m_fileName = name;
+    m_fileRefused = false;
     m_fileNameLabel->setText(name);
     syncOptions();
 }

@@ -95,6 +95,8 @@ private:
     bool m_simpleView = false;
     QTimer *m_pollTimer = nullptr;
     bool m_refreshingSerial = false;
+    // The poll has said once that the chosen file cannot be flashed; a new choice clears it.
+    bool m_fileRefused = false;
 
     QGroupBox *m_loggerGroup = nullptr;
     QLabel *m_sourceLabel = nullptr;

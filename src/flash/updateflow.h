@@ -58,6 +58,8 @@ public:
     void driveLink(SerialInterface *link);
 
     static int numBSLDevices();
+    // Why the chosen file cannot be flashed, or empty when it can.
+    QString fileProblem() const;
 
 signals:
     void stopStreaming();
