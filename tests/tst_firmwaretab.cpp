@@ -214,6 +214,7 @@ private slots:
     void windowsPollWhileShown();
     void mainWindowRunsTheAutomaticUpdate();
     void exitQuitsWithTheFirmwareWindowsOpen();
+    void closingDuringAnUpdateAsksFirst();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -1002,6 +1003,50 @@ void TestFirmwareTab::exitQuitsWithTheFirmwareWindowsOpen()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window.firmwareWindow()->isVisible());
     QVERIFY(!window.updaterWindow()->isVisible());
+}
+
+// Between the start of an update and its end, and inside the flashing run itself.
+void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
+{
+    UserPrompt::Answer answer = UserPrompt::Answer::No;
+    UserPrompt::setBoxHandler([this, &answer](const UserPrompt::Box &b) {
+        m_boxes << b;
+        return b.kind == UserPrompt::Kind::Question ? answer : UserPrompt::Answer::Ok;
+    });
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    window.show();
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    tab->setFileName(image);
+
+    QVERIFY(window.close());
+    QVERIFY2(m_boxes.isEmpty(), "nothing to ask while no update runs");
+    window.show();
+
+    tab->updateStart();   // the board is being sent into its loader
+    QVERIFY(!window.close());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware Update"));
+    QVERIFY(window.isVisible());
+
+    BoardInBsl board;
+    bool closedDuringRun = true;
+    tab->loader()->setWait([&](int) {
+        if (FirmwareLoader::isRunning() && m_boxes.size() == 1)
+            closedDuringRun = window.close();
+    });
+    tab->updateFirmware();
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(!closedDuringRun);
+    QVERIFY(window.isVisible());
+
+    answer = UserPrompt::Answer::Yes;
+    QVERIFY(window.close());
 }
 
 QTEST_MAIN(TestFirmwareTab)

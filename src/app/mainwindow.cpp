@@ -5,6 +5,7 @@
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
+#include "firmware/firmwaretab.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwaretext.h"
@@ -718,6 +719,14 @@ void MainWindow::toggleTestWindow()
 // after its main window has gone.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting in the middle of an update can leave the board half-written.
+    if (firmwareUpdateRunning()
+        && !UserPrompt::question(this, tr("Firmware Update"),
+                                 tr("A firmware update is in progress. Quitting now can leave the board without "
+                                    "working firmware. Quit anyway?"))) {
+        event->ignore();
+        return;
+    }
     const QList<QWidget *> tools = {m_firmwareWindow, m_updaterWindow, m_streamWindow->testWindow(),
                                     m_streamWindow->demoWindow()};
     for (QWidget *tool : tools) {
@@ -726,6 +735,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveHabits();
     event->accept();
+}
+
+bool MainWindow::firmwareUpdateRunning() const
+{
+    const TestWindow *testWindow = m_streamWindow->testWindow();
+    for (const FirmwareTab *tab : {m_firmwareWindow->tab(), m_updaterWindow->tab(),
+                                   testWindow ? testWindow->firmwareTab() : nullptr}) {
+        if (tab && tab->isUpdating())
+            return true;
+    }
+    return false;
 }
 
 // However the updater window goes (finished, or closed by the user), a board validated while it

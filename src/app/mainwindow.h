@@ -118,6 +118,7 @@ private:
     void setStreamingControlsEnabled(bool enabled);
     void setUpdaterRelays(bool on);
     void relayFirmwareRequests(FirmwareHostWindow *w);
+    bool firmwareUpdateRunning() const;
     bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);

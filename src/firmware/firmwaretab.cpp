@@ -90,6 +90,11 @@ void FirmwareTab::syncOptions()
     m_flow->setOptions(options);
 }
 
+bool FirmwareTab::isUpdating() const
+{
+    return m_flow->isRunning() || FirmwareLoader::isRunning();
+}
+
 FirmwareLoader *FirmwareTab::loader() const
 {
     return m_flow->loader();

@@ -31,6 +31,8 @@ public:
     int numBSLDevices() const;
 
     bool isCheckingBSLHID() const;
+    // A flashing run, or the steps that restore the board after it, are under way.
+    bool isUpdating() const;
     FirmwareLoader *loader() const;
     QString fileName() const { return m_fileName; }
     QString logStamp() const { return m_logStamp; }
