@@ -215,6 +215,7 @@ private slots:
     void mainWindowRunsTheAutomaticUpdate();
     void exitQuitsWithTheFirmwareWindowsOpen();
     void closingDuringAnUpdateAsksFirst();
+    void failedUpdaterRunIsRetriedOnlyWhenAsked();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -1047,6 +1048,44 @@ void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
 
     answer = UserPrompt::Answer::Yes;
     QVERIFY(window.close());
+}
+
+// A board whose flashing fails is not flashed again on every poll: the user is asked.
+void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
+{
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
+        m_boxes << b;
+        // Yes to the first offer of a retry, No to the next.
+        return m_boxes.size() == 1 ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+    });
+    QMainWindow main;
+    DeviceInfo info;
+    UpdaterWindow updater(&main);
+    updater.setDeviceInfo(&info);
+    FirmwareTab *tab = updater.tab();
+    QVERIFY(tab->setUpdaterFile(BuiltInImage));
+    tab->loader()->setWait([](int) {});
+    QSignalSpy runs(tab->loader(), &FirmwareLoader::progressFinished);
+    LoaderFaults faults;
+    faults.corruptData = true;
+    const auto loader = std::make_shared<VirtualBootloader>(faults);
+    loader->attach();
+
+    tab->checkBSLHID();
+    QCOMPARE(runs.size(), 1);
+    QTRY_COMPARE(m_boxes.size(), 2);
+    QCOMPARE(runs.size(), 2);
+    for (const UserPrompt::Box &b : qAsConst(m_boxes)) {
+        QCOMPARE(b.kind, UserPrompt::Kind::Question);
+        QCOMPARE(b.text, QStringLiteral("The firmware update failed: Memory verification error"));
+    }
+    // Declined: the board stays in its loader, and the poll leaves it alone.
+    tab->checkBSLHID();
+    QTest::qWait(0);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(tab->isEnabled());
+    loader->detach();
 }
 
 QTEST_MAIN(TestFirmwareTab)

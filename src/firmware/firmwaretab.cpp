@@ -320,6 +320,22 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
         UserPrompt::warning(this, tr("File Error"), reason);
     else if (failure == UpdateFlow::Failure::NotInLoader && !m_updaterMode)
         UserPrompt::warning(this, tr("Device Error"), reason);
+    else if (failure == UpdateFlow::Failure::Flashing && m_updaterMode) {
+        // The poll would find the board still in its loader and flash it again, without end.
+        m_updateOnConnect->setChecked(false);
+        // Asked once the run has unwound.
+        QMetaObject::invokeMethod(this, [this, reason] { offerRetry(reason); }, Qt::QueuedConnection);
+    }
+}
+
+void FirmwareTab::offerRetry(const QString &reason)
+{
+    m_bslStatusLabel->setText(tr("The update failed: %1").arg(reason));
+    if (!UserPrompt::question(this, tr("The firmware update failed: %1").arg(reason),
+                              tr("The board was not updated. Try again?")))
+        return;
+    m_updateOnConnect->setChecked(true);
+    updateStart();
 }
 
 void FirmwareTab::resumeChecking()

@@ -84,6 +84,8 @@ private:
     // The check boxes, file and view as the flow's options.
     void syncOptions();
     void showFailure(UpdateFlow::Failure failure, const QString &reason);
+    // The updater view flashes a failing board once: the user decides whether it goes again.
+    void offerRetry(const QString &reason);
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
