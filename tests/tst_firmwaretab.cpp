@@ -216,6 +216,7 @@ private slots:
     void exitQuitsWithTheFirmwareWindowsOpen();
     void closingDuringAnUpdateAsksFirst();
     void failedUpdaterRunIsRetriedOnlyWhenAsked();
+    void statusBarSaysWhatTheBoardIsDoing();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -1086,6 +1087,35 @@ void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
     QCOMPARE(m_boxes.size(), 2);
     QVERIFY(tab->isEnabled());
     loader->detach();
+}
+
+void TestFirmwareTab::statusBarSaysWhatTheBoardIsDoing()
+{
+    const QString noBoard = QStringLiteral("No board found: plug in the board, or start the program with --simulate.");
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    QStatusBar *bar = window.statusBar();
+    QCOMPARE(bar->currentMessage(), noBoard);
+    {
+        BoardInBsl blank;
+        QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(),
+                                  QStringLiteral("1 board(s) wait in the bootstrap loader: flash with Tools > Flash "
+                                                 "Firmware."),
+                                  10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), noBoard, 10000);
+
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    tab->setFileName(image);
+    tab->updateStart();
+    const QString updating = QStringLiteral("Updating the board's firmware: please wait until the update has finished.");
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), updating, 10000);
+    window.devDisconnected(QStringLiteral("/dev/ttyACM0"));
+    QCOMPARE(bar->currentMessage(), updating);
 }
 
 QTEST_MAIN(TestFirmwareTab)

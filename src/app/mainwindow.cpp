@@ -9,6 +9,7 @@
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwaretext.h"
+#include "flash/updateflow.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
 #include "model/registermodel.h"
@@ -48,6 +49,7 @@ constexpr double DefaultDepth = 5000;
 // The first window takes this share of the screen, up to the largest size worth having.
 constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
+const int NoBoardRefreshInterval = 2000;
 const char *const RegisterFolder = "registers";
 // Shared with the folder logs are written to.
 const char *const LogFolder = "log";
@@ -72,6 +74,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(windowTitleText());
     setCurrentFile(QString());
     restoreHabits();
+    // An update or a board waiting in its loader is seen without a link event.
+    m_noBoardTimer = new QTimer(this);
+    connect(m_noBoardTimer, &QTimer::timeout, this, &MainWindow::refreshNoBoardText);
     devDisconnected(QString());
 }
 
@@ -399,6 +404,7 @@ void MainWindow::devConnected(const QString &port)
         m_portAfterUpdate = port;
         return;
     }
+    m_noBoardTimer->stop();
     const QString tip = tr("Device %1 connected").arg(port);
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
@@ -428,10 +434,31 @@ void MainWindow::devDisconnected(const QString &port)
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
     // No port yet: no board has been found since the start.
-    showConnection(port.isEmpty() ? tr("No board found: plug in the board, or start the program with --simulate.")
-                                  : tip);
+    m_disconnectedTip = port.isEmpty() ? QString() : tip;
+    showConnection(noBoardText(m_disconnectedTip));
+    m_noBoardTimer->start(NoBoardRefreshInterval);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
+}
+
+QString MainWindow::noBoardText(const QString &disconnectedTip) const
+{
+    if (firmwareUpdateRunning())
+        return tr("Updating the board's firmware: please wait until the update has finished.");
+    const int loaders = UpdateFlow::numBSLDevices();
+    if (loaders > 0)
+        return tr("%n board(s) wait in the bootstrap loader: flash with Tools > Flash Firmware.", nullptr, loaders);
+    if (!disconnectedTip.isEmpty())
+        return disconnectedTip;
+    return tr("No board found: plug in the board, or start the program with --simulate.");
+}
+
+// Only a change is shown: other messages of the status bar stay until then.
+void MainWindow::refreshNoBoardText()
+{
+    const QString text = noBoardText(m_disconnectedTip);
+    if (text != m_connectionLabel->text())
+        showConnection(text);
 }
 
 // The connection state stays in view; the change itself is also a message, kept until replaced.
@@ -678,6 +705,7 @@ void MainWindow::launchUpdaterWindow()
     }
     emit devStartLegacyBootstraploader();
     m_updaterWindow->updateStart();
+    refreshNoBoardText();
 }
 
 void MainWindow::updaterFinished()

@@ -16,6 +16,7 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
+class QTimer;
 class QToolBar;
 class QStandardItemModel;
 class RegWindow;
@@ -119,6 +120,9 @@ private:
     void setUpdaterRelays(bool on);
     void relayFirmwareRequests(FirmwareHostWindow *w);
     bool firmwareUpdateRunning() const;
+    // What the window says while no board is connected: an update, a board in its loader, or none.
+    QString noBoardText(const QString &disconnectedTip) const;
+    void refreshNoBoardText();
     bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);
@@ -136,6 +140,8 @@ private:
     static QString registerFolder();
 
     QString m_currentFile;
+    QString m_disconnectedTip;      // empty until a board has been connected once
+    QTimer *m_noBoardTimer = nullptr;
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
