@@ -204,6 +204,7 @@ private slots:
     void updateFirmwareGivesUpWithoutFileOrBoard();
     void progressDialogFollowsTheLoader();
     void boardFoundInBslIsFlashedAtOnce();
+    void pressDuringARunStartsNoOther();
     void serialWrittenAfterFlashing_data();
     void serialWrittenAfterFlashing();
     void calibrationAndSavingAfterFlashing_data();
@@ -629,7 +630,8 @@ void TestFirmwareTab::updateFirmwareGivesUpWithoutFileOrBoard()
         QCOMPARE(m_boxes.at(0).title, title);
         QCOMPARE(m_boxes.at(0).text, text);
     }
-    QVERIFY(f.tab.isEnabled());
+    // Back once the run has unwound.
+    QTRY_VERIFY(f.tab.isEnabled());
     QCOMPARE(checking.size(), 1);
     QVERIFY(f.tab.isCheckingBSLHID());
 }
@@ -660,9 +662,42 @@ void TestFirmwareTab::progressDialogFollowsTheLoader()
 
     QSignalSpy checking(&f.tab, &FirmwareTab::startChecking);
     emit loader->progressFinished();
-    QVERIFY(f.tab.isEnabled());
+    // Back once the run has unwound.
+    QTRY_VERIFY(f.tab.isEnabled());
     QCOMPARE(checking.size(), 1);
     QVERIFY(f.tab.isCheckingBSLHID());
+}
+
+// The run holds back the user's input; a press on "Update" made meanwhile arrives after the run.
+void TestFirmwareTab::pressDuringARunStartsNoOther()
+{
+    TabFixture f;
+    f.tab.setSimpleView();
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    f.tab.setFileName(image);
+    f.tab.loader()->setWait([](int) {});
+    BoardInBsl board;
+    auto *update = widget<QPushButton>(f.tab, QStringLiteral("Update"));
+    QSignalSpy runs(f.tab.loader(), &FirmwareLoader::progressFinished);
+    const QPoint centre = update->rect().center();
+    connect(f.tab.loader(), &FirmwareLoader::progressFinished, update, [update, centre] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(update, new QMouseEvent(type, centre, Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+    });
+
+    f.tab.updateStart();
+    QCOMPARE(runs.size(), 1);
+    QTRY_VERIFY(f.tab.isEnabled());
+    QTest::qWait(0);
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(f.tab.isEnabled(), "no second update started");
+    QVERIFY(widget(f.tab, QStringLiteral("Done!")));
+    // A press made after the run starts the next update.
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(!f.tab.isEnabled());
 }
 
 void TestFirmwareTab::boardFoundInBslIsFlashedAtOnce()

@@ -8,6 +8,7 @@
 #include "settings/preferences.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QGridLayout>
@@ -340,8 +341,19 @@ void FirmwareTab::offerRetry(const QString &reason)
 
 void FirmwareTab::resumeChecking()
 {
-    setEnabled(true);
-    startCheckBSLHID();
+    // A run holds back the user's input until it is over. Once it has unwound, that input is
+    // delivered while the tab is still disabled: a press on "Update" made during the run must
+    // not start another.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Posted events too: from within one, processing events need not deliver the others.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            setEnabled(true);
+            startCheckBSLHID();
+        },
+        Qt::QueuedConnection);
 }
 
 void FirmwareTab::updateProgress(int value)
