@@ -508,7 +508,7 @@ void TestFaults::unplugWhileFlashing()
                                           QStringLiteral("Memory verification error ")})
             QVERIFY2(message.at(0).toString() != misleading, qPrintable(misleading));
     }
-    QVERIFY(tab->isEnabled());
+    QTRY_VERIFY(tab->isEnabled());
 
     disconnect(tab->loader(), nullptr, this, nullptr);
     session.board.setConfig(BoardConfig());

@@ -204,15 +204,20 @@ private slots:
     void updateFirmwareGivesUpWithoutFileOrBoard();
     void progressDialogFollowsTheLoader();
     void boardFoundInBslIsFlashedAtOnce();
+    void pressDuringARunStartsNoOther();
     void serialWrittenAfterFlashing_data();
     void serialWrittenAfterFlashing();
     void calibrationAndSavingAfterFlashing_data();
     void calibrationAndSavingAfterFlashing();
     void windowsRelayTheTab_data();
     void windowsRelayTheTab();
+    void mainWindowRelaysTheFirmwareWindow();
     void windowsPollWhileShown();
     void mainWindowRunsTheAutomaticUpdate();
     void exitQuitsWithTheFirmwareWindowsOpen();
+    void closingDuringAnUpdateAsksFirst();
+    void failedUpdaterRunIsRetriedOnlyWhenAsked();
+    void statusBarSaysWhatTheBoardIsDoing();
 
 private:
     static void verifyAround(qint64 actual, int nominal);
@@ -625,7 +630,8 @@ void TestFirmwareTab::updateFirmwareGivesUpWithoutFileOrBoard()
         QCOMPARE(m_boxes.at(0).title, title);
         QCOMPARE(m_boxes.at(0).text, text);
     }
-    QVERIFY(f.tab.isEnabled());
+    // Back once the run has unwound.
+    QTRY_VERIFY(f.tab.isEnabled());
     QCOMPARE(checking.size(), 1);
     QVERIFY(f.tab.isCheckingBSLHID());
 }
@@ -656,9 +662,42 @@ void TestFirmwareTab::progressDialogFollowsTheLoader()
 
     QSignalSpy checking(&f.tab, &FirmwareTab::startChecking);
     emit loader->progressFinished();
-    QVERIFY(f.tab.isEnabled());
+    // Back once the run has unwound.
+    QTRY_VERIFY(f.tab.isEnabled());
     QCOMPARE(checking.size(), 1);
     QVERIFY(f.tab.isCheckingBSLHID());
+}
+
+// The run holds back the user's input; a press on "Update" made meanwhile arrives after the run.
+void TestFirmwareTab::pressDuringARunStartsNoOther()
+{
+    TabFixture f;
+    f.tab.setSimpleView();
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    f.tab.setFileName(image);
+    f.tab.loader()->setWait([](int) {});
+    BoardInBsl board;
+    auto *update = widget<QPushButton>(f.tab, QStringLiteral("Update"));
+    QSignalSpy runs(f.tab.loader(), &FirmwareLoader::progressFinished);
+    const QPoint centre = update->rect().center();
+    connect(f.tab.loader(), &FirmwareLoader::progressFinished, update, [update, centre] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(update, new QMouseEvent(type, centre, Qt::LeftButton, Qt::LeftButton,
+                                                                Qt::NoModifier));
+    });
+
+    f.tab.updateStart();
+    QCOMPARE(runs.size(), 1);
+    QTRY_VERIFY(f.tab.isEnabled());
+    QTest::qWait(0);
+    QCOMPARE(runs.size(), 1);
+    QVERIFY2(f.tab.isEnabled(), "no second update started");
+    QVERIFY(widget(f.tab, QStringLiteral("Done!")));
+    // A press made after the run starts the next update.
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(!f.tab.isEnabled());
 }
 
 void TestFirmwareTab::boardFoundInBslIsFlashedAtOnce()
@@ -676,17 +715,32 @@ void TestFirmwareTab::boardFoundInBslIsFlashedAtOnce()
     QVERIFY(widget(f.tab, QStringLiteral("1 device(s) in BSL found.")));
     QVERIFY(recorder.names().isEmpty());
 
+    // No file chosen: said once however often the poll finds the board, and nothing is logged.
     onConnect->setChecked(true);
+    f.tab.startCheckBSLHID();
+    for (int poll = 0; poll < 3; ++poll)
+        f.tab.checkBSLHID();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("No file specified."));
+    QVERIFY(recorder.names().isEmpty());
+    QCOMPARE(spinWithMaximum(f.tab, 8000)->value(), 0);
+    QVERIFY(f.tab.isEnabled());
+    QVERIFY(f.tab.isCheckingBSLHID());
+
+    // A file chosen: the board is flashed at once, its serial marked missing and the run logged.
+    m_boxes.clear();
+    f.tab.loader()->setWait([](int) {});
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    f.tab.setFileName(image);
     f.tab.checkBSLHID();
     QVERIFY(widget(f.tab, QStringLiteral("No Serial")));
     QCOMPARE(f.info.serial(), QStringLiteral("None"));
     QVERIFY(!f.info.isSerialValid());
-    QCOMPARE(recorder.names(), (QStringList{QStringLiteral("logFile"), QStringLiteral("startChecking")}));
+    QCOMPARE(recorder.names().first(), QStringLiteral("logFile"));
     QCOMPARE(spinWithMaximum(f.tab, 8000)->value(), 1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
-    QVERIFY(f.tab.isEnabled());
-    QVERIFY(f.tab.isCheckingBSLHID());
 }
 
 void TestFirmwareTab::serialWrittenAfterFlashing_data()
@@ -812,18 +866,14 @@ void TestFirmwareTab::windowsRelayTheTab_data()
         QTest::addRow("%s %s", updater ? "updater" : "firmware", windowSignal)
             << updater << QByteArray(tabSignal) << QByteArray(windowSignal);
     };
+    // Both windows pass on every request of the tab, under its own name.
     for (bool updater : {false, true}) {
-        row(updater, "stopStreaming()", "stopStreaming()");
-        row(updater, "startBootstraploader()", "startBootstraploader()");
-        row(updater, "startChecking()", "startChecking()");
-        row(updater, "stopChecking()", "stopChecking()");
+        for (const char *request : {"stopStreaming()", "startBootstraploader()", "logFile(QString)", "startChecking()",
+                                    "stopChecking()", "writeSerialNumber(QString)", "writeNewSerialNumber(QString)",
+                                    "readSerialNumber()", "calibrateDevice()", "saveCurrentToDefaults()", "readAll()",
+                                    "updaterFinished()"})
+            row(updater, request, request);
     }
-    row(true, "calibrateDevice()", "calibrateDevice()");
-    row(true, "writeSerialNumber(QString)", "writeSerialNumber(QString)");
-    row(true, "writeNewSerialNumber(QString)", "writeNewSerialNumber(QString)");
-    row(true, "saveCurrentToDefaults()", "saveSettings()");
-    row(true, "readAll()", "readAll()");
-    row(true, "updaterFinished()", "updaterFinished()");
 }
 
 void TestFirmwareTab::windowsRelayTheTab()
@@ -850,6 +900,30 @@ void TestFirmwareTab::windowsRelayTheTab()
     QCOMPARE(relayed.size(), 1);
     if (method.parameterCount() == 1)
         QCOMPARE(relayed.at(0).at(0).toString(), Serial);
+}
+
+// After Tools > Flash Firmware the board gets its serial back and streams again.
+void TestFirmwareTab::mainWindowRelaysTheFirmwareWindow()
+{
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    QSignalSpy serial(&window, &MainWindow::devWriteSerialNumber);
+    QSignalSpy newSerial(&window, &MainWindow::devWriteNewSerialNumber);
+    QSignalSpy checking(&window, &MainWindow::devStartChecking);
+    QSignalSpy calibrate(&window, &MainWindow::devCalibrateDevice);
+    QSignalSpy readAll(&window, &MainWindow::devReadAll);
+    QSignalSpy save(&window, &MainWindow::devSaveSettings);
+    emit tab->writeSerialNumber(Serial);
+    emit tab->writeNewSerialNumber(QStringLiteral("0x0300"));
+    emit tab->startChecking();
+    emit tab->calibrateDevice();
+    emit tab->readAll();
+    emit tab->saveCurrentToDefaults();
+    for (const QSignalSpy *spy : {&serial, &newSerial, &checking, &calibrate, &readAll, &save})
+        QCOMPARE(spy->size(), 1);
+    QCOMPARE(serial.at(0).at(0).toString(), Serial);
 }
 
 void TestFirmwareTab::windowsPollWhileShown()
@@ -966,6 +1040,117 @@ void TestFirmwareTab::exitQuitsWithTheFirmwareWindowsOpen()
     QCOMPARE(QApplication::exec(), 0);
     QVERIFY(!window.firmwareWindow()->isVisible());
     QVERIFY(!window.updaterWindow()->isVisible());
+}
+
+// Between the start of an update and its end, and inside the flashing run itself.
+void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
+{
+    UserPrompt::Answer answer = UserPrompt::Answer::No;
+    UserPrompt::setBoxHandler([this, &answer](const UserPrompt::Box &b) {
+        m_boxes << b;
+        return b.kind == UserPrompt::Kind::Question ? answer : UserPrompt::Answer::Ok;
+    });
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    window.show();
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    tab->setFileName(image);
+
+    QVERIFY(window.close());
+    QVERIFY2(m_boxes.isEmpty(), "nothing to ask while no update runs");
+    window.show();
+
+    tab->updateStart();   // the board is being sent into its loader
+    QVERIFY(!window.close());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
+    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware Update"));
+    QVERIFY(window.isVisible());
+
+    BoardInBsl board;
+    bool closedDuringRun = true;
+    tab->loader()->setWait([&](int) {
+        if (FirmwareLoader::isRunning() && m_boxes.size() == 1)
+            closedDuringRun = window.close();
+    });
+    tab->updateFirmware();
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(!closedDuringRun);
+    QVERIFY(window.isVisible());
+
+    answer = UserPrompt::Answer::Yes;
+    QVERIFY(window.close());
+}
+
+// A board whose flashing fails is not flashed again on every poll: the user is asked.
+void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
+{
+    UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
+        m_boxes << b;
+        // Yes to the first offer of a retry, No to the next.
+        return m_boxes.size() == 1 ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+    });
+    QMainWindow main;
+    DeviceInfo info;
+    UpdaterWindow updater(&main);
+    updater.setDeviceInfo(&info);
+    FirmwareTab *tab = updater.tab();
+    QVERIFY(tab->setUpdaterFile(BuiltInImage));
+    tab->loader()->setWait([](int) {});
+    QSignalSpy runs(tab->loader(), &FirmwareLoader::progressFinished);
+    LoaderFaults faults;
+    faults.corruptData = true;
+    const auto loader = std::make_shared<VirtualBootloader>(faults);
+    loader->attach();
+
+    tab->checkBSLHID();
+    QCOMPARE(runs.size(), 1);
+    QTRY_COMPARE(m_boxes.size(), 2);
+    QCOMPARE(runs.size(), 2);
+    for (const UserPrompt::Box &b : qAsConst(m_boxes)) {
+        QCOMPARE(b.kind, UserPrompt::Kind::Question);
+        QCOMPARE(b.text, QStringLiteral("The firmware update failed: Memory verification error"));
+    }
+    // Declined: the board stays in its loader, and the poll leaves it alone.
+    tab->checkBSLHID();
+    QTest::qWait(0);
+    QCOMPARE(runs.size(), 2);
+    QCOMPARE(m_boxes.size(), 2);
+    QVERIFY(tab->isEnabled());
+    loader->detach();
+}
+
+void TestFirmwareTab::statusBarSaysWhatTheBoardIsDoing()
+{
+    const QString noBoard = QStringLiteral("No board found: plug in the board, or start the program with --simulate.");
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("image.txt"));
+    QVERIFY(QFile::copy(BuiltInImage, image));
+    DeviceInfo info;
+    MainWindow window;
+    window.setDeviceInfo(&info);
+    QStatusBar *bar = window.statusBar();
+    QCOMPARE(bar->currentMessage(), noBoard);
+    {
+        BoardInBsl blank;
+        QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(),
+                                  QStringLiteral("1 board(s) wait in the bootstrap loader: flash with Tools > Flash "
+                                                 "Firmware."),
+                                  10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), noBoard, 10000);
+
+    FirmwareTab *tab = window.firmwareWindow()->tab();
+    tab->setFileName(image);
+    tab->updateStart();
+    const QString updating = QStringLiteral("Updating the board's firmware: please wait until the update has finished.");
+    QTRY_COMPARE_WITH_TIMEOUT(bar->currentMessage(), updating, 10000);
+    window.devDisconnected(QStringLiteral("/dev/ttyACM0"));
+    QCOMPARE(bar->currentMessage(), updating);
 }
 
 QTEST_MAIN(TestFirmwareTab)

@@ -416,7 +416,7 @@ void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("File Error"));
     QCOMPARE(boxes.at(0).text, QStringLiteral("Firmware file does not start with an address line."));
-    QVERIFY(tab->isEnabled());
+    QTRY_VERIFY(tab->isEnabled());
     QVERIFY(session.link.isValidated());
     QCOMPARE(bootloader.count(), 0);
 }

@@ -792,6 +792,18 @@ Starting application<byte value="xd"/>
         <source>Invalid Serial: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The update failed: %1</source>
+        <translation>Das Update ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The firmware update failed: %1</source>
+        <translation>Das Firmware-Update ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>The board was not updated. Try again?</source>
+        <translation>Die Platine wurde nicht aktualisiert. Noch einmal versuchen?</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareWindow</name>
@@ -836,7 +848,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>The update failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Das Update ist fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>Flashed %1; serial %2; %3</source>
@@ -1597,6 +1609,21 @@ Starting application<byte value="xd"/>
     <message>
         <source>Check the cable, or unplug the board and plug it in again.</source>
         <translation>Prüfen Sie das Kabel, oder stecken Sie die Platine ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Updating the board&apos;s firmware: please wait until the update has finished.</source>
+        <translation>Die Firmware der Platine wird aktualisiert: bitte warten, bis das Update beendet ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n board(s) wait in the bootstrap loader: flash with Tools &gt; Flash Firmware.</source>
+        <translation>
+            <numerusform>%n Platine wartet im Bootloader: mit Werkzeuge &gt; Firmware flashen aktualisieren.</numerusform>
+            <numerusform>%n Platinen warten im Bootloader: mit Werkzeuge &gt; Firmware flashen aktualisieren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>A firmware update is in progress. Quitting now can leave the board without working firmware. Quit anyway?</source>
+        <translation>Ein Firmware-Update läuft. Wird das Programm jetzt beendet, kann die Platine ohne funktionierende Firmware bleiben. Trotzdem beenden?</translation>
     </message>
 </context>
 <context>

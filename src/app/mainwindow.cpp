@@ -5,10 +5,12 @@
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
+#include "firmware/firmwaretab.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwaretext.h"
 #include "link/serialinterface.h"
+#include "flash/updateflow.h"
 #include "production/testwindow.h"
 #include "model/csvio.h"
 #include "model/registermodel.h"
@@ -48,6 +50,7 @@ constexpr double DefaultDepth = 5000;
 // The first window takes this share of the screen, up to the largest size worth having.
 constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
+const int NoBoardRefreshInterval = 2000;
 const char *const RegisterFolder = "registers";
 // Shared with the folder logs are written to.
 const char *const LogFolder = "log";
@@ -72,6 +75,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(windowTitleText());
     setCurrentFile(QString());
     restoreHabits();
+    // An update or a board waiting in its loader is seen without a link event.
+    m_noBoardTimer = new QTimer(this);
+    connect(m_noBoardTimer, &QTimer::timeout, this, &MainWindow::refreshNoBoardText);
     devDisconnected(QString());
 }
 
@@ -188,11 +194,22 @@ void MainWindow::createViews()
     connect(s, &StreamWindow::saveCurrentToDefaults, this, &MainWindow::devSaveSettings);
     connect(s, &StreamWindow::addDemoWindowAction, this, &MainWindow::addDemoWindowAction);
     connect(s, &StreamWindow::demoWindowVisible, this, &MainWindow::updateDemoWindowIcon);
-    FirmwareWindow *f = m_firmwareWindow;
-    connect(f, &FirmwareWindow::stopStreaming, this, &MainWindow::devStopStreaming);
-    connect(f, &FirmwareWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
-    connect(f, &FirmwareWindow::startChecking, this, &MainWindow::devStartChecking);
-    connect(f, &FirmwareWindow::stopChecking, this, &MainWindow::devStopChecking);
+    relayFirmwareRequests(m_firmwareWindow);
+}
+
+void MainWindow::relayFirmwareRequests(FirmwareHostWindow *w)
+{
+    connect(w, &FirmwareHostWindow::stopStreaming, this, &MainWindow::devStopStreaming);
+    connect(w, &FirmwareHostWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
+    connect(w, &FirmwareHostWindow::logFile, this, &MainWindow::logFile, Qt::QueuedConnection);
+    connect(w, &FirmwareHostWindow::startChecking, this, &MainWindow::devStartChecking);
+    connect(w, &FirmwareHostWindow::stopChecking, this, &MainWindow::devStopChecking);
+    connect(w, &FirmwareHostWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
+    connect(w, &FirmwareHostWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
+    connect(w, &FirmwareHostWindow::readSerialNumber, this, &MainWindow::devReadSerialNumber);
+    connect(w, &FirmwareHostWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
+    connect(w, &FirmwareHostWindow::saveCurrentToDefaults, this, &MainWindow::devSaveSettings);
+    connect(w, &FirmwareHostWindow::readAll, this, &MainWindow::devReadAll);
 }
 
 QAction *MainWindow::makeAction(const QString &text, const QString &icon, const QString &tip)
@@ -389,6 +406,7 @@ void MainWindow::devConnected(const QString &port)
         return;
     }
     m_loaderNotice.clear();
+    m_noBoardTimer->stop();
     const QString tip = tr("Device %1 connected").arg(port);
     m_connectionAct->setEnabled(false);
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/connect.png")));
@@ -418,13 +436,33 @@ void MainWindow::devDisconnected(const QString &port)
     m_connectionAct->setIcon(QIcon(QStringLiteral(":/res/images/disconnect.png")));
     m_connectionAct->setStatusTip(tip);
     // No port yet: no board has been found since the start.
-    if (!m_loaderNotice.isEmpty())
-        showConnection(m_loaderNotice);
-    else
-        showConnection(port.isEmpty() ? tr("No board found: plug in the board, or start the program with --simulate.")
-                                      : tip);
+    m_disconnectedTip = port.isEmpty() ? QString() : tip;
+    showConnection(noBoardText(m_disconnectedTip));
+    m_noBoardTimer->start(NoBoardRefreshInterval);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
+}
+
+QString MainWindow::noBoardText(const QString &disconnectedTip) const
+{
+    if (firmwareUpdateRunning())
+        return tr("Updating the board's firmware: please wait until the update has finished.");
+    if (!m_loaderNotice.isEmpty())
+        return m_loaderNotice;
+    const int loaders = UpdateFlow::numBSLDevices();
+    if (loaders > 0)
+        return tr("%n board(s) wait in the bootstrap loader: flash with Tools > Flash Firmware.", nullptr, loaders);
+    if (!disconnectedTip.isEmpty())
+        return disconnectedTip;
+    return tr("No board found: plug in the board, or start the program with --simulate.");
+}
+
+// Only a change is shown: other messages of the status bar stay until then.
+void MainWindow::refreshNoBoardText()
+{
+    const QString text = noBoardText(m_disconnectedTip);
+    if (text != m_connectionLabel->text())
+        showConnection(text);
 }
 
 // The connection state stays in view; the change itself is also a message, kept until replaced.
@@ -649,15 +687,9 @@ void MainWindow::setUpdaterRelays(bool on)
         disconnect(u, nullptr, this, nullptr);
         return;
     }
-    connect(u, &UpdaterWindow::calibrateDevice, this, &MainWindow::devCalibrateDevice);
-    connect(u, &UpdaterWindow::writeSerialNumber, this, &MainWindow::devWriteSerialNumber);
-    connect(u, &UpdaterWindow::writeNewSerialNumber, this, &MainWindow::devWriteNewSerialNumber);
-    connect(u, &UpdaterWindow::startChecking, this, &MainWindow::devStartChecking);
-    connect(u, &UpdaterWindow::stopChecking, this, &MainWindow::devStopChecking);
+    relayFirmwareRequests(u);
     // Queued: the defaults reply that finishes an update arrives inside the link's receive handler.
     connect(u, &UpdaterWindow::updaterFinished, this, &MainWindow::updaterFinished, Qt::QueuedConnection);
-    connect(u, &UpdaterWindow::saveSettings, this, &MainWindow::devSaveSettings);
-    connect(u, &UpdaterWindow::readAll, this, &MainWindow::devReadAll);
 }
 
 void MainWindow::launchUpdaterWindow()
@@ -682,6 +714,7 @@ void MainWindow::launchUpdaterWindow()
     }
     emit devStartLegacyBootstraploader();
     m_updaterWindow->updateStart();
+    refreshNoBoardText();
 }
 
 void MainWindow::updaterFinished()
@@ -723,6 +756,14 @@ void MainWindow::toggleTestWindow()
 // after its main window has gone.
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting in the middle of an update can leave the board half-written.
+    if (firmwareUpdateRunning()
+        && !UserPrompt::question(this, tr("Firmware Update"),
+                                 tr("A firmware update is in progress. Quitting now can leave the board without "
+                                    "working firmware. Quit anyway?"))) {
+        event->ignore();
+        return;
+    }
     const QList<QWidget *> tools = {m_firmwareWindow, m_updaterWindow, m_streamWindow->testWindow(),
                                     m_streamWindow->demoWindow()};
     for (QWidget *tool : tools) {
@@ -731,6 +772,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveHabits();
     event->accept();
+}
+
+bool MainWindow::firmwareUpdateRunning() const
+{
+    const TestWindow *testWindow = m_streamWindow->testWindow();
+    for (const FirmwareTab *tab : {m_firmwareWindow->tab(), m_updaterWindow->tab(),
+                                   testWindow ? testWindow->firmwareTab() : nullptr}) {
+        if (tab && tab->isUpdating())
+            return true;
+    }
+    return false;
 }
 
 // However the updater window goes (finished, or closed by the user), a board validated while it

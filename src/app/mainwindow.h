@@ -7,6 +7,7 @@
 class ChoiceComboBox;
 class CsvIo;
 class DeviceInfo;
+class FirmwareHostWindow;
 class FirmwareWindow;
 class GenWindow;
 class QAction;
@@ -15,6 +16,7 @@ class QLabel;
 class QScrollArea;
 class QSpinBox;
 class QStackedWidget;
+class QTimer;
 class QToolBar;
 class QStandardItemModel;
 class RegWindow;
@@ -117,6 +119,11 @@ private:
     void connectViewRequests(View *view);
     void setStreamingControlsEnabled(bool enabled);
     void setUpdaterRelays(bool on);
+    void relayFirmwareRequests(FirmwareHostWindow *w);
+    bool firmwareUpdateRunning() const;
+    // What the window says while no board is connected: an update, a board in its loader, or none.
+    QString noBoardText(const QString &disconnectedTip) const;
+    void refreshNoBoardText();
     bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);
@@ -135,6 +142,8 @@ private:
 
     QString m_currentFile;
     QString m_loaderNotice;         // shown while the board that went to its loader is away
+    QString m_disconnectedTip;      // empty until a board has been connected once
+    QTimer *m_noBoardTimer = nullptr;
     QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;

@@ -18,6 +18,24 @@ FirmwareHostWindow::FirmwareHostWindow(QMainWindow *mainWindow)
     setUnifiedTitleAndToolBarOnMac(true);
     statusBar()->show();
     resize(360, 180);
+    relayTab();
+}
+
+void FirmwareHostWindow::relayTab()
+{
+    FirmwareTab *t = m_tab;
+    connect(t, &FirmwareTab::stopStreaming, this, &FirmwareHostWindow::stopStreaming);
+    connect(t, &FirmwareTab::startBootstraploader, this, &FirmwareHostWindow::startBootstraploader);
+    connect(t, &FirmwareTab::logFile, this, &FirmwareHostWindow::logFile);
+    connect(t, &FirmwareTab::startChecking, this, &FirmwareHostWindow::startChecking);
+    connect(t, &FirmwareTab::stopChecking, this, &FirmwareHostWindow::stopChecking);
+    connect(t, &FirmwareTab::writeSerialNumber, this, &FirmwareHostWindow::writeSerialNumber);
+    connect(t, &FirmwareTab::writeNewSerialNumber, this, &FirmwareHostWindow::writeNewSerialNumber);
+    connect(t, &FirmwareTab::readSerialNumber, this, &FirmwareHostWindow::readSerialNumber);
+    connect(t, &FirmwareTab::calibrateDevice, this, &FirmwareHostWindow::calibrateDevice);
+    connect(t, &FirmwareTab::saveCurrentToDefaults, this, &FirmwareHostWindow::saveCurrentToDefaults);
+    connect(t, &FirmwareTab::readAll, this, &FirmwareHostWindow::readAll);
+    connect(t, &FirmwareTab::updaterFinished, this, &FirmwareHostWindow::updaterFinished);
 }
 
 void FirmwareHostWindow::setDeviceInfo(DeviceInfo *info)

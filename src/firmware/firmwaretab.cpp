@@ -8,6 +8,7 @@
 #include "settings/preferences.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QGridLayout>
@@ -88,6 +89,11 @@ void FirmwareTab::syncOptions()
     // The firmware and updater windows give the board longer to come back as a loader.
     options.hosted = m_simpleView || m_updaterMode;
     m_flow->setOptions(options);
+}
+
+bool FirmwareTab::isUpdating() const
+{
+    return m_flow->isRunning() || FirmwareLoader::isRunning();
 }
 
 FirmwareLoader *FirmwareTab::loader() const
@@ -264,8 +270,20 @@ void FirmwareTab::checkBSLHID()
         return;
     }
     m_bslStatusLabel->setText(tr("%1 device(s) in BSL found.").arg(devices));
-    if (m_updateOnConnect->isChecked())
-        connected();
+    if (!m_updateOnConnect->isChecked())
+        return;
+    // A board waiting in its loader with nothing to flash is no run and no test-log record;
+    // the user is told once, not on every poll.
+    const QString problem = m_flow->fileProblem();
+    if (!problem.isEmpty()) {
+        if (m_fileRefused)
+            return;
+        m_fileRefused = true;
+        m_bslStatusLabel->setText(problem);
+        UserPrompt::warning(this, tr("File Error"), problem);
+        return;
+    }
+    connected();
 }
 
 void FirmwareTab::connected()
@@ -303,12 +321,39 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
         UserPrompt::warning(this, tr("File Error"), reason);
     else if (failure == UpdateFlow::Failure::NotInLoader && !m_updaterMode)
         UserPrompt::warning(this, tr("Device Error"), reason);
+    else if (failure == UpdateFlow::Failure::Flashing && m_updaterMode) {
+        // The poll would find the board still in its loader and flash it again, without end.
+        m_updateOnConnect->setChecked(false);
+        // Asked once the run has unwound.
+        QMetaObject::invokeMethod(this, [this, reason] { offerRetry(reason); }, Qt::QueuedConnection);
+    }
+}
+
+void FirmwareTab::offerRetry(const QString &reason)
+{
+    m_bslStatusLabel->setText(tr("The update failed: %1").arg(reason));
+    if (!UserPrompt::question(this, tr("The firmware update failed: %1").arg(reason),
+                              tr("The board was not updated. Try again?")))
+        return;
+    m_updateOnConnect->setChecked(true);
+    updateStart();
 }
 
 void FirmwareTab::resumeChecking()
 {
-    setEnabled(true);
-    startCheckBSLHID();
+    // A run holds back the user's input until it is over. Once it has unwound, that input is
+    // delivered while the tab is still disabled: a press on "Update" made during the run must
+    // not start another.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // Posted events too: from within one, processing events need not deliver the others.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            setEnabled(true);
+            startCheckBSLHID();
+        },
+        Qt::QueuedConnection);
 }
 
 void FirmwareTab::updateProgress(int value)
@@ -411,6 +456,7 @@ void FirmwareTab::fileNameDialog()
 void FirmwareTab::setFileName(const QString &name)
 {
     m_fileName = name;
+    m_fileRefused = false;
     m_fileNameLabel->setText(name);
     syncOptions();
 }

@@ -31,6 +31,8 @@ public:
     int numBSLDevices() const;
 
     bool isCheckingBSLHID() const;
+    // A flashing run, or the steps that restore the board after it, are under way.
+    bool isUpdating() const;
     FirmwareLoader *loader() const;
     QString fileName() const { return m_fileName; }
     QString logStamp() const { return m_logStamp; }
@@ -82,6 +84,8 @@ private:
     // The check boxes, file and view as the flow's options.
     void syncOptions();
     void showFailure(UpdateFlow::Failure failure, const QString &reason);
+    // The updater view flashes a failing board once: the user decides whether it goes again.
+    void offerRetry(const QString &reason);
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
@@ -95,6 +99,8 @@ private:
     bool m_simpleView = false;
     QTimer *m_pollTimer = nullptr;
     bool m_refreshingSerial = false;
+    // The poll has said once that the chosen file cannot be flashed; a new choice clears it.
+    bool m_fileRefused = false;
 
     QGroupBox *m_loggerGroup = nullptr;
     QLabel *m_sourceLabel = nullptr;

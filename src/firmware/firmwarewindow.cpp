@@ -5,12 +5,7 @@
 
 FirmwareWindow::FirmwareWindow(QMainWindow *mainWindow) : FirmwareHostWindow(mainWindow)
 {
-    FirmwareTab *t = tab();
-    t->setSimpleView();
-    connect(t, &FirmwareTab::stopStreaming, this, &FirmwareWindow::stopStreaming);
-    connect(t, &FirmwareTab::startBootstraploader, this, &FirmwareWindow::startBootstraploader);
-    connect(t, &FirmwareTab::startChecking, this, &FirmwareWindow::startChecking);
-    connect(t, &FirmwareTab::stopChecking, this, &FirmwareWindow::stopChecking);
+    tab()->setSimpleView();
 }
 
 void FirmwareWindow::aboutToPoll()

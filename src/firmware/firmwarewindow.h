@@ -8,12 +8,6 @@ class FirmwareWindow : public FirmwareHostWindow
 public:
     explicit FirmwareWindow(QMainWindow *mainWindow);
 
-signals:
-    void stopStreaming();
-    void startBootstraploader();
-    void startChecking();
-    void stopChecking();
-
 protected:
     void aboutToPoll() override;
 };

@@ -8,18 +8,6 @@ class UpdaterWindow : public FirmwareHostWindow
 public:
     explicit UpdaterWindow(QMainWindow *mainWindow);
 
-signals:
-    void stopStreaming();
-    void startBootstraploader();
-    void calibrateDevice();
-    void writeSerialNumber(const QString &serial);
-    void writeNewSerialNumber(const QString &firmware);
-    void saveSettings();
-    void readAll();
-    void startChecking();
-    void stopChecking();
-    void updaterFinished();
-
 public slots:
     bool setUpdaterFile(const QString &fname);
     void updateStart();

@@ -68,6 +68,11 @@ int UpdateFlow::numBSLDevices()
     return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
 }
 
+QString UpdateFlow::fileProblem() const
+{
+    return m_options.file.isEmpty() ? tr("No file specified.") : FirmwareLoader::fileProblem(m_options.file).trimmed();
+}
+
 // ---------------------------------------------------------------- flashing
 
 bool UpdateFlow::start()
@@ -89,8 +94,7 @@ bool UpdateFlow::start()
         return true;
     }
     // A file that cannot be flashed must not send a running board into its loader.
-    const QString problem = m_options.file.isEmpty() ? tr("No file specified.")
-                                                     : FirmwareLoader::fileProblem(m_options.file).trimmed();
+    const QString problem = fileProblem();
     if (!problem.isEmpty()) {
         emit status(problem);
         giveUp(Failure::File, problem);

@@ -54,10 +54,14 @@ public:
     // Removes the temporary copy made by setFirmware, if any.
     void deleteFirmwareCopy();
     FirmwareLoader *loader() const { return m_loader; }
+    // From start() until finished: the board may be half-written or not yet restored.
+    bool isRunning() const { return m_running; }
     // For a host without a relay: every request goes to the link's slot of the same service.
     void driveLink(SerialInterface *link);
 
     static int numBSLDevices();
+    // Why the chosen file cannot be flashed, or empty when it can.
+    QString fileProblem() const;
 
 signals:
     void stopStreaming();
