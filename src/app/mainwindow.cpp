@@ -5,6 +5,7 @@
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
+#include "firmware/firmwaretab.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwaretext.h"
@@ -407,6 +408,9 @@ void MainWindow::devConnected(const QString &port)
 void MainWindow::devDisconnected(const QString &port)
 {
     m_portAfterUpdate.clear();
+    // An update waiting on the board after flashing learns that it left.
+    m_firmwareWindow->tab()->disconnected();
+    m_updaterWindow->tab()->disconnected();
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_scrollArea->setEnabled(false);
     emit m_streamWindow->stopStreaming();

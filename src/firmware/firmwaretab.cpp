@@ -280,6 +280,7 @@ void FirmwareTab::disconnected()
 {
     m_serialLabel->setText(tr("No Serial"));
     m_calibrationLabel->clear();
+    m_flow->disconnected();
 }
 
 // ---------------------------------------------------------------- flashing
@@ -303,6 +304,17 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
         UserPrompt::warning(this, tr("File Error"), reason);
     else if (failure == UpdateFlow::Failure::NotInLoader && !m_updaterMode)
         UserPrompt::warning(this, tr("Device Error"), reason);
+    else if (failure == UpdateFlow::Failure::Unfinished)
+        showUnfinished(reason);
+}
+
+// The updater view asks the user to wait for it to close; that no longer happens.
+void FirmwareTab::showUnfinished(const QString &reason)
+{
+    if (m_updaterMode)
+        m_sourceLabel->setText(reason);
+    m_serialLabel->setText(tr("Update not finished"));
+    UserPrompt::warning(this, tr("Update Error"), reason);
 }
 
 void FirmwareTab::resumeChecking()

@@ -82,6 +82,7 @@ private:
     // The check boxes, file and view as the flow's options.
     void syncOptions();
     void showFailure(UpdateFlow::Failure failure, const QString &reason);
+    void showUnfinished(const QString &reason);
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
