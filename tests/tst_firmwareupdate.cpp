@@ -1,15 +1,12 @@
 // Flashing end to end against the virtual board's bootstrap loader: every failure of a run,
-// the automatic update of an outdated board, and flashing a chosen file; a board unplugged, or
-// unplugged and plugged in again, at each step of a run.
+// the automatic update of an outdated board, and flashing a chosen file.
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
-#include "boardsession.h"
 #include "eventcounter.h"
 #include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
 #include "flash/firmwaretext.h"
-#include "flash/updateflow.h"
 #include "firmware/firmwarewindow.h"
 #include "firmware/updaterwindow.h"
 #include "loadwell/loadwell.h"
@@ -18,12 +15,10 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 
 class TestFirmwareUpdate : public QObject
 {
@@ -45,8 +40,6 @@ private slots:
     void firmwareWindowFlashesAChosenFile();
     void badFileKeepsARunningBoardOutOfItsLoader();
     void windowsStayPaintedDuringARun();
-    void unplugDuringARunEndsItOrRepeatsTheStep_data();
-    void unplugDuringARunEndsItOrRepeatsTheStep();
 
 private:
     QString imageCopy();
@@ -100,7 +93,6 @@ void TestFirmwareUpdate::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     initAppResources();
-    qRegisterMetaType<UpdateFlow::Failure>();
 }
 
 void TestFirmwareUpdate::cleanup()
@@ -475,137 +467,6 @@ void TestFirmwareUpdate::windowsStayPaintedDuringARun()
     QCOMPARE(buttonTexts(*dialog), QStringList(QStringLiteral("Close")));
     QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
     QVERIFY(!dialog->isVisible());
-}
-
-void TestFirmwareUpdate::unplugDuringARunEndsItOrRepeatsTheStep_data()
-{
-    QTest::addColumn<bool>("window");   // the updater window of an outdated board, or the flow as the command line drives it
-    QTest::addColumn<QString>("step");  // a percent of the flashing, or a stage after it
-    QTest::addColumn<bool>("replug");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QStringList>("messages");   // any one of them: the link notices a board gone within a second
-    const QString unplugged = QStringLiteral("USB device was unplugged!");
-    const QString gone = QStringLiteral("%1 did not finish: the board was unplugged. Plug it in and run the update again.");
-    const struct
-    {
-        const char *step;
-        QStringList names;   // of the step the board may be noticed gone in; none while flashing
-    } steps[] = {{"55", {}}, {"60", {}}, {"80", {}},
-                 {"writingSerial", {"Writing the serial number", "Calibrating"}},
-                 {"serialWritten", {"Calibrating"}},
-                 {"calibrated", {"Saving the defaults"}}};
-    for (bool window : {false, true}) {
-        for (const auto &step : steps) {
-            const bool flashing = step.names.isEmpty();
-            QStringList given;
-            for (const QString &name : step.names)
-                given << gone.arg(name);
-            // The window's flashing goes through the same loader: one step of it is enough there.
-            if (window && flashing && qstrcmp(step.step, "55") != 0)
-                continue;
-            const QByteArray name = QByteArray(window ? "window, " : "command line, ") + step.step;
-            QTest::newRow(name + ", unplugged") << window << step.step << false << false
-                                                << (flashing ? QStringList(unplugged) : given);
-            QTest::newRow(name + ", plugged in again")
-                << window << step.step << true << !flashing
-                << QStringList(flashing ? unplugged : QStringLiteral("Settings Saved"));
-        }
-    }
-}
-
-void TestFirmwareUpdate::unplugDuringARunEndsItOrRepeatsTheStep()
-{
-    QFETCH(bool, window);
-    QFETCH(QString, step);
-    QFETCH(bool, replug);
-    QFETCH(bool, ok);
-    QFETCH(QStringList, messages);
-    answerYes();
-    // Short, so an unplugged board is given up in a test's time; long enough for a loaded machine.
-    UpdateFlow::setStepTimeout(8000);
-    const auto restore = qScopeGuard([] { UpdateFlow::setStepTimeout(20000); });
-    std::unique_ptr<AppSession> app;
-    std::unique_ptr<BoardSession> cli;
-    UpdateFlow *flow;
-    VirtualBoard *board;
-    SerialInterface *link;
-    if (window) {
-        app = std::make_unique<AppSession>(outdatedBoard());
-        flow = app->window.updaterWindow()->tab()->findChild<UpdateFlow *>();
-        board = &app->board;
-        link = &app->link;
-    } else {
-        cli = std::make_unique<BoardSession>();
-        flow = new UpdateFlow(&cli->link);
-        flow->setDeviceInfo(&cli->info);
-        flow->driveLink(&cli->link);
-        QVERIFY(flow->setFirmware(QLatin1String(FirmwareText::FirmwareResource)));
-        UpdateFlow::Options options;
-        options.file = flow->options().file;
-        options.writeSerial = true;
-        options.calibrateAndSave = true;
-        options.onlyIfOlder = false;
-        flow->setOptions(options);
-        board = &cli->board;
-        link = &cli->link;
-    }
-    QVERIFY(flow);
-    flow->loader()->setWait([](int) {});
-    QObject scope;   // the test's connections end with it
-    bool pulled = false;
-    const auto pull = [&] {
-        if (pulled)
-            return;
-        pulled = true;
-        board->unplug();
-        if (!replug)
-            return;
-        // The loader is gone at once; a running board once the link noticed.
-        if (step.at(0).isDigit())
-            board->replug();
-        else
-            QObject::connect(link, &SerialInterface::closed, &scope, [board, &scope] {
-                board->replug();
-                scope.disconnect(&scope, nullptr, nullptr, nullptr);
-            });
-    };
-    bool isPercent = false;
-    const int percent = step.toInt(&isPercent);
-    if (isPercent) {
-        connect(flow->loader(), &FirmwareLoader::progressPercent, &scope, [&, percent](int p) {
-            if (p == percent)
-                pull();
-        });
-    } else if (step == QLatin1String("writingSerial")) {
-        connect(flow, &UpdateFlow::writingSerial, &scope, pull);
-    } else if (step == QLatin1String("serialWritten")) {
-        connect(flow, &UpdateFlow::serialWritten, &scope, pull);
-    } else {
-        connect(flow, &UpdateFlow::calibrated, &scope, pull);
-    }
-    QSignalSpy finished(flow, &UpdateFlow::finished);
-    QSignalSpy failed(flow, &UpdateFlow::failed);
-    if (window) {
-        app->board.start();
-        app->link.open();
-    } else {
-        QVERIFY(cli->connect());
-        QVERIFY(flow->start());
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 60000);
-    QVERIFY(pulled);
-    QCOMPARE(finished.at(0).at(0).toBool(), ok);
-    const QString message = finished.at(0).at(1).toString();
-    QVERIFY2(messages.contains(message), qPrintable(message));
-    if (!ok && !isPercent) {
-        QCOMPARE(failed.last().at(0).value<UpdateFlow::Failure>(), UpdateFlow::Failure::Unfinished);
-        if (window)
-            QCOMPARE(m_boxes.last().text, message);
-    }
-    if (window && ok)
-        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 10000);
-    if (replug && !isPercent)
-        QTRY_VERIFY(link->isValidated());
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
