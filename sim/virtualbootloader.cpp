@@ -95,6 +95,12 @@ void VirtualBootloader::close()
     m_open = false;
 }
 
+bool VirtualBootloader::isOpen() const
+{
+    QMutexLocker lock(&m_mutex);
+    return connected();
+}
+
 bool VirtualBootloader::unlock(const QByteArray &password)
 {
     QMutexLocker lock(&m_mutex);

@@ -804,6 +804,14 @@ Starting application<byte value="xd"/>
         <source>The board was not updated. Try again?</source>
         <translation>Die Platine wurde nicht aktualisiert. Noch einmal versuchen?</translation>
     </message>
+    <message>
+        <source>Update not finished</source>
+        <translation>Aktualisierung nicht abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Update Error</source>
+        <translation>Aktualisierungsfehler</translation>
+    </message>
 </context>
 <context>
     <name>FirmwareWindow</name>
@@ -2275,6 +2283,38 @@ Starting application<byte value="xd"/>
     <message>
         <source>Calibration FAILED</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the board was unplugged; waiting for it to come back...</source>
+        <translation>%1: Die Platine wurde getrennt; warte auf ihre Rückkehr...</translation>
+    </message>
+    <message>
+        <source>%1 did not finish: the board was unplugged. Plug it in and run the update again.</source>
+        <translation>%1 wurde nicht abgeschlossen: Die Platine wurde getrennt. Schließen Sie sie an und starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <source>The board did not come back after flashing, so its serial number, calibration and defaults were not restored. Unplug it, plug it in again and run the update again.</source>
+        <translation>Die Platine ist nach dem Flashen nicht zurückgekehrt, daher wurden Seriennummer, Kalibrierung und Standardwerte nicht wiederhergestellt. Trennen Sie sie, schließen Sie sie wieder an und starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <source>%1 did not finish: the board did not answer. Unplug it, plug it in again and run the update again.</source>
+        <translation>%1 wurde nicht abgeschlossen: Die Platine hat nicht geantwortet. Trennen Sie sie, schließen Sie sie wieder an und starten Sie die Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <source>Writing the serial number</source>
+        <translation>Schreiben der Seriennummer</translation>
+    </message>
+    <message>
+        <source>Calibrating</source>
+        <translation>Kalibrieren</translation>
+    </message>
+    <message>
+        <source>Saving the defaults</source>
+        <translation>Speichern der Standardwerte</translation>
+    </message>
+    <message>
+        <source>Waiting for the board after flashing</source>
+        <translation>Warten auf die Platine nach dem Flashen</translation>
     </message>
 </context>
 <context>

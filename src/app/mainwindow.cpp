@@ -427,6 +427,9 @@ void MainWindow::devConnected(const QString &port)
 void MainWindow::devDisconnected(const QString &port)
 {
     m_portAfterUpdate.clear();
+    // An update waiting on the board after flashing learns that it left.
+    m_firmwareWindow->tab()->disconnected();
+    m_updaterWindow->tab()->disconnected();
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_scrollArea->setEnabled(false);
     emit m_streamWindow->stopStreaming();

@@ -54,7 +54,8 @@ public:
     bool readDefaults();
     QModelIndex valueIndex(int row) const { return m_model.index(row, RegisterModel::ValueColumn); }
 
-    // Runs the event loop until done() holds, the board left or timeoutMs passed; false unless done.
+    // Runs the event loop until done() holds or timeoutMs passed; false unless done. A wait that
+    // the board's leaving must end checks isDisconnected() in done: a flashing board leaves on purpose.
     bool waitFor(const std::function<bool()> &done, int timeoutMs);
     bool isDisconnected() const { return m_disconnected; }
     // The last board opened runs firmware older than supported, and waits to be updated.

@@ -298,6 +298,7 @@ void FirmwareTab::disconnected()
 {
     m_serialLabel->setText(tr("No Serial"));
     m_calibrationLabel->clear();
+    m_flow->disconnected();
 }
 
 // ---------------------------------------------------------------- flashing
@@ -326,6 +327,8 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
         m_updateOnConnect->setChecked(false);
         // Asked once the run has unwound.
         QMetaObject::invokeMethod(this, [this, reason] { offerRetry(reason); }, Qt::QueuedConnection);
+    } else if (failure == UpdateFlow::Failure::Unfinished) {
+        showUnfinished(reason);
     }
 }
 
@@ -337,6 +340,15 @@ void FirmwareTab::offerRetry(const QString &reason)
         return;
     m_updateOnConnect->setChecked(true);
     updateStart();
+}
+
+// The updater view asks the user to wait for it to close; that no longer happens.
+void FirmwareTab::showUnfinished(const QString &reason)
+{
+    if (m_updaterMode)
+        m_sourceLabel->setText(reason);
+    m_serialLabel->setText(tr("Update not finished"));
+    UserPrompt::warning(this, tr("Update Error"), reason);
 }
 
 void FirmwareTab::resumeChecking()

@@ -86,6 +86,7 @@ private:
     void showFailure(UpdateFlow::Failure failure, const QString &reason);
     // The updater view flashes a failing board once: the user decides whether it goes again.
     void offerRetry(const QString &reason);
+    void showUnfinished(const QString &reason);
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();

@@ -52,6 +52,12 @@ bool boardGone()
 {
     return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId()) <= 0;
 }
+
+// Why a step failed: a board plugged in again meanwhile is back as a loader, but the run lost it.
+bool boardLost()
+{
+    return boardGone() || BSL_connectionLost();
+}
 } // namespace
 
 bool FirmwareLoader::s_running = false;
@@ -81,7 +87,7 @@ void FirmwareLoader::report(int percent, const QString &message)
 
 bool FirmwareLoader::reportFailure(int percent, const QString &message)
 {
-    if (boardGone())
+    if (boardLost())
         return reportUnplugged();
     report(percent, message);
     return false;
@@ -119,7 +125,7 @@ bool FirmwareLoader::startBSL(bool &massErased)
     report(5, QString());
     if (BSL_RX_Password(password) != 0) {
         // A board that is gone refused nothing and erased nothing.
-        if (boardGone())
+        if (boardLost())
             return reportUnplugged();
         massErased = true;
         report(5, tr("Mass erase occured!\r\n"));
@@ -155,7 +161,7 @@ bool FirmwareLoader::startBSL(bool &massErased)
     if (passwordResult != 0)
         return reportFailure(50, tr("Password FAILED after sending RAM BSL!\r\n"));
     if (BSL_eraseSegment(VectorSegment) != 0) {
-        if (boardGone())
+        if (boardLost())
             return reportUnplugged();
         report(50, tr("Failed to erase reset vector\r\n"));
     }

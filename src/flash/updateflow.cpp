@@ -23,10 +23,16 @@ const int SerialStopStreamingDelay = 500;
 const int WriteSerialDelay = 1000;
 const int CalibrateDelay = 1500;
 const int SaveDefaultsDelay = 1500;
+// Long enough for a loaded machine to find the restarted board and for a step's answer; short
+// enough that a board that is gone is reported while the user still looks.
+int s_stepTimeout = 20000;
 } // namespace
 
-UpdateFlow::UpdateFlow(QObject *parent) : QObject(parent), m_loader(new FirmwareLoader(this))
+UpdateFlow::UpdateFlow(QObject *parent)
+    : QObject(parent), m_loader(new FirmwareLoader(this)), m_watchdog(new QTimer(this))
 {
+    m_watchdog->setSingleShot(true);
+    connect(m_watchdog, &QTimer::timeout, this, &UpdateFlow::stepTimedOut);
     connect(m_loader, &FirmwareLoader::progressPercent, this, &UpdateFlow::progressPercent);
     connect(m_loader, &FirmwareLoader::progressMessage, this, [this](const QString &message) {
         m_lastMessage = message;
@@ -61,6 +67,12 @@ void UpdateFlow::driveLink(SerialInterface *link)
     connect(this, &UpdateFlow::calibrateDevice, link, &SerialInterface::calibrateDevice);
     connect(this, &UpdateFlow::readAll, link, &SerialInterface::readAll);
     connect(this, &UpdateFlow::saveCurrentToDefaults, link, &SerialInterface::saveSettings);
+    connect(link, &SerialInterface::closed, this, &UpdateFlow::disconnected);
+}
+
+void UpdateFlow::setStepTimeout(int ms)
+{
+    s_stepTimeout = ms;
 }
 
 int UpdateFlow::numBSLDevices()
@@ -141,6 +153,8 @@ void UpdateFlow::giveUp(Failure failure, const QString &reason)
 
 void UpdateFlow::finish(bool ok, const QString &message)
 {
+    m_watchdog->stop();
+    m_step = Step::None;
     if (!m_running)
         return;
     m_running = false;
@@ -154,6 +168,8 @@ void UpdateFlow::progressFinished()
     qDebug() << "progres Finished!";
     if (m_options.writeSerial || m_restoreSerialValid)
         m_writeSerialPending = true;
+    if (m_writeSerialPending)
+        beginStep(Step::Returning);
     emit startChecking();
     emit resumed();
 }
@@ -163,19 +179,29 @@ void UpdateFlow::progressFinished()
 void UpdateFlow::validated()
 {
     qDebug() << "validated";
-    if (!m_writeSerialPending)
-        return;
+    if (m_writeSerialPending || m_boardLost)
+        afterFlashing();
+}
+
+// Also after the board left in the middle and came back: the answers it gave before may not
+// have been kept, so every step is done again.
+void UpdateFlow::afterFlashing()
+{
+    m_writeSerialPending = false;
+    m_boardLost = false;
+    m_savePending = false;
+    ++m_sequence;
     qDebug() << "Writing Serial...";
     emit writingSerial();
-    QTimer::singleShot(SerialStopStreamingDelay, this, &UpdateFlow::stopStreaming);
-    QTimer::singleShot(WriteSerialDelay, this, &UpdateFlow::writeSerial);
+    beginStep(Step::WritingSerial);
+    schedule(SerialStopStreamingDelay, &UpdateFlow::stopStreaming);
+    schedule(WriteSerialDelay, &UpdateFlow::writeSerial);
     m_calibrationPending = m_options.calibrateAndSave;
     if (m_calibrationPending) {
         qDebug() << "Calibrating...";
         emit calibrating();
-        QTimer::singleShot(CalibrateDelay, this, &UpdateFlow::calibrateDevice);
+        schedule(CalibrateDelay, &UpdateFlow::calibrateDevice);
     }
-    m_writeSerialPending = false;
     m_saveAfterCalibration = true;
 }
 
@@ -186,7 +212,9 @@ void UpdateFlow::writeSerial()
     else
         emit writeNewSerialNumber(m_info->versionText());
     emit serialWritten();
-    if (!m_calibrationPending)
+    if (m_calibrationPending)
+        beginStep(Step::Calibrating);
+    else
         finish(true, tr("Serial Written"));
 }
 
@@ -197,8 +225,9 @@ void UpdateFlow::calibratePass(bool passed)
     m_saveAfterCalibration = false;
     m_calibrationPassed = passed;
     emit calibrated(passed);
+    beginStep(Step::Saving);
     emit readAll();
-    QTimer::singleShot(SaveDefaultsDelay, this, &UpdateFlow::saveDefaults);
+    schedule(SaveDefaultsDelay, &UpdateFlow::saveDefaults);
 }
 
 // Only a save answered after this request ends the flow: the link reports reading the stored
@@ -219,6 +248,73 @@ void UpdateFlow::defaultsSaved()
         finish(true, tr("Settings Saved"));
     else
         finish(false, tr("Calibration FAILED"));
+}
+
+// Requests sent while the board is away are lost: the steps wait for it to be validated again.
+void UpdateFlow::disconnected()
+{
+    if (m_step == Step::None || m_step == Step::Returning || m_boardLost)
+        return;
+    m_boardLost = true;
+    ++m_sequence;
+    m_saveAfterCalibration = false;
+    m_savePending = false;
+    m_watchdog->start(s_stepTimeout);
+    emit status(tr("%1: the board was unplugged; waiting for it to come back...").arg(stepText()));
+}
+
+// Only a flow that is running is watched: a failed flashing still writes the serial later.
+void UpdateFlow::beginStep(Step step)
+{
+    if (!m_running)
+        return;
+    m_step = step;
+    m_watchdog->start(s_stepTimeout);
+}
+
+void UpdateFlow::stepTimedOut()
+{
+    QString reason;
+    if (m_boardLost)
+        reason = tr("%1 did not finish: the board was unplugged. Plug it in and run the update again.").arg(stepText());
+    else if (m_step == Step::Returning)
+        reason = tr("The board did not come back after flashing, so its serial number, calibration and defaults "
+                    "were not restored. Unplug it, plug it in again and run the update again.");
+    else
+        reason = tr("%1 did not finish: the board did not answer. Unplug it, plug it in again and run the update "
+                    "again.")
+                     .arg(stepText());
+    ++m_sequence;
+    m_boardLost = false;
+    m_writeSerialPending = false;
+    m_saveAfterCalibration = false;
+    m_savePending = false;
+    emit status(reason);
+    emit failed(Failure::Unfinished, reason);
+    finish(false, reason);
+}
+
+QString UpdateFlow::stepText() const
+{
+    switch (m_step) {
+    case Step::WritingSerial:
+        return tr("Writing the serial number");
+    case Step::Calibrating:
+        return tr("Calibrating");
+    case Step::Saving:
+        return tr("Saving the defaults");
+    default:
+        return tr("Waiting for the board after flashing");
+    }
+}
+
+void UpdateFlow::schedule(int ms, void (UpdateFlow::*action)())
+{
+    const int sequence = m_sequence;
+    QTimer::singleShot(ms, this, [this, sequence, action] {
+        if (sequence == m_sequence)
+            (this->*action)();
+    });
 }
 
 // ---------------------------------------------------------------- file

@@ -16,11 +16,15 @@
 // - a serial to write, calibrateAndSave on: once the defaults are saved; ok only when the
 //   calibration passed (the defaults are saved after a failed one all the same).
 // A failed flashing still arms the serial write for the board's next validation, as after success.
+// After a flashing each step is bounded: a board that does not come back, leaves and does not
+// return, or does not answer ends the flow with ok false (failed Unfinished), naming the step. A
+// board that leaves and is validated again meanwhile goes through the steps after flashing once more.
 #include <QObject>
 #include <QString>
 
 class DeviceInfo;
 class FirmwareLoader;
+class QTimer;
 class SerialInterface;
 
 class UpdateFlow : public QObject
@@ -39,7 +43,7 @@ public:
         bool hosted = false;
     };
 
-    enum class Failure { File, NotInLoader, Flashing };
+    enum class Failure { File, NotInLoader, Flashing, Unfinished };
     Q_ENUM(Failure)
 
     explicit UpdateFlow(QObject *parent = nullptr);
@@ -62,6 +66,8 @@ public:
     static int numBSLDevices();
     // Why the chosen file cannot be flashed, or empty when it can.
     QString fileProblem() const;
+    // How long the board may take to come back, or to answer one step, after flashing.
+    static void setStepTimeout(int ms);
 
 signals:
     void stopStreaming();
@@ -97,8 +103,17 @@ public slots:
     void validated();
     void calibratePass(bool passed);
     void defaultsSaved();
+    // The link lost the board.
+    void disconnected();
 
 private:
+    enum class Step { None, Returning, WritingSerial, Calibrating, Saving };
+    void beginStep(Step step);
+    void afterFlashing();
+    void stepTimedOut();
+    QString stepText() const;
+    // Runs action after ms unless the steps were restarted or ended meanwhile.
+    void schedule(int ms, void (UpdateFlow::*action)());
     void progressFinished();
     void writeSerial();
     void saveDefaults();
@@ -119,4 +134,8 @@ private:
     bool m_savePending = false;
     bool m_calibrationPassed = false;
     bool m_running = false;
+    Step m_step = Step::None;
+    bool m_boardLost = false;
+    int m_sequence = 0;
+    QTimer *m_watchdog;
 };

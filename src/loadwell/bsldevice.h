@@ -13,6 +13,8 @@ public:
     // False when the device is gone.
     virtual bool open() = 0;
     virtual void close() = 0;
+    // False once the connection opened has ended: the device left, or came back as a new one.
+    virtual bool isOpen() const = 0;
     // A refused password makes the loader mass-erase the flash.
     virtual bool unlock(const QByteArray &password) = 0;
     virtual bool write(uint32_t address, const QByteArray &bytes) = 0;

@@ -209,6 +209,12 @@ void BSL_close_BSL()
     s.device.reset();
 }
 
+bool BSL_connectionLost()
+{
+    const auto &device = state().device;
+    return device && !device->isOpen();
+}
+
 const char *BSL_TX_BSL_Version_String()
 {
     LoaderState &s = state();

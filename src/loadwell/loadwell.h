@@ -26,6 +26,9 @@ uint8_t BSL_RX_TXT(const char *text, int flag);
 // The board starts the code at address; the connection ends and must be opened again.
 void BSL_LoadPC(uint32_t address);
 void BSL_close_BSL();
+// True when the loader connection opened last has ended on the board's side: it was unplugged,
+// or unplugged and plugged in again. A failed operation then says nothing about the board.
+bool BSL_connectionLost();
 // Characters 16-17, 25-26 and 33-34 carry the version's last three bytes in hex;
 // null when no loader is open or the running loader does not tell its version.
 const char *BSL_TX_BSL_Version_String();

@@ -52,6 +52,12 @@ void PtyBslDevice::close()
     disconnect();
 }
 
+// A call that finds the serving side gone ends the connection.
+bool PtyBslDevice::isOpen() const
+{
+    return m_fd >= 0;
+}
+
 bool PtyBslDevice::unlock(const QByteArray &password)
 {
     return call({BslWire::Unlock, 0, 0, password});

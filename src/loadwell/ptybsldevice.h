@@ -16,6 +16,7 @@ public:
 
     bool open() override;
     void close() override;
+    bool isOpen() const override;
     bool unlock(const QByteArray &password) override;
     bool write(uint32_t address, const QByteArray &bytes) override;
     bool loadPc(uint32_t address) override;
