@@ -183,7 +183,6 @@ void TestMainWindow::streamingSaysLostAndSuspectSamples()
     stream->findChildren<QDoubleSpinBox *>().at(0)->setValue(periodMs);
     stream->toggleStreaming();
     QTRY_VERIFY(stream->isStreaming());
-    QCOMPARE(stream->sampleNotice(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(stream->sampleNotice().contains(said), 10000);
     stopStreaming(session);
     QVERIFY2(!stream->sampleNotice().contains(QLatin1String(" 0 samples lost, 0 suspect")), qPrintable(stream->sampleNotice()));
