@@ -430,6 +430,8 @@ void MainWindow::devDisconnected(const QString &port)
     // An update waiting on the board after flashing learns that it left.
     m_firmwareWindow->tab()->disconnected();
     m_updaterWindow->tab()->disconnected();
+    for (FirmwareTab *tab : firmwareTabs())
+        tab->boardLeft();
     const QString tip = tr("Device %1 disconnected").arg(port);
     m_scrollArea->setEnabled(false);
     emit m_streamWindow->stopStreaming();
@@ -777,12 +779,18 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+QList<FirmwareTab *> MainWindow::firmwareTabs() const
+{
+    QList<FirmwareTab *> tabs = {m_firmwareWindow->tab(), m_updaterWindow->tab()};
+    if (TestWindow *testWindow = m_streamWindow->testWindow())
+        tabs << testWindow->firmwareTab();
+    return tabs;
+}
+
 bool MainWindow::firmwareUpdateRunning() const
 {
-    const TestWindow *testWindow = m_streamWindow->testWindow();
-    for (const FirmwareTab *tab : {m_firmwareWindow->tab(), m_updaterWindow->tab(),
-                                   testWindow ? testWindow->firmwareTab() : nullptr}) {
-        if (tab && tab->isUpdating())
+    for (const FirmwareTab *tab : firmwareTabs()) {
+        if (tab->isUpdating())
             return true;
     }
     return false;

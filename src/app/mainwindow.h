@@ -8,6 +8,7 @@ class ChoiceComboBox;
 class CsvIo;
 class DeviceInfo;
 class FirmwareHostWindow;
+class FirmwareTab;
 class FirmwareWindow;
 class GenWindow;
 class QAction;
@@ -120,6 +121,7 @@ private:
     void setStreamingControlsEnabled(bool enabled);
     void setUpdaterRelays(bool on);
     void relayFirmwareRequests(FirmwareHostWindow *w);
+    QList<FirmwareTab *> firmwareTabs() const;
     bool firmwareUpdateRunning() const;
     // What the window says while no board is connected: an update, a board in its loader, or none.
     QString noBoardText(const QString &disconnectedTip) const;

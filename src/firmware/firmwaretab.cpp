@@ -298,6 +298,10 @@ void FirmwareTab::disconnected()
 {
     m_serialLabel->setText(tr("No Serial"));
     m_calibrationLabel->clear();
+}
+
+void FirmwareTab::boardLeft()
+{
     m_flow->disconnected();
 }
 

@@ -57,7 +57,9 @@ public slots:
     void updateStart();
     void fileNameDialog();
     void connected();
+    // The test window calls this when streaming stops as well; only boardLeft means the board went.
     void disconnected();
+    void boardLeft();
     void setSimpleView();
     void setUpdaterView();
     void manufacturerMode();
