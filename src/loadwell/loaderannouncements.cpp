@@ -13,9 +13,19 @@
 namespace {
 const char Prefix[] = "loader.";
 
+QString runtimeFolder()
+{
+    const QString given = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!given.isEmpty())
+        return given;
+    // Qt warns on every call that the variable is unset, and the status bar asks every few seconds.
+    static const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return fallback;
+}
+
 QString folder()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString runtime = runtimeFolder();
     return runtime.isEmpty() ? QString() : runtime + QStringLiteral("/vx-evm-sim");
 }
 
