@@ -155,6 +155,8 @@ void BoardEngine::closeSerial()
         return;
     stopStream();
     PortLister::removeVirtual(m_pty.slavePath());
+    // Before the terminal goes: once closed, its name may be given to another program's terminal.
+    emit unplugged();
     delete m_notifier;
     m_notifier = nullptr;
     m_pty.close();
@@ -162,7 +164,6 @@ void BoardEngine::closeSerial()
         QMutexLocker lock(&m_mutex);
         m_path.clear();
     }
-    emit unplugged();
 }
 
 // ---------------------------------------------------------------- input

@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption linkOption(
         QStringLiteral("link"),
         QStringLiteral("Also keep a symbolic link of this name to the serial device, pointed at the new device "
-                       "each time the board is plugged in, so that a program opened on it finds the board again."),
+                       "each time the board is plugged in and removed while it is not, so that a program opened on it "
+                       "finds the board again, and nothing else."),
         QStringLiteral("PATH"));
     parser.addOption(linkOption);
     BoardOptions::add(parser);
@@ -100,6 +101,14 @@ int main(int argc, char *argv[])
         }
         printPath(path);
     });
+    // A link left pointing at the closed terminal would lead a program to whatever gets its name next.
+    QObject::connect(
+        &board, &VirtualBoard::unplugged, &app,
+        [&link] {
+            if (!link.isEmpty())
+                QFile::remove(link);
+        },
+        Qt::DirectConnection);
     QObject::connect(&loader, &LoaderServer::serving, &app, [] {
         QTextStream(stdout) << "in the bootstrap loader: flash it with vx200-evm flash, "
                                "or type unplug and plug to restart" << Qt::endl;

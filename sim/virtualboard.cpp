@@ -12,6 +12,8 @@ VirtualBoard::VirtualBoard(const BoardConfig &config, QObject *parent)
     connect(&m_thread, &QThread::finished, m_engine, &QObject::deleteLater);
     connect(m_engine, &BoardEngine::bootloaderEntered, this, &VirtualBoard::bootloaderEntered);
     connect(m_engine, &BoardEngine::plugged, this, &VirtualBoard::plugged);
+    // Direct: whoever follows it acts before the terminal closes.
+    connect(m_engine, &BoardEngine::unplugged, this, &VirtualBoard::unplugged, Qt::DirectConnection);
     m_thread.start();
 }
 

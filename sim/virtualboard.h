@@ -45,6 +45,8 @@ public:
 signals:
     // Its serial device is there, under a new path each time.
     void plugged(const QString &path);
+    // From the board's thread, while its terminal is still open.
+    void unplugged();
     void bootloaderEntered();
 
 private:

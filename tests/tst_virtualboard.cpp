@@ -465,7 +465,8 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     QCOMPARE(sim.exitCode(), 0);
 }
 
-// A link opened as a fixed port finds the board again once it is plugged in under a new path.
+// A link opened as a fixed port finds the board again once it is plugged in under a new path, and
+// leads nowhere while the board is out.
 void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
 {
     QTemporaryDir dir;
@@ -488,6 +489,8 @@ void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
     sim.write("unplug\n");
     QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    // The terminal's name may go to another program's terminal now: the link must not lead there.
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
     sim.write("plug\n");
     QVERIFY(sim.waitForReadyRead(10000));
     const QString second = QString::fromLocal8Bit(sim.readLine()).trimmed();
