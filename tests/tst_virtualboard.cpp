@@ -280,7 +280,8 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder()
     session.link.setTimerInterval(ticks);
     session.link.startStreaming();
     QTRY_COMPARE(started.count(), 1);
-    QTest::qWait(millis);
+    // Until the samples are there rather than for a time: a loaded machine polls late.
+    QTRY_VERIFY_WITH_TIMEOUT(samples.proximity.size() >= minimum, 4 * millis);
     session.link.stopStreaming();
     // A loaded machine may need a while to drain what is buffered before the stop's reply.
     QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 15000);
@@ -288,7 +289,6 @@ void TestVirtualBoard::streamingDeliversEverySampleInOrder()
     QTest::qWait(100);
 
     const QVector<double> sentProximity = recordedProximity(session);
-    QVERIFY2(samples.proximity.size() >= minimum, qPrintable(QString::number(samples.proximity.size())));
     // Only what was in flight when the stop purged the port may be missing, and only at the end:
     // never more than the line holds, however far a loaded machine let the program fall behind.
     QVERIFY(isPrefix(samples.proximity, sentProximity));
