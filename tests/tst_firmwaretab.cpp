@@ -1069,6 +1069,17 @@ void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
     window.show();
 
     tab->updateStart();   // the board is being sent into its loader
+    // File > Exit (Ctrl+Q) as well as closing the window.
+    QAction *exit = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("E&xit"))
+            exit = action;
+    }
+    QVERIFY(exit);
+    exit->trigger();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(window.isVisible());
+    m_boxes.clear();
     QVERIFY(!window.close());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
