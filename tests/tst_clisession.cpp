@@ -62,9 +62,6 @@ void TestCliSession::findsEveryBoardAndTheOneNamed()
     QCOMPARE(session.identity().port, other.devicePath());
 }
 
-QTEST_GUILESS_MAIN(TestCliSession)
-#include "tst_clisession.moc"
-
 // A board that never answers its validation ends the wait with the sentence the window shows,
 // rather than a wait for the time limit.
 void TestCliSession::silentBoardIsSaidInTheWindowsWords()
@@ -79,3 +76,6 @@ void TestCliSession::silentBoardIsSaidInTheWindowsWords()
                  QStringLiteral("the firmware version, the serial number and the device type"))),
              qPrintable(session.error()));
 }
+
+QTEST_GUILESS_MAIN(TestCliSession)
+#include "tst_clisession.moc"

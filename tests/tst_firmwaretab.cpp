@@ -785,7 +785,9 @@ void TestFirmwareTab::serialWrittenAfterFlashing()
         return;
     }
     QTRY_VERIFY_WITH_TIMEOUT(recorder.at(written) >= 0, 2000);
-    QCOMPARE(recorder.names(), (QStringList{QStringLiteral("stopStreaming"), written}));
+    // The stream stopped for the write may run again once it is done.
+    QCOMPARE(recorder.names(),
+             (QStringList{QStringLiteral("stopStreaming"), written, QStringLiteral("resumeStreaming")}));
     verifyAround(recorder.at(QStringLiteral("stopStreaming")), 500);
     verifyAround(recorder.at(written), 1000);
     if (restored.size() == 1)
@@ -846,7 +848,9 @@ void TestFirmwareTab::calibrationAndSavingAfterFlashing()
     recorder.restart();
     f.info.setSettingsSaved();
     QVERIFY(widget(f.tab, QStringLiteral("Settings Saved")));
-    QCOMPARE(recorder.names(), view == View::Updater ? QStringList{QStringLiteral("updaterFinished")} : QStringList());
+    QCOMPARE(recorder.names(), view == View::Updater
+                                   ? (QStringList{QStringLiteral("resumeStreaming"), QStringLiteral("updaterFinished")})
+                                   : QStringList{QStringLiteral("resumeStreaming")});
     QTRY_VERIFY_WITH_TIMEOUT(widget(f.tab, QStringLiteral("Valid Serial: ") + Serial), 2000);
     QVERIFY(recorder.elapsed() >= 950);
 
@@ -868,10 +872,10 @@ void TestFirmwareTab::windowsRelayTheTab_data()
     };
     // Both windows pass on every request of the tab, under its own name.
     for (bool updater : {false, true}) {
-        for (const char *request : {"stopStreaming()", "startBootstraploader()", "logFile(QString)", "startChecking()",
-                                    "stopChecking()", "writeSerialNumber(QString)", "writeNewSerialNumber(QString)",
-                                    "readSerialNumber()", "calibrateDevice()", "saveCurrentToDefaults()", "readAll()",
-                                    "updaterFinished()"})
+        for (const char *request : {"stopStreaming()", "resumeStreaming()", "startBootstraploader()", "logFile(QString)",
+                                    "startChecking()", "stopChecking()", "writeSerialNumber(QString)",
+                                    "writeNewSerialNumber(QString)", "readSerialNumber()", "calibrateDevice()",
+                                    "saveCurrentToDefaults()", "readAll()", "updaterFinished()"})
             row(updater, request, request);
     }
 }
@@ -1065,6 +1069,17 @@ void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
     window.show();
 
     tab->updateStart();   // the board is being sent into its loader
+    // File > Exit (Ctrl+Q) as well as closing the window.
+    QAction *exit = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == QLatin1String("E&xit"))
+            exit = action;
+    }
+    QVERIFY(exit);
+    exit->trigger();
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY(window.isVisible());
+    m_boxes.clear();
     QVERIFY(!window.close());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);

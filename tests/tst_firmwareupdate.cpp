@@ -11,6 +11,7 @@
 #include "firmware/updaterwindow.h"
 #include "loadwell/loadwell.h"
 #include "settings/settings.h"
+#include "stream/streamwindow.h"
 
 #include <QFile>
 #include <QProgressDialog>
@@ -386,6 +387,10 @@ void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
     UserPrompt::setFileHandler([path](const UserPrompt::FileDialog &) { return path; });
     AppSession session;
     QVERIFY(session.connect());
+    QTRY_VERIFY(session.board.isStreaming());
+    const QString serial = session.info.serial();
+    QSignalSpy serialWrites(&session.window, &MainWindow::devWriteSerialNumber);
+    QSignalSpy streamStarts(&session.link, &SerialInterface::streamingStarted);
     FirmwareTab *tab = session.window.firmwareWindow()->tab();
     tab->loader()->setWait([](int) {});
     QSignalSpy percent(tab->loader(), &FirmwareLoader::progressPercent);
@@ -395,8 +400,15 @@ void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
     tab->updateStart();
     QTRY_VERIFY_WITH_TIMEOUT(!percent.isEmpty() && percent.last().at(0).toInt() == 100, 20000);
     QCOMPARE(session.board.memory(0xFFFE, 2), QByteArray::fromHex("1044"));
-    // The board comes back on its serial port and is validated again.
+    // The board comes back on its serial port and is validated again, gets its serial number back
+    // and streams as it did before, for good.
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(serialWrites.size(), 1, 5000);
+    QCOMPARE(serialWrites.at(0).at(0).toString(), serial);
+    // Started on its return, stopped for the serial number, and started again.
+    QTRY_COMPARE_WITH_TIMEOUT(streamStarts.size(), 2, 5000);
+    QVERIFY(session.board.isStreaming());
+    QTRY_VERIFY(session.window.streamWindow()->isStreaming());
 }
 
 // A running board is sent into its loader only for a file that can be flashed.

@@ -800,9 +800,10 @@ void TestMainWindow::boardResetInItsLoaderIsFoundAgain()
     QTest::keyClick(&session.window, Qt::Key_F11);
     QTRY_COMPARE_WITH_TIMEOUT(entered.count(), 1, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!session.link.isConnected(), 5000);
-    const QString notice = session.window.statusBar()->currentMessage();
-    QVERIFY2(notice.contains(QStringLiteral("bootstrap loader")) && notice.contains(QStringLiteral("Flash Firmware")),
-             qPrintable(notice));
+    // What happened and what to do, not merely that a board waits in its loader.
+    QCOMPARE(session.window.statusBar()->currentMessage(),
+             QStringLiteral("The board restarts in its bootstrap loader: flash it with Tools > Flash Firmware, or "
+                            "reset it (unplug it and plug it in again) to use it as before."));
     QVERIFY(messageStays(session.window));
 
     session.board.unplug();

@@ -200,6 +200,7 @@ void MainWindow::createViews()
 void MainWindow::relayFirmwareRequests(FirmwareHostWindow *w)
 {
     connect(w, &FirmwareHostWindow::stopStreaming, this, &MainWindow::devStopStreaming);
+    connect(w, &FirmwareHostWindow::resumeStreaming, this, &MainWindow::resumeStreaming);
     connect(w, &FirmwareHostWindow::startBootstraploader, this, &MainWindow::devStartBootstraploader);
     connect(w, &FirmwareHostWindow::logFile, this, &MainWindow::logFile, Qt::QueuedConnection);
     connect(w, &FirmwareHostWindow::startChecking, this, &MainWindow::devStartChecking);
@@ -539,6 +540,16 @@ void MainWindow::devSetVXCLK(int state)
 void MainWindow::VXCLKComboChanged(int index)
 {
     emit devVXCLK(m_clockBox->itemData(index).toInt());
+}
+
+// A flash stops the stream that the board's return started, to write the serial number back;
+// once that is done the board streams as it did before. After an automatic update the board is
+// shown connected, and streams, once the updater window has gone.
+void MainWindow::resumeStreaming()
+{
+    if (m_updaterWindow->isVisible() || !m_info || !m_info->isValidated() || m_streamWindow->isStreaming())
+        return;
+    m_streamWindow->toggleStreaming();
 }
 
 void MainWindow::settingsSaved()

@@ -126,6 +126,7 @@ private:
     // What the window says while no board is connected: an update, a board in its loader, or none.
     QString noBoardText(const QString &disconnectedTip) const;
     void refreshNoBoardText();
+    void resumeStreaming();
     bool valuesReadOrSay();
     bool writeFile(const QString &fileName);
     void setCurrentFile(const QString &fileName);

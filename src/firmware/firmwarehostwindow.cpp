@@ -25,6 +25,7 @@ void FirmwareHostWindow::relayTab()
 {
     FirmwareTab *t = m_tab;
     connect(t, &FirmwareTab::stopStreaming, this, &FirmwareHostWindow::stopStreaming);
+    connect(t, &FirmwareTab::resumeStreaming, this, &FirmwareHostWindow::resumeStreaming);
     connect(t, &FirmwareTab::startBootstraploader, this, &FirmwareHostWindow::startBootstraploader);
     connect(t, &FirmwareTab::logFile, this, &FirmwareHostWindow::logFile);
     connect(t, &FirmwareTab::startChecking, this, &FirmwareHostWindow::startChecking);

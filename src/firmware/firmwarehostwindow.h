@@ -17,6 +17,7 @@ public:
 
 signals:
     void stopStreaming();
+    void resumeStreaming();
     void startBootstraploader();
     void logFile(const QString &name);
     void startChecking();

@@ -50,6 +50,7 @@ FirmwareTab::~FirmwareTab() = default;
 void FirmwareTab::followFlow()
 {
     connect(m_flow, &UpdateFlow::stopStreaming, this, &FirmwareTab::stopStreaming);
+    connect(m_flow, &UpdateFlow::resumeStreaming, this, &FirmwareTab::resumeStreaming);
     connect(m_flow, &UpdateFlow::startBootstraploader, this, &FirmwareTab::startBootstraploader);
     connect(m_flow, &UpdateFlow::stopChecking, this, &FirmwareTab::stopChecking);
     connect(m_flow, &UpdateFlow::startChecking, this, &FirmwareTab::startChecking);

@@ -40,6 +40,7 @@ public:
 
 signals:
     void stopStreaming();
+    void resumeStreaming();
     void startBootstraploader();
     void programmed();
     void logFile(const QString &name);

@@ -212,10 +212,12 @@ void UpdateFlow::writeSerial()
     else
         emit writeNewSerialNumber(m_info->versionText());
     emit serialWritten();
-    if (m_calibrationPending)
+    if (m_calibrationPending) {
         beginStep(Step::Calibrating);
-    else
-        finish(true, tr("Serial Written"));
+        return;
+    }
+    emit resumeStreaming();
+    finish(true, tr("Serial Written"));
 }
 
 void UpdateFlow::calibratePass(bool passed)
@@ -244,6 +246,7 @@ void UpdateFlow::defaultsSaved()
         return;
     m_savePending = false;
     emit saved();
+    emit resumeStreaming();
     if (m_calibrationPassed)
         finish(true, tr("Settings Saved"));
     else

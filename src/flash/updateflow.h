@@ -71,6 +71,8 @@ public:
 
 signals:
     void stopStreaming();
+    // The steps after flashing are done: the stream they stopped may run again.
+    void resumeStreaming();
     void startBootstraploader();
     void stopChecking();
     void startChecking();
