@@ -49,34 +49,29 @@ const FaultOption loaderFaultOptions[] = {
 
 const char Blank[] = "blank";
 
-struct StreamFaultName
+template <typename Fault>
+struct FaultName
 {
     const char *name;
-    StreamFault fault;
+    Fault fault;
 };
 
-const StreamFaultName streamFaults[] = {
+const FaultName<StreamFault> streamFaults[] = {
     {"none", StreamFault::None},          {"silent", StreamFault::Silent},  {"ignore-stop", StreamFault::IgnoreStop},
     {"bad-length", StreamFault::BadLength}, {"repeat", StreamFault::Repeat}, {"flood", StreamFault::Flood},
 };
 
-struct AnswerFaultName
-{
-    const char *name;
-    AnswerFault fault;
+const FaultName<AnswerFault> answerFaults[] = {
+    {"none", AnswerFault::None},   {"silent", AnswerFault::Silent},        {"garbage", AnswerFault::Garbage},
+    {"flood", AnswerFault::Flood}, {"bad-length", AnswerFault::BadLength}, {"repeat", AnswerFault::Repeat},
 };
 
-const AnswerFaultName answerFaults[] = {
-    {"none", AnswerFault::None},           {"silent", AnswerFault::Silent}, {"garbage", AnswerFault::Garbage},
-    {"flood", AnswerFault::Flood},         {"bad-length", AnswerFault::BadLength}, {"repeat", AnswerFault::Repeat},
-};
-
-// The entry of table whose name is text; false when there is none.
-template <typename Entry, std::size_t N, typename Value>
-bool readName(const Entry (&table)[N], const QString &text, Value *value)
+// The fault of table whose name is text; false when there is none.
+template <typename Fault, std::size_t N>
+bool readName(const FaultName<Fault> (&table)[N], const QString &text, Fault *value)
 {
     const auto named = std::find_if(std::begin(table), std::end(table),
-                                    [&text](const Entry &entry) { return text == QLatin1String(entry.name); });
+                                    [&text](const FaultName<Fault> &entry) { return text == QLatin1String(entry.name); });
     if (named == std::end(table))
         return false;
     *value = named->fault;
