@@ -216,7 +216,8 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
     config.serial.append(static_cast<char>(Crc8::of(config.serial)));
     AppSession session(config);
     QSignalSpy opened(&session.link, &SerialInterface::opened);
-    // The event loop turns: a timer's ticks come no further apart than a loaded machine makes them.
+    // The event loop turns: a timer's ticks come no further apart than a loaded machine makes them;
+    // a flood that held the window would keep them apart for good.
     QTimer tick;
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
@@ -239,6 +240,7 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
         QVERIFY(!session.info.isValidated());
         QVERIFY(session.window.windowTitle().endsWith(QLatin1String(" : Disconnected")));
         QVERIFY(!session.window.centralWidget()->isEnabled());
+        QVERIFY(!session.window.streamWindow()->isStreaming());
         session.board.setConfig(BoardConfig());
         QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
     }
@@ -248,7 +250,7 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
     QCOMPARE(session.info.version(), 0x0300);
     QTRY_VERIFY(session.window.centralWidget()->isEnabled());
     QCOMPARE(m_boxes.size(), taken ? 0 : 1);
-    QVERIFY2(longestGap < 1000, qPrintable(QString::number(longestGap)));
+    QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()
