@@ -28,6 +28,18 @@ enum class StreamFault
     Flood,       // blocks of random bytes, four for each one due
 };
 
+// A board that misbehaves while it is validated: how it answers the version query, the
+// serial-number read and the device-type request.
+enum class AnswerFault
+{
+    None,
+    Silent,     // answers none of them
+    Garbage,    // random bytes in place of each reply, as many as the reply has
+    Flood,      // once asked, random bytes without end, and no reply
+    BadLength,  // the version text a byte too long, each packet a data byte short (with a sound CRC)
+    Repeat,     // each reply twice
+};
+
 struct BoardConfig
 {
     int deviceType = 1;              // 1 VX200, 2 VX240, 3 VX250; anything else is refused by the program
@@ -45,6 +57,7 @@ struct BoardConfig
     double garbageRate = 0;          // a burst of garbage bytes sent before the reply
     bool mute = false;               // the firmware hangs: nothing leaves the board, not even samples
     StreamFault streamFault = StreamFault::None;
+    AnswerFault answerFault = AnswerFault::None;
 
     bool announcePort = true;        // register the port with the board's USB identity
     bool recordSamples = false;      // keep every streamed sample, for tests

@@ -43,10 +43,13 @@ QByteArray factorySerial(const QString &origin)
 
 BoardEngine::BoardEngine(const BoardConfig &config)
     : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed),
-      m_rng(config.seed + 1), m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
+      m_rng(config.seed + 1),
+      m_answers(m_rng, [this](const QByteArray &bytes, bool mayWait) { send(bytes, mayWait); }, this),
+      m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),
       m_storedSerial(config.serial.isEmpty() ? factorySerial(config.origin) : config.serial), m_pump(this)
 {
     installFactoryImage(config);
+    m_answers.setFault(config.answerFault);
     // The flasher resets the board from its own thread; the application starts on the board's.
     m_loader->setRestartHandler([this](int version) {
         QMetaObject::invokeMethod(this, [this, version] { startApplication(version); }, Qt::QueuedConnection);
@@ -85,6 +88,7 @@ void BoardEngine::setConfig(const BoardConfig &config)
     if (config.firmwareVersion != m_config.firmwareVersion || config.blankFlash != m_config.blankFlash)
         installFactoryImage(config);
     m_loader->setFaults(config.loader);
+    m_answers.setFault(config.answerFault);
     m_config = config;
 }
 
@@ -154,6 +158,7 @@ void BoardEngine::closeSerial()
     if (!m_pty.isOpen())
         return;
     stopStream();
+    m_answers.stop();
     PortLister::removeVirtual(m_pty.slavePath());
     // Before the terminal goes: once closed, its name may be given to another program's terminal.
     emit unplugged();
@@ -297,7 +302,8 @@ void BoardEngine::handleText(const QByteArray &line)
     const int code = line.left(2).toInt(nullptr, 16);
     switch (code) {
     case TextVersion:
-        replyText("09 EVM  " + QByteArray::number(m_config.firmwareVersion, 16).rightJustified(4, '0').toUpper());
+        m_answers.send(textBlock("09 EVM  "
+                                 + QByteArray::number(m_config.firmwareVersion, 16).rightJustified(4, '0').toUpper()));
         break;
     case TextLegacyRate:
         m_legacyRate = qMax(1, line.mid(2, 4).toInt(nullptr, 16));
@@ -340,26 +346,32 @@ void BoardEngine::reply(int command, const QByteArray &data, int status)
             garbage.append(static_cast<char>(std::uniform_int_distribution<int>(0x00, 0x4B)(m_rng)));
         packet.prepend(garbage);
     }
-    send(packet);
+    // The replies that validate the board go as its answer fault has them.
+    if (command == FirmwareVersion || command == DeviceType || command == ReadSerial)
+        m_answers.send(packet);
+    else
+        send(packet);
 }
 
 void BoardEngine::replyText(const QByteArray &text)
 {
-    send(text.leftJustified(TextReplySize, '\0', true));
+    send(textBlock(text));
 }
 
-void BoardEngine::send(const QByteArray &bytes)
+QByteArray BoardEngine::textBlock(const QByteArray &text)
+{
+    return text.leftJustified(TextReplySize, '\0', true);
+}
+
+void BoardEngine::send(const QByteArray &bytes, bool mayWait)
 {
     if (!m_config.mute)
-        m_pty.write(bytes, WriteTimeoutMs);
+        m_pty.write(bytes, mayWait ? WriteTimeoutMs : 0);
 }
 
 void BoardEngine::sendNoise(int bytes)
 {
-    QByteArray noise;
-    for (int i = 0; i < bytes; ++i)
-        noise.append(static_cast<char>(std::uniform_int_distribution<int>(0x00, 0xFF)(m_rng)));
-    m_pty.write(noise, WriteTimeoutMs);
+    m_pty.write(m_answers.noise(bytes), WriteTimeoutMs);
 }
 
 bool BoardEngine::chance(double rate)

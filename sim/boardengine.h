@@ -1,6 +1,7 @@
 #pragma once
 // The virtual board's firmware, on its own thread: it serves the link protocol on the
 // master side of a pseudo-terminal.
+#include "answerfaults.h"
 #include "boardconfig.h"
 #include "boardregisters.h"
 #include "boardsignal.h"
@@ -59,7 +60,9 @@ private:
     void handleRegisterWrite(const QByteArray &data);
     void reply(int command, const QByteArray &data, int status = 0);
     void replyText(const QByteArray &text);
-    void send(const QByteArray &bytes);
+    static QByteArray textBlock(const QByteArray &text);
+    // Unless mayWait, what the line does not take at once is lost.
+    void send(const QByteArray &bytes, bool mayWait = true);
     void startTimedStream(int ticks);
     void startLegacyStream();
     void stopStream();
@@ -84,6 +87,7 @@ private:
     BoardRegisters m_registers;
     BoardSignal m_signal;
     std::mt19937 m_rng;
+    AnswerFaults m_answers;
     QElapsedTimer m_clockSinceStart;
 
     QByteArray m_storedDefaults;

@@ -49,16 +49,34 @@ const FaultOption loaderFaultOptions[] = {
 
 const char Blank[] = "blank";
 
-struct StreamFaultName
+template <typename Fault>
+struct FaultName
 {
     const char *name;
-    StreamFault fault;
+    Fault fault;
 };
 
-const StreamFaultName streamFaults[] = {
+const FaultName<StreamFault> streamFaults[] = {
     {"none", StreamFault::None},          {"silent", StreamFault::Silent},  {"ignore-stop", StreamFault::IgnoreStop},
     {"bad-length", StreamFault::BadLength}, {"repeat", StreamFault::Repeat}, {"flood", StreamFault::Flood},
 };
+
+const FaultName<AnswerFault> answerFaults[] = {
+    {"none", AnswerFault::None},   {"silent", AnswerFault::Silent},        {"garbage", AnswerFault::Garbage},
+    {"flood", AnswerFault::Flood}, {"bad-length", AnswerFault::BadLength}, {"repeat", AnswerFault::Repeat},
+};
+
+// The fault of table whose name is text; false when there is none.
+template <typename Fault, std::size_t N>
+bool readName(const FaultName<Fault> (&table)[N], const QString &text, Fault *value)
+{
+    const auto named = std::find_if(std::begin(table), std::end(table),
+                                    [&text](const FaultName<Fault> &entry) { return text == QLatin1String(entry.name); });
+    if (named == std::end(table))
+        return false;
+    *value = named->fault;
+    return true;
+}
 
 QCommandLineOption flag(const char *name, const char *help)
 {
@@ -97,6 +115,13 @@ void add(QCommandLineParser &parser)
                                      "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
                                      "repeat (every block twice) or flood (random blocks at four times the rate)."),
                       QStringLiteral("FAULT"), QStringLiteral("none")});
+    parser.addOption({QStringLiteral("answer-fault"),
+                      QStringLiteral("How the board answers while it is validated (the version, serial-number and "
+                                     "device-type requests): none, silent (no answer), garbage (random bytes in "
+                                     "place of each reply), flood (random bytes without end once asked), "
+                                     "bad-length (the version text a byte long, each packet a byte short) or "
+                                     "repeat (each reply twice)."),
+                      QStringLiteral("FAULT"), QStringLiteral("none")});
     parser.addOption({QStringLiteral("board-serial"),
                       QStringLiteral("Serial-number record of the virtual board, 32 hex digits (the last two are "
                                      "its CRC-8); by default each board has one of its own."),
@@ -132,14 +157,14 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
     config->blankFlash = parser.isSet(QLatin1String(Blank));
     for (const FaultOption &option : loaderFaultOptions)
         config->loader.*option.field = parser.isSet(QLatin1String(option.name));
-    const QString fault = parser.value(QStringLiteral("stream-fault"));
-    const auto named = std::find_if(std::begin(streamFaults), std::end(streamFaults),
-                                    [&fault](const StreamFaultName &entry) { return fault == QLatin1String(entry.name); });
-    if (named == std::end(streamFaults)) {
+    if (!readName(streamFaults, parser.value(QStringLiteral("stream-fault")), &config->streamFault)) {
         *error = QStringLiteral("--stream-fault needs none, silent, ignore-stop, bad-length, repeat or flood");
         return false;
     }
-    config->streamFault = named->fault;
+    if (!readName(answerFaults, parser.value(QStringLiteral("answer-fault")), &config->answerFault)) {
+        *error = QStringLiteral("--answer-fault needs none, silent, garbage, flood, bad-length or repeat");
+        return false;
+    }
     if (parser.isSet(QStringLiteral("board-serial"))
         && !SerialRecord::fromText(parser.value(QStringLiteral("board-serial")), &config->serial)) {
         *error = QStringLiteral("--board-serial needs 32 hexadecimal digits");

@@ -1,5 +1,7 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include "link/crc8.h"
+#include "link/serialinterface.h"
 #include "link/seriallinkport.h"
 #include "samples/logreader.h"
 
@@ -59,6 +61,8 @@ private slots:
     void misbehavingBoardFailsTheStream();
     void everyWayOutStopsTheBoard_data();
     void everyWayOutStopsTheBoard();
+    void hostileBoardIsNoBoard_data();
+    void hostileBoardIsNoBoard();
     void listsBoardsAndLoaders();
     void portThatWillNotOpenHasItsOwnStatus_data();
     void portThatWillNotOpenHasItsOwnStatus();
@@ -538,6 +542,48 @@ void TestCli::misbehavingBoardFailsTheStream()
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(double(file.readAll().count('\n')), received);
+}
+
+// A board that answers its validation with silence, noise or replies of the wrong length ends
+// info within the link's own time, with the reason on one line and nothing made up on the
+// standard output. One that says everything twice is read as it is.
+void TestCli::hostileBoardIsNoBoard_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("status");
+    QTest::newRow("silent") << "silent" << 4;
+    QTest::newRow("garbage") << "garbage" << 4;
+    QTest::newRow("flood") << "flood" << 4;
+    QTest::newRow("bad lengths") << "bad-length" << 4;
+    QTest::newRow("repeated replies") << "repeat" << 0;
+}
+
+void TestCli::hostileBoardIsNoBoard()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, status);
+    QByteArray record = QByteArray::fromHex("0f0c1a0c0000470030333030a5c3e1");
+    record.append(static_cast<char>(Crc8::of(record)));
+    const QString serial = QString::fromLatin1(record.toHex().toUpper());
+    QElapsedTimer clock;
+    clock.start();
+    const Run run = cli({"info", "--simulate", "--answer-fault", fault, "--board-serial", serial, "--json"});
+    // The link gives up on a silent board after its restarts, some 9 to 14 s.
+    QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(run.status == status, run.err.constData());
+    if (status != 0) {
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.trimmed().endsWith(SerialInterface::unansweredText(
+                     QStringLiteral("the firmware version, the serial number and the device type")).toUtf8()),
+                 run.err.constData());
+        return;
+    }
+    const QJsonObject board = run.json();
+    QCOMPARE(board.value("serial").toString(), serial);
+    QVERIFY(board.value("serialValid").toBool());
+    QCOMPARE(board.value("firmware").toString(), QStringLiteral("0x0300"));
+    QCOMPARE(board.value("device").toString(), QStringLiteral("VX200"));
 }
 
 // However a run ends while the board stays plugged in, the board is left not streaming.

@@ -148,17 +148,22 @@ void TestLinkFramer::textReplies_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("isVersion");   // a reply the version is taken from
 
     const auto block = [](const QByteArray &text) { return text.leftJustified(TextReplySize, '\0', true); };
-    QTest::newRow("version") << block("09 VER: 0300") << 0x09 << QByteArray("09 VER: 0300") << 0x0300;
-    QTest::newRow("older version") << block("09 VER: 0250") << 0x09 << QByteArray("09 VER: 0250") << 0x0250;
-    QTest::newRow("0B") << block("0B") << 0x0B << QByteArray("0B") << 0;
-    QTest::newRow("0b") << block("0b") << 0x0B << QByteArray("0b") << 0;
-    QTest::newRow("not hexadecimal") << block("ZZ junk") << 0 << QByteArray("ZZ junk") << 0;
+    QTest::newRow("version") << block("09 VER: 0300") << 0x09 << QByteArray("09 VER: 0300") << 0x0300 << true;
+    QTest::newRow("older version") << block("09 VER: 0250") << 0x09 << QByteArray("09 VER: 0250") << 0x0250 << true;
+    QTest::newRow("0B") << block("0B") << 0x0B << QByteArray("0B") << 0 << false;
+    QTest::newRow("0b") << block("0b") << 0x0B << QByteArray("0b") << 0 << false;
+    QTest::newRow("not hexadecimal") << block("ZZ junk") << 0 << QByteArray("ZZ junk") << 0 << false;
     QTest::newRow("text ends at the first NUL") << block(QByteArray("08\0junk 0300", 12)) << 0x08 << QByteArray("08")
-                                                << 0;
+                                                << 0 << false;
     QTest::newRow("no NUL: all 32 bytes") << QByteArray(TextReplySize, '7') << 0x77 << QByteArray(TextReplySize, '7')
-                                          << 0x7777;
+                                          << 0x7777 << false;
+    QTest::newRow("the version's code, no digits where the version goes")
+        << block("09 VER: \xb0\x83\xa0\xc0") << 0x09 << QByteArray("09 VER: \xb0\x83\xa0\xc0") << 0x0300 << false;
+    QTest::newRow("the version's code, cut short") << block("09 VER: 03") << 0x09 << QByteArray("09 VER: 03") << 0x0300
+                                                   << false;
 }
 
 void TestLinkFramer::textReplies()
@@ -167,10 +172,12 @@ void TestLinkFramer::textReplies()
     QFETCH(int, code);
     QFETCH(QByteArray, text);
     QFETCH(int, version);
+    QFETCH(bool, isVersion);
     const LinkFramer::TextReply reply = LinkFramer::textReply(block);
     QCOMPARE(reply.code, code);
     QCOMPARE(reply.text, text);
     QCOMPARE(LinkFramer::textVersion(reply.text), version);
+    QCOMPARE(LinkFramer::isVersionReply(reply), isVersion);
 }
 
 QTEST_GUILESS_MAIN(TestLinkFramer)

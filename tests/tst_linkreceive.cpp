@@ -34,6 +34,8 @@ private slots:
     void legacyTextRepliesAndBlocks_data();
     void legacyTextRepliesAndBlocks();
     void legacyBlocksTheBoardCannotHaveSentAreSuspect();
+    void noiseWhileValidatingIsNoReply_data();
+    void noiseWhileValidatingIsNoReply();
 
 private:
     QByteArray registerReply(int address, int value) const;
@@ -282,6 +284,38 @@ void TestLinkReceive::legacyBlocksTheBoardCannotHaveSentAreSuspect()
         m_fx->board.send(blockOf(k));
     QTRY_COMPARE(samples.count() + suspect.count(), 2 + flood);
     QVERIFY2(samples.count() <= 6, qPrintable(QString::number(samples.count())));
+}
+
+// Until the board is validated the only text it sends is its version: a block of noise in its
+// place neither starts nor stops a stream, writes nothing to the board, and is no version, even
+// one that begins with the version's code.
+void TestLinkReceive::noiseWhileValidatingIsNoReply_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("a legacy start") << QByteArray("0B\x93\xff");
+    QTest::newRow("a legacy rate") << QByteArray("08\x01\xfe");
+    QTest::newRow("a legacy stop") << QByteArray("07\x8c");
+    QTest::newRow("the version's code, digits of an older one") << QByteArray("09\xa4\x13\x7f\xeeR\x01\xb0\x82\xa5\xc0");
+    QTest::newRow("the version's code, digits of the supported one")
+        << QByteArray("09\xa4\x13\x7f\xeeR\x01\xb0\x83\xa0\xc0");
+}
+
+void TestLinkReceive::noiseWhileValidatingIsNoReply()
+{
+    QFETCH(QByteArray, text);
+    LinkFixture fx;
+    QSignalSpy started(&fx.link, &SerialInterface::streamingStarted);
+    QSignalSpy stopped(&fx.link, &SerialInterface::streamingStopped);
+    QSignalSpy outdated(&fx.link, &SerialInterface::launchUpdaterWindow);
+    QSignalSpy newer(&fx.link, &SerialInterface::showNewFirmwareMessage);
+    QVERIFY(fx.link.open());
+    QVERIFY(fx.board.expect("09\n"));
+    fx.board.send(ScriptedBoard::textReply(text));
+    QCOMPARE(fx.board.drain(), QByteArray());
+    QCOMPARE(started.count() + stopped.count() + outdated.count() + newer.count(), 0);
+    QVERIFY(!fx.link.isStreaming());
+    QCOMPARE(fx.info.version(), 0);
+    QVERIFY(!fx.link.isValidated());
 }
 
 QTEST_MAIN(TestLinkReceive)

@@ -2,6 +2,7 @@
 #include "core/appresources.h"
 #include "settings/preferences.h"
 #include "core/userprompt.h"
+#include "link/crc8.h"
 #include "appsession.h"
 #include "logfile.h"
 #include "settingsfolder.h"
@@ -26,6 +27,7 @@
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QtTest>
 
@@ -71,6 +73,8 @@ private slots:
     void quickReplugUnderTheSameNameIsNoticed();
     void streamingSaysLostAndSuspectSamples_data();
     void streamingSaysLostAndSuspectSamples();
+    void hostileBoardIsNeverTakenForOne_data();
+    void hostileBoardIsNeverTakenForOne();
 
 private:
     static QComboBox *comboWith(const MainWindow &window, const QString &item);
@@ -186,6 +190,67 @@ void TestMainWindow::streamingSaysLostAndSuspectSamples()
     QTRY_VERIFY_WITH_TIMEOUT(stream->sampleNotice().contains(said), 10000);
     stopStreaming(session);
     QVERIFY2(!stream->sampleNotice().contains(QLatin1String(" 0 samples lost, 0 suspect")), qPrintable(stream->sampleNotice()));
+}
+
+// A board that answers its validation with silence, noise or replies of the wrong length is
+// never shown as connected; the user hears of it once, the window keeps turning, and the board
+// is taken as soon as it answers. One that says everything twice is taken as it is.
+void TestMainWindow::hostileBoardIsNeverTakenForOne_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("silent") << int(AnswerFault::Silent) << false;
+    QTest::newRow("garbage") << int(AnswerFault::Garbage) << false;
+    QTest::newRow("flood") << int(AnswerFault::Flood) << false;
+    QTest::newRow("bad lengths") << int(AnswerFault::BadLength) << false;
+    QTest::newRow("repeated replies") << int(AnswerFault::Repeat) << true;
+}
+
+void TestMainWindow::hostileBoardIsNeverTakenForOne()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, taken);
+    BoardConfig config;
+    config.answerFault = AnswerFault(fault);
+    config.serial = QByteArray::fromHex("0f0c1a0c0000470030333030a5c3e1");
+    config.serial.append(static_cast<char>(Crc8::of(config.serial)));
+    AppSession session(config);
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+    // The event loop turns: a timer's ticks come no further apart than a loaded machine makes them;
+    // a flood that held the window would keep them apart for good.
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longestGap = qMax(longestGap, sinceTick.restart());
+    });
+    sinceTick.start();
+    tick.start(50);
+    QVERIFY(session.board.start());
+    session.link.open();
+    if (taken) {
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), 1, 30000);
+        QCOMPARE(m_boxes.first().title, QStringLiteral("Connection"));
+        QVERIFY2(m_boxes.first().text.startsWith(SerialInterface::unansweredText(
+                     QStringLiteral("the firmware version, the serial number and the device type"))),
+                 qPrintable(m_boxes.first().text));
+        QCOMPARE(opened.count(), 0);
+        QVERIFY(!session.info.isValidated());
+        QVERIFY(session.window.windowTitle().endsWith(QLatin1String(" : Disconnected")));
+        QVERIFY(!session.window.centralWidget()->isEnabled());
+        QVERIFY(!session.window.streamWindow()->isStreaming());
+        session.board.setConfig(BoardConfig());
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+    }
+    QCOMPARE(session.info.serial(), QString::fromLatin1(config.serial.toHex().toUpper()));
+    QVERIFY(session.info.isSerialValid());
+    QCOMPARE(session.info.deviceType(), 1);
+    QCOMPARE(session.info.version(), 0x0300);
+    QTRY_VERIFY(session.window.centralWidget()->isEnabled());
+    QCOMPARE(m_boxes.size(), taken ? 0 : 1);
+    QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()

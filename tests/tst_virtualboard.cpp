@@ -436,7 +436,7 @@ void TestVirtualBoard::standaloneSimulatorServesItsPort()
     QVERIFY(help.waitForFinished(5000));
     const QByteArray text = help.readAllStandardOutput();
     for (const char *option : {"--type", "--firmware", "--crc-errors", "--garbage", "--drop", "--status-errors",
-                               "--board-serial"})
+                               "--board-serial", "--stream-fault", "--answer-fault"})
         QVERIFY2(text.contains(option), option);
 
     const QString serial = QStringLiteral("0102030405060708090A0B0C0D0E0F10");

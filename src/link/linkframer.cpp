@@ -111,3 +111,16 @@ int LinkFramer::textVersion(const QByteArray &text)
         version = (version << 4) | (i < text.size() ? text.at(i) & 0x0F : 0);
     return version;
 }
+
+// Each of the version's characters gives its low four bits, so only digits make a version; noise
+// that begins with the version's code is none.
+bool LinkFramer::isVersionReply(const TextReply &reply)
+{
+    if (reply.code != TextVersion || reply.text.size() < 12)
+        return false;
+    for (int i = 8; i < 12; ++i) {
+        if (reply.text.at(i) < '0' || reply.text.at(i) > '9')
+            return false;
+    }
+    return true;
+}

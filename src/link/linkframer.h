@@ -37,6 +37,8 @@ public:
     static TextReply textReply(const QByteArray &block);
     // The version a firmware-version reply carries in characters 8 to 11.
     static int textVersion(const QByteArray &text);
+    // A firmware-version reply: its code, and digits where the version goes.
+    static bool isVersionReply(const TextReply &reply);
 
 private:
     Frame cut(int start, int length);

@@ -132,6 +132,14 @@ void LinkReceiver::dispatch(uint8_t command, const QByteArray &data)
 
 void LinkReceiver::handleTextReply(const LinkFramer::TextReply &reply)
 {
+    // Until the board is validated the only text it sends is its version. Anything else is noise:
+    // taken for a stream's reply it would start a stream on a board nobody knows. What follows is
+    // read as packets, whose CRC tells noise from replies.
+    if (!m_validation.isValidated() && !LinkFramer::isVersionReply(reply)) {
+        qDebug() << "not a version reply, dropped";
+        m_channel.setAwaitingText(false);
+        return;
+    }
     if (reply.code != TextVersion) {
         m_streaming.textReply(reply.code);
         return;
