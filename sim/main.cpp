@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption linkOption(
         QStringLiteral("link"),
         QStringLiteral("Also keep a symbolic link of this name to the serial device, pointed at the new device "
-                       "each time the board is plugged in, so that a program opened on it finds the board again."),
+                       "each time the board is plugged in, so that a program opened on it finds the board again; "
+                       "it is gone while the board is unplugged or in its bootstrap loader."),
         QStringLiteral("PATH"));
     parser.addOption(linkOption);
     BoardOptions::add(parser);
@@ -104,6 +105,14 @@ int main(int argc, char *argv[])
         QTextStream(stdout) << "in the bootstrap loader: flash it with vx200-evm flash, "
                                "or type unplug and plug to restart" << Qt::endl;
     });
+    // While the serial device is gone, its name may be given to another pseudo-terminal (the loader's
+    // among them): the link goes with the device, as a USB device's links do. On the board's thread,
+    // before its loader is on USB.
+    const auto dropLink = [&link] {
+        if (!link.isEmpty())
+            QFile::remove(link);
+    };
+    QObject::connect(&board, &VirtualBoard::bootloaderEntered, &app, dropLink, Qt::DirectConnection);
     if (!board.start() && !board.loader()->isPresent()) {
         QTextStream(stderr) << "cannot create a pseudo-terminal" << Qt::endl;
         return 1;
@@ -116,7 +125,7 @@ int main(int argc, char *argv[])
         QObject::connect(stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
     }
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&board, &input, &dropLink] {
         char line[64] = {};
         if (!std::fgets(line, sizeof line, stdin)) {
             input.setEnabled(false);
@@ -125,6 +134,7 @@ int main(int argc, char *argv[])
         const QByteArray command = QByteArray(line).trimmed();
         if (command == "unplug") {
             board.unplug();
+            dropLink();
         } else if (command == "state") {
             QTextStream(stdout) << (board.isStreaming() ? "streaming" : "not streaming") << Qt::endl;
         } else if (command == "plug") {
