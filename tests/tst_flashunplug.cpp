@@ -148,8 +148,11 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
             return;
         pulled = true;
         board->unplug();
-        if (!replug)
+        // A board that stays away is given up on sooner than one that must come back first.
+        if (!replug) {
+            UpdateFlow::setStepTimeout(3000);
             return;
+        }
         // The loader is gone at once; a running board once the link noticed.
         if (step.at(0).isDigit())
             board->replug();
@@ -195,7 +198,7 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
     QCOMPARE(finished.count(), 1);
     const QString message = finished.at(0).at(1).toString();
     QVERIFY2(pulled, qPrintable(message));
-    QCOMPARE(finished.at(0).at(0).toBool(), ok);
+    QVERIFY2(finished.at(0).at(0).toBool() == ok, qPrintable(message));
     QVERIFY2(messages.contains(message), qPrintable(message));
     QVERIFY2(took < RunBoundMs, qPrintable(QString::number(took)));
     if (!ok && !isPercent)
