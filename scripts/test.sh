@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test headless, fast tiers first: the unit
 # tests in parallel, then the end-to-end tests and the soak tests one at a time (they stream in
-# real time), then the install tree and package check (of the plain build only).
+# real time; only the parts of a long end-to-end test run side by side, as they mostly wait),
+# then the install tree and package check (of the plain build only).
 # --sanitize builds and runs them with AddressSanitizer and UndefinedBehaviorSanitizer instead.
 # VX_WERROR=ON in the environment turns compiler warnings into errors (CI does).
 set -euo pipefail
@@ -24,8 +25,11 @@ cd "$root/$dir"
 export QT_QPA_PLATFORM=offscreen
 failed=()
 ctest --output-on-failure -L '^unit$' -j"$(nproc)" || failed+=(unit)
+parts=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 for tier in "${tiers[@]}"; do
-  ctest --output-on-failure -L "^$tier\$" || failed+=("$tier")
+  jobs=1
+  [ "$tier" = e2e ] && jobs=$parts
+  ctest --output-on-failure -L "^$tier\$" -j"$jobs" || failed+=("$tier")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed tiers: ${failed[*]}" >&2

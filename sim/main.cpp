@@ -101,7 +101,8 @@ int main(int argc, char *argv[])
         }
         printPath(path);
     });
-    // A link left pointing at the closed terminal would lead a program to whatever gets its name next.
+    // While the serial device is gone, its name may be given to another pseudo-terminal (the loader's
+    // among them): the link goes with the device, as a USB device's links do, before the terminal closes.
     QObject::connect(
         &board, &VirtualBoard::unplugged, &app,
         [&link] {

@@ -3,6 +3,7 @@
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
+#include "core/identity.h"
 #include "eventcounter.h"
 #include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
@@ -14,8 +15,10 @@
 #include "stream/streamwindow.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +42,8 @@ private slots:
     void outdatedBoardIsUpdatedThroughTheMainWindow();
     void updateThatCannotBePreparedSaysSo();
     void firmwareWindowFlashesAChosenFile();
+    void firmwareWindowFlashesABoardStartedOnItsOwn_data();
+    void firmwareWindowFlashesABoardStartedOnItsOwn();
     void badFileKeepsARunningBoardOutOfItsLoader();
     void windowsStayPaintedDuringARun();
 
@@ -409,6 +414,60 @@ void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
     QTRY_COMPARE_WITH_TIMEOUT(streamStarts.size(), 2, 5000);
     QVERIFY(session.board.isStreaming());
     QTRY_VERIFY(session.window.streamWindow()->isStreaming());
+}
+
+
+void TestFirmwareUpdate::firmwareWindowFlashesABoardStartedOnItsOwn_data()
+{
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("waiting in its loader") << true;
+    QTest::newRow("sent into its loader with F11") << false;
+}
+
+// A virtual board of another process is flashed through the loader it announces, and is found
+// again on its link, validated and running the new image (a blank board runs none before).
+void TestFirmwareUpdate::firmwareWindowFlashesABoardStartedOnItsOwn()
+{
+    QFETCH(bool, blank);
+    // The announcement stays among this test's programs.
+    QTemporaryDir runtime;
+    const QByteArray userRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QProcess sim;
+    const auto restore = qScopeGuard([&] {
+        sim.terminate();
+        sim.waitForFinished(10000);
+        qputenv("XDG_RUNTIME_DIR", userRuntime);
+    });
+    const QString port = runtime.filePath(QStringLiteral("board"));
+    QStringList arguments{QStringLiteral("--link"), port};
+    if (blank)
+        arguments << QStringLiteral("--blank");
+    sim.start(QStringLiteral(VX_SIM_BINARY), arguments);
+    QVERIFY(sim.waitForReadyRead(10000));
+    answerYes();
+    const QString path = imageCopy();
+    UserPrompt::setFileHandler([path](const UserPrompt::FileDialog &) { return path; });
+
+    AppSession session;
+    session.link.setFixedPort(port);
+    session.link.open();
+    // With the loader's real waits: the other process takes its time to leave the loader.
+    FirmwareTab *tab = session.window.firmwareWindow()->tab();
+    if (!blank) {
+        QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 10000);
+        QTest::keyClick(&session.window, Qt::Key_F11);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(tab->numBSLDevices() == 1 && !session.link.isValidated(), 10000);
+    QSignalSpy finished(tab->findChild<UpdateFlow *>(), &UpdateFlow::finished);
+    session.window.showFirmwareWindow();
+    tab->fileNameDialog();
+    tab->updateStart();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+    QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 20000);
+    QCOMPARE(tab->numBSLDevices(), 0);
+    QCOMPARE(session.info.version(), Identity::SupportedFirmware);
 }
 
 // A running board is sent into its loader only for a file that can be flashed.

@@ -1,19 +1,23 @@
 // A board unplugged, or unplugged and plugged in again, at each step of a flashing run: in the
-// updater window of the program and in the flow as the command line drives it. A run either ends
+// updater window of the program and in vx200-evm flash as the user runs it. A run either ends
 // within a bounded time saying what did not finish, or does the interrupted steps again.
 #include "appsession.h"
-#include "boardsession.h"
+#include "cli/cliprinter.h"
+#include "cli/clisession.h"
+#include "cli/exitstatus.h"
+#include "cli/flashcommand.h"
 #include "core/appresources.h"
 #include "core/userprompt.h"
+#include "errorcapture.h"
 #include "firmware/firmwaretab.h"
 #include "firmware/updaterwindow.h"
 #include "flash/firmwareloader.h"
-#include "flash/firmwaretext.h"
 #include "flash/updateflow.h"
+#include "settingsfolder.h"
 
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 
@@ -40,11 +44,15 @@ BoardConfig outdatedBoard()
     config.firmwareVersion = 0x0250;
     return config;
 }
+
+// Far below the command's own limit of minutes: a board that is gone is given up on within a
+// step's timeout.
+constexpr int RunBoundMs = 60000;
 } // namespace
 
 void TestFlashUnplug::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    SettingsFolder::isolate();
     initAppResources();
     qRegisterMetaType<UpdateFlow::Failure>();
 }
@@ -66,7 +74,7 @@ void TestFlashUnplug::answerYes()
 
 void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep_data()
 {
-    QTest::addColumn<bool>("window");   // the updater window of an outdated board, or the flow as the command line drives it
+    QTest::addColumn<bool>("window");   // the updater window of an outdated board, or vx200-evm flash --builtin
     QTest::addColumn<QString>("step");  // a percent of the flashing, or a stage after it
     QTest::addColumn<bool>("replug");
     QTest::addColumn<bool>("ok");
@@ -87,9 +95,6 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep_data()
             QStringList given;
             for (const QString &name : step.names)
                 given << gone.arg(name);
-            // The window's flashing goes through the same loader: one step of it is enough there.
-            if (window && flashing && qstrcmp(step.step, "55") != 0)
-                continue;
             const QByteArray name = QByteArray(window ? "window, " : "command line, ") + step.step;
             QTest::newRow(name + ", unplugged") << window << step.step << false << false
                                                 << (flashing ? QStringList(unplugged) : given);
@@ -112,7 +117,11 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
     UpdateFlow::setStepTimeout(8000);
     const auto restore = qScopeGuard([] { UpdateFlow::setStepTimeout(20000); });
     std::unique_ptr<AppSession> app;
-    std::unique_ptr<BoardSession> cli;
+    // The command line's board, found like a USB board, and the command with its session.
+    std::unique_ptr<VirtualBoard> cliBoard;
+    std::unique_ptr<CliSession> session;
+    const CliPrinter printer(false);
+    std::unique_ptr<FlashCommand> command;
     UpdateFlow *flow;
     VirtualBoard *board;
     SerialInterface *link;
@@ -122,19 +131,13 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
         board = &app->board;
         link = &app->link;
     } else {
-        cli = std::make_unique<BoardSession>();
-        flow = new UpdateFlow(&cli->link);
-        flow->setDeviceInfo(&cli->info);
-        flow->driveLink(&cli->link);
-        QVERIFY(flow->setFirmware(QLatin1String(FirmwareText::FirmwareResource)));
-        UpdateFlow::Options options;
-        options.file = flow->options().file;
-        options.writeSerial = true;
-        options.calibrateAndSave = true;
-        options.onlyIfOlder = false;
-        flow->setOptions(options);
-        board = &cli->board;
-        link = &cli->link;
+        cliBoard = std::make_unique<VirtualBoard>();
+        QVERIFY(cliBoard->start());
+        session = std::make_unique<CliSession>();
+        command = std::make_unique<FlashCommand>(*session, printer);
+        flow = command->findChild<UpdateFlow *>();
+        board = cliBoard.get();
+        link = &session->link();
     }
     QVERIFY(flow);
     flow->loader()->setWait([](int) {});
@@ -145,8 +148,11 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
             return;
         pulled = true;
         board->unplug();
-        if (!replug)
+        // A board that stays away is given up on sooner than one that must come back first.
+        if (!replug) {
+            UpdateFlow::setStepTimeout(3000);
             return;
+        }
         // The loader is gone at once; a running board once the link noticed.
         if (step.at(0).isDigit())
             board->replug();
@@ -172,25 +178,41 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
     }
     QSignalSpy finished(flow, &UpdateFlow::finished);
     QSignalSpy failed(flow, &UpdateFlow::failed);
+    QElapsedTimer clock;
+    clock.start();
+    int status = -1;
+    QByteArray said;
     if (window) {
         app->board.start();
         app->link.open();
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, RunBoundMs);
     } else {
-        QVERIFY(cli->connect());
-        QVERIFY(flow->start());
+        FlashCommand::Options options;
+        options.builtin = true;
+        options.confirmed = true;
+        ErrorCapture errors;
+        status = command->run(options);
+        said = errors.text();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 60000);
-    QVERIFY(pulled);
-    QCOMPARE(finished.at(0).at(0).toBool(), ok);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(finished.count(), 1);
     const QString message = finished.at(0).at(1).toString();
+    QVERIFY2(pulled, qPrintable(message));
+    QVERIFY2(finished.at(0).at(0).toBool() == ok, qPrintable(message));
     QVERIFY2(messages.contains(message), qPrintable(message));
-    if (!ok && !isPercent) {
+    QVERIFY2(took < RunBoundMs, qPrintable(QString::number(took)));
+    if (!ok && !isPercent)
         QCOMPARE(failed.last().at(0).value<UpdateFlow::Failure>(), UpdateFlow::Failure::Unfinished);
-        if (window)
-            QCOMPARE(m_boxes.last().text, message);
-    }
-    if (window && ok)
+    if (!window) {
+        // As the user reads it: the exit status, and one line saying what did not finish.
+        QCOMPARE(status, ok ? int(ExitStatus::Ok) : int(ExitStatus::BoardFault));
+        QCOMPARE(QString::fromLocal8Bit(said),
+                 ok ? QString() : QStringLiteral("vx200-evm: The update failed: %1\n").arg(message));
+    } else if (!ok && !isPercent) {
+        QCOMPARE(m_boxes.last().text, message);
+    } else if (ok) {
         QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 10000);
+    }
     if (replug && !isPercent)
         QTRY_VERIFY(link->isValidated());
 }

@@ -472,6 +472,10 @@ void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
     QTemporaryDir dir;
     const QString linkPath = dir.filePath(QStringLiteral("board"));
     QProcess sim;
+    // The loader it is sent into is announced among this test's programs only.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    sim.setProcessEnvironment(environment);
     sim.start(QStringLiteral(VX_SIM_BINARY), {QStringLiteral("--link"), linkPath});
     QVERIFY(sim.waitForReadyRead(10000));
     const QString first = QString::fromLocal8Bit(sim.readLine()).trimmed();
@@ -487,15 +491,17 @@ void TestVirtualBoard::standaloneSimulatorKeepsALinkAcrossPlugs()
     QSignalSpy closed(&link, &SerialInterface::closed);
     link.open();
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 10000);
+    // While the device is gone its name may go to another terminal: the link goes with it.
     sim.write("unplug\n");
     QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
-    // The terminal's name may go to another program's terminal now: the link must not lead there.
-    QVERIFY(!QFileInfo(linkPath).isSymLink());
+    QTRY_VERIFY(!QFileInfo(linkPath).isSymLink());
     sim.write("plug\n");
     QVERIFY(sim.waitForReadyRead(10000));
     const QString second = QString::fromLocal8Bit(sim.readLine()).trimmed();
     QCOMPARE(QFileInfo(linkPath).symLinkTarget(), second);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 10000);
+    link.startBootstraploader();
+    QTRY_VERIFY(!QFileInfo(linkPath).isSymLink());
     link.close();
     sim.terminate();
     QVERIFY(sim.waitForFinished(10000));

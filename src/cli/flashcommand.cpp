@@ -18,7 +18,8 @@ constexpr int FlowMs = 300000;
 constexpr int BarWidth = 30;
 } // namespace
 
-FlashCommand::FlashCommand(CliSession &session, const CliPrinter &printer) : m_session(session), m_printer(printer)
+FlashCommand::FlashCommand(CliSession &session, const CliPrinter &printer)
+    : m_session(session), m_printer(printer), m_flow(this)
 {
     m_flow.setDeviceInfo(&m_session.info());
     m_flow.driveLink(&m_session.link());

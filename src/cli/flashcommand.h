@@ -37,6 +37,7 @@ private:
     CliSession &m_session;
     const CliPrinter &m_printer;
     Options m_options;
+    // A child, so that what hosts the command can follow the run's steps.
     UpdateFlow m_flow;
     QString m_message;
     bool m_terminal = false;
