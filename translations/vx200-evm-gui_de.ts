@@ -228,7 +228,7 @@ Commands:
 Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
 Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
 
-Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 130 or 143 a stream ended by Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
+Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 129, 130 or 143 a stream ended by a closed terminal, Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
 </source>
         <translation type="unfinished"></translation>
     </message>

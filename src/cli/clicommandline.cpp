@@ -184,8 +184,8 @@ QString CliCommandLine::toolHelp() const
                "Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; "
                "4 the board refused, did not answer or read back other values; 5 a file that cannot be "
                "read, written or used; 6 samples lost or the board left while streaming; 7 permission denied "
-               "on the board's port; 8 the board's port is in use by another program; 130 or 143 a stream "
-               "ended by Ctrl-C or a kill; 141 a stream whose output's reader has gone.\n");
+               "on the board's port; 8 the board's port is in use by another program; 129, 130 or 143 a stream "
+               "ended by a closed terminal, Ctrl-C or a kill; 141 a stream whose output's reader has gone.\n");
     return text;
 }
 
