@@ -60,14 +60,6 @@ void BoardRegisters::powerOn(const QByteArray &defaults)
     }
 }
 
-QByteArray BoardRegisters::currentDefaults() const
-{
-    QByteArray bytes;
-    for (int address = 1; address <= DefaultRegisters; ++address)
-        bytes.append(static_cast<char>(value(address)));
-    return bytes;
-}
-
 void BoardRegisters::setMeasurement(const BoardSample &sample, int deviceType)
 {
     const auto store = [this](int address, int v) {

@@ -20,7 +20,6 @@ public:
 
     // Registers 0x01 to 0x09 at power-on come from the stored defaults.
     void powerOn(const QByteArray &defaults);
-    QByteArray currentDefaults() const;
 
     // STATUS and the data registers follow the latest measurement.
     void setMeasurement(const BoardSample &sample, int deviceType);

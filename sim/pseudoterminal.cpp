@@ -83,13 +83,3 @@ QByteArray PseudoTerminal::read(int timeoutMs)
         out.append(buf, static_cast<int>(n));
     return out;
 }
-
-QByteArray PseudoTerminal::readAtLeast(int count, int timeoutMs)
-{
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (out.size() < count && clock.elapsed() < timeoutMs)
-        out.append(read(static_cast<int>(qMax<qint64>(1, timeoutMs - clock.elapsed()))));
-    return out;
-}

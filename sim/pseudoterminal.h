@@ -22,8 +22,6 @@ public:
     bool write(const QByteArray &bytes, int timeoutMs = 2000);
     // Whatever the slave side has written, waiting up to timeoutMs for the first byte.
     QByteArray read(int timeoutMs);
-    // Reads until at least count bytes arrived or timeoutMs passed.
-    QByteArray readAtLeast(int count, int timeoutMs);
 
 private:
     int m_master = -1;

@@ -38,8 +38,6 @@ public:
     // The size of the window at first start on a screen of this free area.
     static QSize firstSize(const QSize &available);
 
-    RegWindow *regWindow() const { return m_regWindow; }
-    GenWindow *genWindow() const { return m_genWindow; }
     StreamWindow *streamWindow() const { return m_streamWindow; }
     UpdaterWindow *updaterWindow() const { return m_updaterWindow; }
     FirmwareWindow *firmwareWindow() const { return m_firmwareWindow; }

@@ -40,7 +40,6 @@ void DeviceInfo::setDeviceName(const QString &name)
 
 void DeviceInfo::setCalibrated(bool calibrated)
 {
-    m_calibrated = calibrated;
     qDebug() << "emit calibrated deviceinfo";
     emit calibratePass(calibrated);
 }

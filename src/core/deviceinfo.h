@@ -15,7 +15,6 @@ public:
     bool isSerialValid() const { return m_serialValid; }
     QString deviceName() const { return m_deviceName; }
     int deviceType() const { return m_deviceType; }
-    bool isCalibrated() const { return m_calibrated; }
     bool isValidated() const { return m_validated; }
 
 signals:
@@ -40,6 +39,5 @@ private:
     bool m_serialValid = false;
     QString m_deviceName;
     int m_deviceType = 0;
-    bool m_calibrated = false;
     bool m_validated = false;
 };

@@ -178,8 +178,6 @@ bool JsonIo::load(const QString &kind, const QString &fileName, QStandardItemMod
     model->clear();
     setHeaders(model);
     readEntries(model, top);
-    m_document = document;
-    m_model = model;
     return true;
 }
 

@@ -32,6 +32,4 @@ private:
     void printValue(const QString &key, const QJsonValue &value) const;
 
     QString m_errorString;
-    QJsonDocument m_document;
-    QStandardItemModel *m_model = nullptr;
 };

@@ -167,13 +167,3 @@ QString ChartColumn::averageText() const
 {
     return statisticText(shownChart()->buffer()->average());
 }
-
-QString ChartColumn::deviationText() const
-{
-    return m_deviation->text();
-}
-
-QString ChartColumn::peakToPeakText() const
-{
-    return m_peakToPeak->text();
-}

@@ -24,8 +24,6 @@ public:
     void showStatistics();
     // The shown chart's average as the line shows it, from its samples.
     QString averageText() const;
-    QString deviationText() const;
-    QString peakToPeakText() const;
 
 signals:
     // A right-click on the statistics line.

@@ -39,7 +39,6 @@ public:
 
     bool isStreaming() const;
     double capacitance() const { return m_converter.capacitance(); }
-    int currentResponseCycles() const { return m_converter.responseCycles(); }
     bool isPlotVisible(int index) const;
     bool isFrozen() const;
     RealTimePlot *proximityPlot() const { return m_proximityPlot; }
