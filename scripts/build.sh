@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds into the given directory; extra arguments go to cmake (and configure
-# an existing build directory again).
+# an existing build directory again). VX_JOBS limits the parallel compile jobs (default: one a core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -12,4 +12,4 @@ if [ ! -f "$root/$dir/CMakeCache.txt" ]; then
 elif [ $# -gt 0 ]; then
   cmake -S "$root" -B "$root/$dir" "$@" >/dev/null
 fi
-cmake --build "$root/$dir" -j"$(nproc)"
+cmake --build "$root/$dir" -j"${VX_JOBS:-$(nproc)}"

@@ -2,6 +2,7 @@
 # Builds the libFuzzer harnesses of fuzz/ into build-fuzz and runs each for SECONDS (default 60)
 # on a scratch copy of its corpus, so the committed corpus stays as it is. Any crash, sanitizer
 # report, timeout or memory blow-up fails the run; its input and log stay in build-fuzz/findings/.
+# VX_JOBS limits the parallel compile jobs (default 2).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -11,7 +12,7 @@ build=$root/build-fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVX_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" -j2
+cmake --build "$build" -j"${VX_JOBS:-2}"
 
 # Leaks count as findings; the suppressions name the few outside our code.
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:allocator_may_return_null=0

@@ -4,7 +4,8 @@
 # real time; only the parts of a long end-to-end test run side by side, as they mostly wait),
 # then the install tree and package check (of the plain build only).
 # --sanitize builds and runs them with AddressSanitizer and UndefinedBehaviorSanitizer instead.
-# VX_WERROR=ON in the environment turns compiler warnings into errors (CI does).
+# VX_WERROR=ON in the environment turns compiler warnings into errors (CI does); VX_JOBS limits
+# the parallel build and test jobs (default: one a core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup-debian.sh"
@@ -24,12 +25,13 @@ bash "$root/scripts/build.sh" "$dir" "${flags[@]}"
 cd "$root/$dir"
 export QT_QPA_PLATFORM=offscreen
 failed=()
-ctest --output-on-failure -L '^unit$' -j"$(nproc)" || failed+=(unit)
-parts=$(( $(nproc) > 4 ? $(nproc) : 4 ))
+jobs=${VX_JOBS:-$(nproc)}
+ctest --output-on-failure -L '^unit$' -j"$jobs" || failed+=(unit)
+parts=$(( jobs > 4 ? jobs : 4 ))
 for tier in "${tiers[@]}"; do
-  jobs=1
-  [ "$tier" = e2e ] && jobs=$parts
-  ctest --output-on-failure -L "^$tier\$" -j"$jobs" || failed+=("$tier")
+  side=1
+  [ "$tier" = e2e ] && side=$parts
+  ctest --output-on-failure -L "^$tier\$" -j"$side" || failed+=("$tier")
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed tiers: ${failed[*]}" >&2
