@@ -2008,6 +2008,37 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>StreamCharts</name>
+    <message>
+        <source>Proximity Data</source>
+        <translation>Näherungsdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data (Raw)</source>
+        <translation>Näherungsdaten (roh)</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Inductance (uH)</source>
+        <translation>Induktivität (uH)</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Frequency Count (RAW)</source>
+        <translation>Frequenzzählwert (roh)</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+</context>
+<context>
     <name>StreamCommand</name>
     <message>
         <source>--seconds takes a number of seconds above 0.</source>
@@ -2103,34 +2134,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Streaming</source>
         <translation>Messdaten</translation>
-    </message>
-    <message>
-        <source>Proximity Data</source>
-        <translation>Näherungsdaten</translation>
-    </message>
-    <message>
-        <source>Proximity Data (Raw)</source>
-        <translation>Näherungsdaten (roh)</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation>Induktivität</translation>
-    </message>
-    <message>
-        <source>Inductance (uH)</source>
-        <translation>Induktivität (uH)</translation>
-    </message>
-    <message>
-        <source>Frequency Count</source>
-        <translation>Frequenzzählwert</translation>
-    </message>
-    <message>
-        <source>Frequency Count (RAW)</source>
-        <translation>Frequenzzählwert (roh)</translation>
-    </message>
-    <message>
-        <source>Samples</source>
-        <translation>Messwerte</translation>
     </message>
     <message>
         <source>Streaming Disabled</source>

@@ -2,21 +2,20 @@
 // The streaming view: sampling rate, start/stop handshake, three scrolling charts with
 // live statistics, and the relay to its parts (watched registers, data logging, the demo
 // window and the test window behind its login).
-#include "samples/sampleconverter.h"
+#include "samples/samplepipeline.h"
+#include "stream/streamcharts.h"
 #include "stream/testwindowgate.h"
 
 #include <QVector>
 #include <QWidget>
 #include <memory>
 
-class ChartColumn;
 class DemoWindow;
 class DemoWindowHost;
 class DepthRow;
 class DeviceInfo;
 class LoggingPanel;
 class QAbstractItemModel;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QMainWindow;
@@ -38,12 +37,12 @@ public:
     void setDeviceInfo(DeviceInfo *info);
 
     bool isStreaming() const;
-    double capacitance() const { return m_converter.capacitance(); }
+    double capacitance() const { return m_pipeline.capacitance(); }
     bool isPlotVisible(int index) const;
     bool isFrozen() const;
-    RealTimePlot *proximityPlot() const { return m_proximityPlot; }
-    RealTimePlot *inductancePlot() const { return m_inductancePlot; }
-    RealTimePlot *frequencyPlot() const { return m_frequencyPlot; }
+    RealTimePlot *proximityPlot() const { return m_charts->proximityPlot(); }
+    RealTimePlot *inductancePlot() const { return m_charts->inductancePlot(); }
+    RealTimePlot *frequencyPlot() const { return m_charts->frequencyPlot(); }
     DemoWindow *demoWindow() const;
     TestWindow *testWindow() const { return m_gate->testWindow(); }
     bool isLogging() const;
@@ -131,10 +130,7 @@ public slots:
 
 private:
     QWidget *createStreamingGroup();
-    void createCharts();
-    QWidget *createChartArea(QWidget *parent);
-    RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
-                              const QString &unit);
+    StreamCharts *createCharts(QWidget *parent);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
     void blockStreaming();
@@ -143,9 +139,8 @@ private:
 
     QMainWindow *m_mainWindow;
     DemoWindowHost *m_demo = nullptr;
-    DeviceInfo *m_info = nullptr;
     WatchedRegisters *m_watched = nullptr;
-    SampleConverter m_converter;
+    SamplePipeline m_pipeline;
     int m_blockSize = 1;
     bool m_dots = false;
 
@@ -158,11 +153,7 @@ private:
     QLabel *m_sampleNotice = nullptr;
     qint64 m_lostSamples = 0;
     qint64 m_suspectSamples = 0;
-    RealTimePlot *m_proximityPlot = nullptr;
-    RealTimePlot *m_inductancePlot = nullptr;
-    RealTimePlot *m_frequencyPlot = nullptr;
-    ChartColumn *m_columns[2] = {};
-    QGridLayout *m_chartGrid = nullptr;
+    StreamCharts *m_charts = nullptr;
     LoggingPanel *m_logging = nullptr;
     // Last, so that the test window goes while all of this window is still there.
     std::unique_ptr<TestWindowGate> m_gate;
