@@ -1927,6 +1927,13 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SampleNotice</name>
+    <message>
+        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
+        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
+    </message>
+</context>
+<context>
     <name>SerialInterface</name>
     <message>
         <source>Connection</source>
@@ -2150,10 +2157,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
-        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
     </message>
 </context>
 <context>

@@ -146,10 +146,7 @@ bool StreamCommand::stream()
     SerialInterface &link = m_session.link();
     connect(&link, &SerialInterface::allData, this,
             [this](const QVector<double> &raw, const QVector<double> &counts) { m_pipeline.take(raw, counts); });
-    connect(&link, &SerialInterface::samplesLost, this, [this](int count) {
-        m_lost += count;
-        m_log.advance(count);
-    });
+    connect(&link, &SerialInterface::samplesLost, this, [this](int count) { m_pipeline.skip(count); });
     connect(&link, &SerialInterface::samplesSuspect, this, [this](int count) { m_suspect += count; });
     connect(&link, &SerialInterface::streamingStarted, this, [this] {
         m_started = true;
@@ -216,6 +213,12 @@ void StreamCommand::take(const SampleBatch &batch)
     m_writer.take(batch);
     if (m_writer.isHealthy())
         m_written += size;
+}
+
+void StreamCommand::skip(int count)
+{
+    m_lost += count;
+    m_log.advance(count);
 }
 
 void StreamCommand::showProgress(double seconds)

@@ -44,6 +44,7 @@ private:
     bool stream();
     bool outputIsWritable();
     void take(const SampleBatch &batch) override;
+    void skip(int count) override;
     void showProgress(double seconds);
     void stopBoard();
     qint64 expectedSamples() const;

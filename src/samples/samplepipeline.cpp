@@ -29,3 +29,9 @@ void SamplePipeline::take(const QVector<double> &raw, const QVector<double> &cou
     for (SampleSink *sink : qAsConst(m_sinks))
         sink->take(batch);
 }
+
+void SamplePipeline::skip(int count)
+{
+    for (SampleSink *sink : qAsConst(m_sinks))
+        sink->skip(count);
+}

@@ -28,6 +28,8 @@ public:
     SampleBatch convert(const QVector<double> &raw, const QVector<double> &counts) const;
     // A batch as the link sends it: proximity words and frequency counts.
     void take(const QVector<double> &raw, const QVector<double> &counts);
+    // The link lost samples (damaged packets).
+    void skip(int count);
 
 private:
     bool wideWords() const;

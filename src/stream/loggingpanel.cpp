@@ -236,7 +236,7 @@ void LoggingPanel::resume()
                    .arg(m_fileName, noticeTime(interrupted), noticeTime(QDateTime::currentDateTime())));
 }
 
-void LoggingPanel::skipSamples(int count)
+void LoggingPanel::skip(int count)
 {
     m_logger.advance(count);
 }

@@ -49,7 +49,7 @@ public:
     // Rows of a converted batch while logging continuously.
     void take(const SampleBatch &batch) override;
     // Samples the link lost: the log clock moves on as if they had been logged.
-    void skipSamples(int count);
+    void skip(int count) override;
 
 public slots:
     void selectFile();

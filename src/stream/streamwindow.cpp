@@ -1,20 +1,17 @@
 #include "stream/streamwindow.h"
 
-#include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
 #include "stream/demowindowhost.h"
 #include "stream/depthrow.h"
 #include "stream/circularbuffer.h"
-#include "stream/loggingpanel.h"
 #include "stream/raterow.h"
 #include "stream/realtimeplot.h"
+#include "stream/samplenotice.h"
 #include "stream/startstopbutton.h"
-#include "stream/streamcharts.h"
 
 #include <QDebug>
-#include <QLabel>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPushButton>
@@ -67,10 +64,7 @@ QWidget *StreamWindow::createStreamingGroup()
     // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
     m_depth->adjustScale(m_rate->periodMs());
     inner->addWidget(m_depth);
-    m_sampleNotice = new QLabel(streaming);
-    m_sampleNotice->setWordWrap(true);
-    m_sampleNotice->setStyleSheet(QStringLiteral("color: darkred;"));
-    m_sampleNotice->hide();
+    m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
     inner->addWidget(createCharts(streaming));
     return streaming;
@@ -351,8 +345,7 @@ void StreamWindow::setStreamingStarted()
     if (m_watched->blocksStreaming())
         emit stopStreaming();
     m_logging->streamingStarted();
-    m_lostSamples = m_suspectSamples = 0;
-    showSampleNotice();
+    m_sampleNotice->restart();
 }
 
 void StreamWindow::setStreamingStopped()
@@ -369,18 +362,6 @@ void StreamWindow::toggleTimeout()
     m_startStop->timeout();
 }
 
-// ---------------------------------------------------------------- login and test window
-
-void StreamWindow::acceptUserLogin(QString &user, QString &password)
-{
-    m_gate->acceptLogin(user, password);
-}
-
-void StreamWindow::showTestWindow(bool visible)
-{
-    m_gate->showTestWindow(visible);
-}
-
 // ---------------------------------------------------------------- demo window
 
 DemoWindow *StreamWindow::demoWindow() const
@@ -395,57 +376,15 @@ void StreamWindow::showDemoWindow(bool visible)
 
 // ---------------------------------------------------------------- logging
 
-bool StreamWindow::isLogging() const
-{
-    return m_logging->isLogging();
-}
-
-QString StreamWindow::logFileName() const
-{
-    return m_logging->fileName();
-}
-
-QString StreamWindow::logNotice() const
-{
-    return m_logging->notice();
-}
-
-void StreamWindow::suspendLogging()
-{
-    m_logging->suspend();
-}
-
-void StreamWindow::logSelectFile()
-{
-    m_logging->selectFile();
-}
-
-void StreamWindow::logButtonPressed()
-{
-    m_logging->buttonToggled();
-}
-
 void StreamWindow::skipLostSamples(int count)
 {
-    m_logging->skipSamples(count);
-    m_lostSamples += count;
-    showSampleNotice();
+    m_pipeline.skip(count);
+    m_sampleNotice->addLost(count);
 }
 
 void StreamWindow::countSuspectSamples(int count)
 {
-    m_suspectSamples += count;
-    showSampleNotice();
-}
-
-void StreamWindow::showSampleNotice()
-{
-    const bool any = m_lostSamples > 0 || m_suspectSamples > 0;
-    m_sampleNotice->setText(any ? tr("This stream: %1 samples lost, %2 suspect samples left out.")
-                                      .arg(m_lostSamples)
-                                      .arg(m_suspectSamples)
-                                : QString());
-    m_sampleNotice->setVisible(any);
+    m_sampleNotice->addSuspect(count);
 }
 
 QString StreamWindow::sampleNotice() const

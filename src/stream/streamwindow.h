@@ -3,6 +3,7 @@
 // live statistics, and the relay to its parts (watched registers, data logging, the demo
 // window and the test window behind its login).
 #include "samples/samplepipeline.h"
+#include "stream/loggingpanel.h"
 #include "stream/streamcharts.h"
 #include "stream/testwindowgate.h"
 
@@ -14,13 +15,13 @@ class DemoWindow;
 class DemoWindowHost;
 class DepthRow;
 class DeviceInfo;
-class LoggingPanel;
 class QAbstractItemModel;
 class QLabel;
 class QPushButton;
 class QMainWindow;
 class QStandardItem;
 class RateRow;
+class SampleNotice;
 class RealTimePlot;
 class StartStopButton;
 class TestWindow;
@@ -45,16 +46,16 @@ public:
     RealTimePlot *frequencyPlot() const { return m_charts->frequencyPlot(); }
     DemoWindow *demoWindow() const;
     TestWindow *testWindow() const { return m_gate->testWindow(); }
-    bool isLogging() const;
-    QString logFileName() const;
+    bool isLogging() const { return m_logging->isLogging(); }
+    QString logFileName() const { return m_logging->fileName(); }
     // What became of continuous logging across a disconnect; empty when nothing happened.
-    QString logNotice() const;
+    QString logNotice() const { return m_logging->notice(); }
     // Samples of this stream that were lost or left out as suspect; empty while there are none.
     QString sampleNotice() const;
 
     // The board went away: continuous logging pauses with its file closed, to resume into the
     // same file when the same board streams again.
-    void suspendLogging();
+    void suspendLogging() { m_logging->suspend(); }
 
 signals:
     void startStreaming();
@@ -92,7 +93,7 @@ public slots:
     void setStreamingStopped();
     void sampled();
     void toggleStreaming();
-    void showTestWindow(bool visible);
+    void showTestWindow(bool visible) { m_gate->showTestWindow(visible); }
     void showDemoWindow(bool visible);
     // Over the samples the chart holds; NaN while it holds none, as are the statistics signals.
     double getAvgRpData() const;
@@ -113,14 +114,14 @@ public slots:
     void toggleTimeout();
     void toggleStackedPlot();
     void clearAllPlotData();
-    void logButtonPressed();
+    void logButtonPressed() { m_logging->buttonToggled(); }
     void sourceModelItemChanged(QStandardItem *itemptr);
     void setSampleText(double num);
     void toggleStackedDisplay();
-    void acceptUserLogin(QString &user, QString &password);
+    void acceptUserLogin(QString &user, QString &password) { m_gate->acceptLogin(user, password); }
     void toggleDots();
     void adjustSlider(double ms);
-    void logSelectFile();
+    void logSelectFile() { m_logging->selectFile(); }
     // The link lost samples (damaged packets): the log clock moves on as if they had been logged.
     void skipLostSamples(int count);
     // Bytes that cannot be the board's samples were left out: the log clock does not move for them.
@@ -135,7 +136,6 @@ private:
     void watchRegisters();
     void blockStreaming();
     void startDotsTimer();
-    void showSampleNotice();
 
     QMainWindow *m_mainWindow;
     DemoWindowHost *m_demo = nullptr;
@@ -150,9 +150,7 @@ private:
     QPushButton *m_freeze = nullptr;
     RateRow *m_rate = nullptr;
     DepthRow *m_depth = nullptr;
-    QLabel *m_sampleNotice = nullptr;
-    qint64 m_lostSamples = 0;
-    qint64 m_suspectSamples = 0;
+    SampleNotice *m_sampleNotice = nullptr;
     StreamCharts *m_charts = nullptr;
     LoggingPanel *m_logging = nullptr;
     // Last, so that the test window goes while all of this window is still there.
