@@ -2,6 +2,7 @@
 
 #include "samples/samplebatch.h"
 #include "samples/sampleconverter.h"
+#include "stream/circularbuffer.h"
 #include "stream/chartcolumn.h"
 #include "stream/realtimeplot.h"
 
@@ -35,6 +36,14 @@ RealTimePlot *StreamCharts::createChart(const QString &title, const QString &yTi
     chart->setUnit(unit);
     chart->setSymbolSize(3, 3);
     return chart;
+}
+
+StreamCharts::Statistics StreamCharts::showStatistics(int column)
+{
+    ChartColumn *shown = m_columns[column];
+    shown->showStatistics();
+    const CircularBuffer *buffer = shown->shownChart()->buffer();
+    return {buffer->average(), buffer->minimum(), buffer->maximum(), shown->textOf(buffer->average())};
 }
 
 void StreamCharts::take(const SampleBatch &batch)

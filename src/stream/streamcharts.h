@@ -23,6 +23,18 @@ public:
     QList<RealTimePlot *> charts() const { return {m_proximity, m_inductance, m_frequency}; }
     ChartColumn *column(int index) const { return m_columns[index]; }
 
+    // Of a column's shown chart, over the samples it holds; NaN while it holds none. The average
+    // also as the column shows it.
+    struct Statistics
+    {
+        double average;
+        double minimum;
+        double maximum;
+        QString averageText;
+    };
+    // Refreshes the column's statistics line and returns its numbers.
+    Statistics showStatistics(int column);
+
     void take(const SampleBatch &batch) override;
     bool isColumnVisible(int index) const;
     void setColumnVisible(int index, bool enabled);

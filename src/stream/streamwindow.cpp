@@ -168,21 +168,16 @@ void StreamWindow::setAllData(const QVector<double> &vectora, const QVector<doub
 // The test window takes the numbers; its labels show the averages as the columns do.
 void StreamWindow::sampled()
 {
-    ChartColumn *first = m_charts->column(0);
-    first->showStatistics();
-    const CircularBuffer *proximity = first->shownChart()->buffer();
-    emit avgRpData(first->textOf(proximity->average()));
-    emit avgRpData(proximity->average());
-    emit minRpData(proximity->minimum());
-    emit maxRpData(proximity->maximum());
-
-    ChartColumn *second = m_charts->column(1);
-    second->showStatistics();
-    const CircularBuffer *shown = second->shownChart()->buffer();
-    emit avgLData(second->textOf(shown->average()));
-    emit avgLData(shown->average());
-    emit minLData(shown->minimum());
-    emit maxLData(shown->maximum());
+    const StreamCharts::Statistics proximity = m_charts->showStatistics(0);
+    emit avgRpData(proximity.averageText);
+    emit avgRpData(proximity.average);
+    emit minRpData(proximity.minimum);
+    emit maxRpData(proximity.maximum);
+    const StreamCharts::Statistics second = m_charts->showStatistics(1);
+    emit avgLData(second.averageText);
+    emit avgLData(second.average);
+    emit minLData(second.minimum);
+    emit maxLData(second.maximum);
 }
 
 double StreamWindow::getAvgRpData() const
