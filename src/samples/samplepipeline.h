@@ -14,8 +14,8 @@ class SamplePipeline
 public:
     // The device sets the width of the proximity words; without one they are taken as wide.
     void setDeviceInfo(const DeviceInfo *info) { m_info = info; }
-    // The second column (inductance and counts) is off while the sensor clock is: a hidden
-    // column costs nothing and the log's rows are narrow.
+    // The second column (inductance and counts) is on while the board's clock output is, or as the
+    // command line asks; without it a batch carries the proximity alone and the log's rows are narrow.
     void setSecondColumn(bool on) { m_secondColumn = on; }
     bool secondColumn() const { return m_secondColumn; }
     void setCapacitance(double farads) { m_converter.setCapacitance(farads); }
@@ -25,7 +25,6 @@ public:
     static DataLogger::Units units();
 
     void addSink(SampleSink *sink) { m_sinks.append(sink); }
-    SampleBatch convert(const QVector<double> &raw, const QVector<double> &counts) const;
     // A batch as the link sends it: proximity words and frequency counts.
     void take(const QVector<double> &raw, const QVector<double> &counts);
     // The link lost samples (damaged packets).
@@ -33,6 +32,7 @@ public:
 
 private:
     bool wideWords() const;
+    SampleBatch convert(const QVector<double> &raw, const QVector<double> &counts) const;
 
     const DeviceInfo *m_info = nullptr;
     bool m_secondColumn = true;
