@@ -1927,6 +1927,13 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SampleNotice</name>
+    <message>
+        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
+        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
+    </message>
+</context>
+<context>
     <name>SerialInterface</name>
     <message>
         <source>Connection</source>
@@ -2005,6 +2012,37 @@ Starting application<byte value="xd"/>
     <message>
         <source>Start Streaming</source>
         <translation>Messung starten</translation>
+    </message>
+</context>
+<context>
+    <name>StreamCharts</name>
+    <message>
+        <source>Proximity Data</source>
+        <translation>Näherungsdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data (Raw)</source>
+        <translation>Näherungsdaten (roh)</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Inductance (uH)</source>
+        <translation>Induktivität (uH)</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Frequency Count (RAW)</source>
+        <translation>Frequenzzählwert (roh)</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
     </message>
 </context>
 <context>
@@ -2105,34 +2143,6 @@ Starting application<byte value="xd"/>
         <translation>Messdaten</translation>
     </message>
     <message>
-        <source>Proximity Data</source>
-        <translation>Näherungsdaten</translation>
-    </message>
-    <message>
-        <source>Proximity Data (Raw)</source>
-        <translation>Näherungsdaten (roh)</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation>Induktivität</translation>
-    </message>
-    <message>
-        <source>Inductance (uH)</source>
-        <translation>Induktivität (uH)</translation>
-    </message>
-    <message>
-        <source>Frequency Count</source>
-        <translation>Frequenzzählwert</translation>
-    </message>
-    <message>
-        <source>Frequency Count (RAW)</source>
-        <translation>Frequenzzählwert (roh)</translation>
-    </message>
-    <message>
-        <source>Samples</source>
-        <translation>Messwerte</translation>
-    </message>
-    <message>
         <source>Streaming Disabled</source>
         <translation>Messung gesperrt</translation>
     </message>
@@ -2147,10 +2157,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This stream: %1 samples lost, %2 suspect samples left out.</source>
-        <translation>Dieser Datenstrom: %1 Messwerte verloren, %2 verdächtige Messwerte ausgelassen.</translation>
     </message>
 </context>
 <context>

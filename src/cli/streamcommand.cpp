@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <cmath>
 #include <csignal>
 #include <poll.h>
 #include <unistd.h>
@@ -111,9 +110,12 @@ bool StreamCommand::prepare()
 {
     QStandardItemModel *model = &m_session.model();
     connect(&m_watched, &WatchedRegisters::responseCyclesChanged, this,
-            [this](int cycles) { m_converter.setResponseCycles(cycles); });
+            [this](int cycles) { m_pipeline.setResponseCycles(cycles); });
     m_watched.setModel(model);
-    m_converter.setCapacitance(m_options.capacitorPicoFarad / 1e12);
+    m_pipeline.setDeviceInfo(&m_session.info());
+    m_pipeline.setSecondColumn(m_options.wide);
+    m_pipeline.setCapacitance(m_options.capacitorPicoFarad / 1e12);
+    m_pipeline.addSink(this);
     if (!m_session.readAll())
         return false;
     if (m_watched.blocksStreaming())
@@ -127,6 +129,7 @@ bool StreamCommand::openOutput()
     if (m_options.jsonLines) {
         if (m_jsonFile.open(stdout, QIODevice::WriteOnly | QIODevice::Text)) {
             m_json.setDevice(&m_jsonFile);
+            m_writer.writeJsonLinesTo(&m_json);
             return true;
         }
         return m_session.fail(ExitStatus::BadFile, tr("Cannot write to the standard output."));
@@ -141,11 +144,9 @@ bool StreamCommand::openOutput()
 bool StreamCommand::stream()
 {
     SerialInterface &link = m_session.link();
-    connect(&link, &SerialInterface::allData, this, &StreamCommand::take);
-    connect(&link, &SerialInterface::samplesLost, this, [this](int count) {
-        m_lost += count;
-        m_log.advance(count);
-    });
+    connect(&link, &SerialInterface::allData, this,
+            [this](const QVector<double> &raw, const QVector<double> &counts) { m_pipeline.take(raw, counts); });
+    connect(&link, &SerialInterface::samplesLost, this, [this](int count) { m_pipeline.skip(count); });
     connect(&link, &SerialInterface::samplesSuspect, this, [this](int count) { m_suspect += count; });
     connect(&link, &SerialInterface::streamingStarted, this, [this] {
         m_started = true;
@@ -197,50 +198,27 @@ qint64 StreamCommand::expectedSamples() const
 bool StreamCommand::outputIsWritable()
 {
     m_readerGone = m_readerGone || readerHasGone(m_options.jsonLines ? STDOUT_FILENO : m_log.descriptor());
-    const bool healthy = m_options.jsonLines ? m_json.status() == QTextStream::Ok : m_log.isHealthy();
-    return healthy && !m_readerGone;
+    return m_writer.isHealthy() && !m_readerGone;
 }
 
-void StreamCommand::take(const QVector<double> &raw, const QVector<double> &counts)
+void StreamCommand::take(const SampleBatch &batch)
 {
-    const bool wideWords = m_session.info().deviceType() == 1;
-    const QVector<double> proximity = SampleConverter::proximityOf(raw, wideWords);
-    const QVector<double> henries = m_options.wide ? m_converter.inductanceOf(counts) : QVector<double>();
+    const int size = batch.proximity.size();
     if (m_received == 0)
         m_sampling.start();
-    m_received += proximity.size();
-    m_lastBatch = proximity.size();
-    if (m_readerGone)
+    m_received += size;
+    m_lastBatch = size;
+    if (m_readerGone || !m_writer.isHealthy())
         return;
-    if (m_options.jsonLines) {
-        writeJsonLines(proximity, henries, counts);
-        if (m_json.status() == QTextStream::Ok)
-            m_written += proximity.size();
-        return;
-    }
-    if (!m_log.isHealthy())
-        return;
-    const DataLogger::Units units{QString(), QLatin1String(SampleConverter::InductanceUnit)};
-    m_log.writeBatch(proximity, henries, m_options.wide ? counts : QVector<double>(), units);
-    if (m_log.isHealthy())
-        m_written += proximity.size();
+    m_writer.take(batch);
+    if (m_writer.isHealthy())
+        m_written += size;
 }
 
-void StreamCommand::writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
-                                   const QVector<double> &counts)
+void StreamCommand::skip(int count)
 {
-    const bool wide = inductance.size() == proximity.size() && counts.size() == proximity.size();
-    for (int j = 0; j < proximity.size(); ++j) {
-        m_json << "{\"time\":\"" << m_log.stamp() << "\",\"proximity\":" << QString::number(proximity.at(j), 'f', 0);
-        // JSON has no NaN: an inductance that could not be computed is null.
-        if (wide)
-            m_json << ",\"inductance\":"
-                   << (std::isnan(inductance.at(j)) ? QStringLiteral("null") : QString::number(inductance.at(j), 'f', 3))
-                   << ",\"count\":" << QString::number(counts.at(j), 'f', 0);
-        m_json << "}\n";
-        m_log.advance(1);
-    }
-    m_json.flush();
+    m_lost += count;
+    m_log.advance(count);
 }
 
 void StreamCommand::showProgress(double seconds)

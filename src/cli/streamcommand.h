@@ -3,7 +3,9 @@
 // sample as the window program's data log does (or as JSON lines), counting what was lost.
 #include "cli/interruptwatch.h"
 #include "samples/datalogger.h"
-#include "samples/sampleconverter.h"
+#include "samples/samplepipeline.h"
+#include "samples/samplesink.h"
+#include "samples/samplewriter.h"
 #include "samples/watchedregisters.h"
 
 #include <QElapsedTimer>
@@ -16,7 +18,7 @@ class CliCommandLine;
 class CliPrinter;
 class CliSession;
 
-class StreamCommand : public QObject
+class StreamCommand : public QObject, public SampleSink
 {
     Q_OBJECT
 public:
@@ -41,9 +43,8 @@ private:
     bool openOutput();
     bool stream();
     bool outputIsWritable();
-    void take(const QVector<double> &raw, const QVector<double> &counts);
-    void writeJsonLines(const QVector<double> &proximity, const QVector<double> &inductance,
-                        const QVector<double> &counts);
+    void take(const SampleBatch &batch) override;
+    void skip(int count) override;
     void showProgress(double seconds);
     void stopBoard();
     qint64 expectedSamples() const;
@@ -52,12 +53,13 @@ private:
     CliSession &m_session;
     const CliPrinter &m_printer;
     Options m_options;
-    SampleConverter m_converter;
+    SamplePipeline m_pipeline;
     WatchedRegisters m_watched;
     InterruptWatch m_interrupt;
     DataLogger m_log;
     QFile m_jsonFile;
     QTextStream m_json;
+    SampleWriter m_writer{m_log};
     bool m_progress = false;
     bool m_started = false;
     bool m_stopped = false;

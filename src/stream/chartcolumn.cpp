@@ -149,21 +149,16 @@ void ChartColumn::showNextStatistic()
 void ChartColumn::showStatistics()
 {
     const CircularBuffer *buffer = shownChart()->buffer();
-    m_values[Min]->setText(statisticText(buffer->minimum()));
-    m_values[Max]->setText(statisticText(buffer->maximum()));
-    m_values[Point]->setText(statisticText(buffer->point()));
-    m_values[Average]->setText(averageText());
-    m_deviation->setText(statisticText(buffer->standardDeviation()));
-    m_peakToPeak->setText(statisticText(buffer->peakToPeak()));
+    m_values[Min]->setText(textOf(buffer->minimum()));
+    m_values[Max]->setText(textOf(buffer->maximum()));
+    m_values[Point]->setText(textOf(buffer->point()));
+    m_values[Average]->setText(textOf(buffer->average()));
+    m_deviation->setText(textOf(buffer->standardDeviation()));
+    m_peakToPeak->setText(textOf(buffer->peakToPeak()));
 }
 
 // A statistic of no samples (NaN) is no number: a dash, not the 0 it would print as.
-QString ChartColumn::statisticText(double value) const
+QString ChartColumn::textOf(double value) const
 {
     return std::isnan(value) ? noValueText() : shownChart()->formatYAxisData(value);
-}
-
-QString ChartColumn::averageText() const
-{
-    return statisticText(shownChart()->buffer()->average());
 }

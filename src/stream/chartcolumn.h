@@ -22,8 +22,8 @@ public:
     void showNextStatistic();
     // Refreshes the statistics of the shown chart.
     void showStatistics();
-    // The shown chart's average as the line shows it, from its samples.
-    QString averageText() const;
+    // A value as the line shows it, for the shown chart: a dash for NaN, which is no number.
+    QString textOf(double value) const;
 
 signals:
     // A right-click on the statistics line.
@@ -36,7 +36,6 @@ protected:
 private:
     enum Statistic { Average, Point, Min, Max, StatisticCount };
 
-    QString statisticText(double value) const;
     void addStatisticPages();
     QWidget *createNoiseRows();
     void matchValueBackgrounds();

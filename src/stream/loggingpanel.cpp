@@ -3,6 +3,8 @@
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
+#include "samples/samplebatch.h"
+#include "samples/samplepipeline.h"
 #include "settings/preferences.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
@@ -131,12 +133,6 @@ void LoggingPanel::startLogging()
         startContinuousLog();
 }
 
-// The charts' unit texts, which the rows carry.
-DataLogger::Units LoggingPanel::units() const
-{
-    return {m_source.proximity->unit(), m_source.inductance->unit()};
-}
-
 // A row without its proximity sample is no measurement, and the log's reader would refuse it.
 void LoggingPanel::logSingleRow()
 {
@@ -147,7 +143,7 @@ void LoggingPanel::logSingleRow()
     }
     const QStringList fields = DataLogger::row(DataLogger::nowStamp(), newest(m_source.proximity, 0),
                                                newest(m_source.inductance, 3), newest(m_source.frequency, 0),
-                                               m_source.secondColumnShown(), units());
+                                               m_source.pipeline->secondColumn(), SamplePipeline::units());
     QString error;
     if (DataLogger::appendRow(m_fileName, fields, &error))
         statusMessage(tr("Data points logged"));
@@ -240,19 +236,17 @@ void LoggingPanel::resume()
                    .arg(m_fileName, noticeTime(interrupted), noticeTime(QDateTime::currentDateTime())));
 }
 
-void LoggingPanel::skipSamples(int count)
+void LoggingPanel::skip(int count)
 {
     m_logger.advance(count);
 }
 
-void LoggingPanel::logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
-                            const QVector<double> &counts)
+void LoggingPanel::take(const SampleBatch &batch)
 {
     // The clock restarts whenever logging or streaming starts, so it need not follow batches nobody logs.
     if (!m_continuous)
         return;
-    const bool wide = m_source.secondColumnShown();
-    m_logger.writeBatch(proximity, wide ? inductance : QVector<double>(), wide ? counts : QVector<double>(), units());
+    m_logger.writeBatch(batch.proximity, batch.inductance, batch.counts, batch.units);
     // Ends logging as the user would, so the panel says it stopped; closing reports the cause.
     if (!m_logger.isHealthy())
         m_logButton->setChecked(false);

@@ -2,6 +2,7 @@
 // The "Logging" group of the streaming view: the log file, single rows on demand, continuous
 // rows from every batch while streaming, and a pause over an unplug of the board.
 #include "samples/datalogger.h"
+#include "samples/samplesink.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -13,19 +14,20 @@ class QLabel;
 class QMainWindow;
 class QPushButton;
 class RealTimePlot;
+class SamplePipeline;
 
-class LoggingPanel : public QGroupBox
+class LoggingPanel : public QGroupBox, public SampleSink
 {
     Q_OBJECT
 public:
-    // Where the rows come from: the charts' newest samples and units, whether the second
-    // column is shown, and the sampling period in milliseconds.
+    // Where the rows come from: the charts' newest samples for a single row, the pipeline's
+    // column layout and units, and the sampling period in milliseconds.
     struct Source
     {
         const RealTimePlot *proximity;
         const RealTimePlot *inductance;
         const RealTimePlot *frequency;
-        std::function<bool()> secondColumnShown;
+        const SamplePipeline *pipeline;
         std::function<double()> periodMs;
     };
 
@@ -44,18 +46,16 @@ public:
     // The board went away: continuous logging pauses with its file closed, to resume into the
     // same file when the same board streams again.
     void suspend();
-    // Rows of a converted batch; the inductance is empty while the second column is hidden.
-    void logBatch(const QVector<double> &proximity, const QVector<double> &inductance,
-                  const QVector<double> &counts);
+    // Rows of a converted batch while logging continuously.
+    void take(const SampleBatch &batch) override;
     // Samples the link lost: the log clock moves on as if they had been logged.
-    void skipSamples(int count);
+    void skip(int count) override;
 
 public slots:
     void selectFile();
     void buttonToggled();
 
 private:
-    DataLogger::Units units() const;
     void stopLogging();
     void startLogging();
     void logSingleRow();

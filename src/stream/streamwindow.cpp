@@ -1,20 +1,17 @@
 #include "stream/streamwindow.h"
 
-#include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
 #include "stream/demowindowhost.h"
 #include "stream/depthrow.h"
 #include "stream/circularbuffer.h"
-#include "stream/loggingpanel.h"
 #include "stream/raterow.h"
 #include "stream/realtimeplot.h"
+#include "stream/samplenotice.h"
 #include "stream/startstopbutton.h"
 
 #include <QDebug>
-#include <QGridLayout>
-#include <QLabel>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QPushButton>
@@ -67,13 +64,9 @@ QWidget *StreamWindow::createStreamingGroup()
     // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
     m_depth->adjustScale(m_rate->periodMs());
     inner->addWidget(m_depth);
-    m_sampleNotice = new QLabel(streaming);
-    m_sampleNotice->setWordWrap(true);
-    m_sampleNotice->setStyleSheet(QStringLiteral("color: darkred;"));
-    m_sampleNotice->hide();
+    m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
-    createCharts();
-    inner->addWidget(createChartArea(streaming));
+    inner->addWidget(createCharts(streaming));
     return streaming;
 }
 
@@ -87,55 +80,29 @@ QPushButton *StreamWindow::createFreezeButton()
     return m_freeze;
 }
 
-void StreamWindow::createCharts()
+StreamCharts *StreamWindow::createCharts(QWidget *parent)
 {
-    m_proximityPlot = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
-    m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QLatin1String(SampleConverter::InductanceUnit));
-    m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
-    m_inductancePlot->setYAxisRange(1, 50);
-    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
-    m_frequencyPlot->toggleAutoScaleY();
-    m_proximityPlot->addHLineMarker(HighMarker, 0);
-    m_proximityPlot->addHLineMarker(LowMarker, 0);
-    connect(m_proximityPlot, &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
-}
-
-QWidget *StreamWindow::createChartArea(QWidget *parent)
-{
-    auto *chartArea = new QFrame(parent);
-    chartArea->setContentsMargins(0, 0, 0, 0);
-    m_chartGrid = new QGridLayout(chartArea);
-    m_chartGrid->setContentsMargins(0, 0, 0, 0);
-    m_columns[0] = new ChartColumn({m_proximityPlot}, this);
-    m_columns[1] = new ChartColumn({m_inductancePlot, m_frequencyPlot}, this);
-    for (int column = 0; column < 2; ++column) {
-        connect(m_columns[column], &ChartColumn::statisticsMenuRequested, this, &StreamWindow::toggleStackedDisplay);
-        m_chartGrid->addWidget(m_columns[column], 0, column);
+    m_charts = new StreamCharts(parent);
+    for (RealTimePlot *chart : m_charts->charts()) {
+        connect(chart, &RealTimePlot::clearDataTriggered, this, &StreamWindow::clearAllPlotData);
+        connect(chart, &RealTimePlot::toggleTypeTriggered, this, &StreamWindow::toggleStackedPlot);
     }
-    return chartArea;
-}
-
-RealTimePlot *StreamWindow::createChart(const QString &title, const QString &yTitle, double yMax,
-                                        int precision, const QString &unit)
-{
-    auto *chart = new RealTimePlot(this);
-    chart->setTitleLabel(title);
-    chart->setAxisLabels(tr("Samples"), yTitle);
-    chart->setYAxisRange(0, yMax);
-    chart->setPrecision(precision);
-    chart->setUnit(unit);
-    chart->setSymbolSize(3, 3);
-    connect(chart, &RealTimePlot::clearDataTriggered, this, &StreamWindow::clearAllPlotData);
-    connect(chart, &RealTimePlot::toggleTypeTriggered, this, &StreamWindow::toggleStackedPlot);
-    connect(m_depth, &DepthRow::depthChanged, chart, &RealTimePlot::setDepth);
-    return chart;
+    for (int column = 0; column < 2; ++column)
+        connect(m_charts->column(column), &ChartColumn::statisticsMenuRequested, this, &StreamWindow::toggleStackedDisplay);
+    connect(m_depth, &DepthRow::depthChanged, m_charts, &StreamCharts::setDepth);
+    proximityPlot()->addHLineMarker(HighMarker, 0);
+    proximityPlot()->addHLineMarker(LowMarker, 0);
+    connect(proximityPlot(), &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
+    m_pipeline.addSink(m_charts);
+    return m_charts;
 }
 
 LoggingPanel *StreamWindow::createLoggingPanel()
 {
-    const LoggingPanel::Source source{m_proximityPlot, m_inductancePlot, m_frequencyPlot,
-                                      [this] { return isPlotVisible(1); }, [this] { return m_rate->periodMs(); }};
+    const LoggingPanel::Source source{proximityPlot(), inductancePlot(), frequencyPlot(), &m_pipeline,
+                                      [this] { return m_rate->periodMs(); }};
     m_logging = new LoggingPanel(m_mainWindow, source, this);
+    m_pipeline.addSink(m_logging);
     connect(m_rate, &RateRow::periodChanged, this, [this](double ms) {
         adjustSlider(ms);
         m_logging->periodPasses();
@@ -149,15 +116,15 @@ void StreamWindow::watchRegisters()
 {
     m_watched = new WatchedRegisters(this);
     connect(m_watched, &WatchedRegisters::responseCyclesChanged, this, [this](int cycles) {
-        m_converter.setResponseCycles(cycles);
+        m_pipeline.setResponseCycles(cycles);
         emit responseCycles(cycles);
     });
     connect(m_watched, &WatchedRegisters::thresholdHighChanged, this, &StreamWindow::comparatorThresholdHigh);
     connect(m_watched, &WatchedRegisters::thresholdHighChanged, this,
-            [this](double value) { m_proximityPlot->updateHLineMarker(HighMarker, value); });
+            [this](double value) { proximityPlot()->updateHLineMarker(HighMarker, value); });
     connect(m_watched, &WatchedRegisters::thresholdLowChanged, this, &StreamWindow::comparatorThresholdLow);
     connect(m_watched, &WatchedRegisters::thresholdLowChanged, this,
-            [this](double value) { m_proximityPlot->updateHLineMarker(LowMarker, value); });
+            [this](double value) { proximityPlot()->updateHLineMarker(LowMarker, value); });
     connect(m_watched, &WatchedRegisters::streamingAllowed, m_startStop, [this] { m_startStop->setEnabled(true); });
     connect(m_watched, &WatchedRegisters::streamingBlocked, this, &StreamWindow::blockStreaming);
 }
@@ -174,7 +141,7 @@ void StreamWindow::sourceModelItemChanged(QStandardItem *itemptr)
 
 void StreamWindow::setDeviceInfo(DeviceInfo *info)
 {
-    m_info = info;
+    m_pipeline.setDeviceInfo(info);
     m_gate->setDeviceInfo(info);
     m_logging->setDeviceInfo(info);
 }
@@ -195,80 +162,69 @@ void StreamWindow::blockStreaming()
 
 void StreamWindow::setAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
 {
-    const bool wide = !m_info || m_info->deviceType() == 1;
-    const QVector<double> proximity = SampleConverter::proximityOf(vectora, wide);
-    // A hidden second column costs nothing.
-    const QVector<double> henries = isPlotVisible(1) ? m_converter.inductanceOf(vectorb) : QVector<double>();
-    m_proximityPlot->setPlotData(proximity.size(), proximity);
-    if (isPlotVisible(1)) {
-        m_frequencyPlot->setPlotData(vectorb.size(), vectorb);
-        m_inductancePlot->setPlotData(henries.size(), henries);
-    }
-    m_logging->logBatch(proximity, henries, vectorb);
+    m_pipeline.take(vectora, vectorb);
 }
 
+// The test window takes the numbers; its labels show the averages as the columns do.
 void StreamWindow::sampled()
 {
-    m_columns[0]->showStatistics();
-    const CircularBuffer *proximity = m_columns[0]->shownChart()->buffer();
-    emit avgRpData(m_columns[0]->averageText());
-    emit avgRpData(proximity->average());
-    emit minRpData(proximity->minimum());
-    emit maxRpData(proximity->maximum());
-
-    m_columns[1]->showStatistics();
-    const CircularBuffer *second = m_columns[1]->shownChart()->buffer();
-    emit avgLData(m_columns[1]->averageText());
-    emit avgLData(second->average());
-    emit minLData(second->minimum());
-    emit maxLData(second->maximum());
+    const StreamCharts::Statistics proximity = m_charts->showStatistics(0);
+    emit avgRpData(proximity.averageText);
+    emit avgRpData(proximity.average);
+    emit minRpData(proximity.minimum);
+    emit maxRpData(proximity.maximum);
+    const StreamCharts::Statistics second = m_charts->showStatistics(1);
+    emit avgLData(second.averageText);
+    emit avgLData(second.average);
+    emit minLData(second.minimum);
+    emit maxLData(second.maximum);
 }
 
 double StreamWindow::getAvgRpData() const
 {
-    return m_proximityPlot->buffer()->average();
+    return proximityPlot()->buffer()->average();
 }
 
 double StreamWindow::getAvgLData() const
 {
-    return m_inductancePlot->buffer()->average();
+    return inductancePlot()->buffer()->average();
 }
 
 double StreamWindow::getMinRpData() const
 {
-    return m_proximityPlot->buffer()->minimum();
+    return proximityPlot()->buffer()->minimum();
 }
 
 double StreamWindow::getMinLData() const
 {
-    return m_inductancePlot->buffer()->minimum();
+    return inductancePlot()->buffer()->minimum();
 }
 
 double StreamWindow::getMaxRpData() const
 {
-    return m_proximityPlot->buffer()->maximum();
+    return proximityPlot()->buffer()->maximum();
 }
 
 double StreamWindow::getMaxLData() const
 {
-    return m_inductancePlot->buffer()->maximum();
+    return inductancePlot()->buffer()->maximum();
 }
 
 void StreamWindow::toggleStackedPlot()
 {
-    m_columns[1]->showNextChart();
+    m_charts->column(1)->showNextChart();
     sampled();
 }
 
 void StreamWindow::toggleStackedDisplay()
 {
-    for (ChartColumn *column : m_columns)
-        column->showNextStatistic();
+    for (int column = 0; column < 2; ++column)
+        m_charts->column(column)->showNextStatistic();
 }
 
 void StreamWindow::clearAllPlotData()
 {
-    for (RealTimePlot *chart : {m_proximityPlot, m_inductancePlot, m_frequencyPlot})
+    for (RealTimePlot *chart : m_charts->charts())
         chart->clearDataFromBuffer();
 }
 
@@ -282,7 +238,7 @@ void StreamWindow::startDotsTimer()
 
 void StreamWindow::toggleDots()
 {
-    for (RealTimePlot *chart : {m_proximityPlot, m_inductancePlot, m_frequencyPlot})
+    for (RealTimePlot *chart : m_charts->charts())
         chart->setSymbolSize(3, m_dots ? 6 : 3);
     m_dots = !m_dots;
 }
@@ -297,31 +253,28 @@ bool StreamWindow::isFrozen() const
 void StreamWindow::setFrozen(bool frozen)
 {
     m_freeze->setChecked(frozen);
-    for (RealTimePlot *chart : {m_proximityPlot, m_inductancePlot, m_frequencyPlot})
+    for (RealTimePlot *chart : m_charts->charts())
         chart->setFrozen(frozen);
 }
 
 bool StreamWindow::isPlotVisible(int index) const
 {
-    return index >= 0 && index < 2 && !m_columns[index]->isHidden();
+    return m_charts->isColumnVisible(index);
 }
 
 void StreamWindow::setPlotVisible(int index, bool enabled)
 {
-    if (index >= 0 && index < 2)
-        m_columns[index]->setVisible(enabled);
-    for (int column = 0; column < 2; ++column) {
-        m_chartGrid->setColumnStretch(column, enabled ? ChartColumn::Width : 0);
-        m_chartGrid->setColumnMinimumWidth(column, enabled ? ChartColumn::Width : 0);
-    }
+    if (index == 1)
+        m_pipeline.setSecondColumn(enabled);
+    m_charts->setColumnVisible(index, enabled);
 }
 
 void StreamWindow::setPlotRange(int index, double min, double max)
 {
     if (index == 0)
-        m_proximityPlot->setYAxisRange(min, max);
+        proximityPlot()->setYAxisRange(min, max);
     else if (index == 1)
-        m_inductancePlot->setYAxisRange(min, max);
+        inductancePlot()->setYAxisRange(min, max);
 }
 
 void StreamWindow::setSampleDepth(int blockSize)
@@ -348,7 +301,7 @@ void StreamWindow::setSampleText(double num)
 
 void StreamWindow::setCapacitance(double cap)
 {
-    m_converter.setCapacitance(cap);
+    m_pipeline.setCapacitance(cap);
 }
 
 void StreamWindow::intervalSpinBoxChange(double ms)
@@ -387,8 +340,7 @@ void StreamWindow::setStreamingStarted()
     if (m_watched->blocksStreaming())
         emit stopStreaming();
     m_logging->streamingStarted();
-    m_lostSamples = m_suspectSamples = 0;
-    showSampleNotice();
+    m_sampleNotice->restart();
 }
 
 void StreamWindow::setStreamingStopped()
@@ -405,18 +357,6 @@ void StreamWindow::toggleTimeout()
     m_startStop->timeout();
 }
 
-// ---------------------------------------------------------------- login and test window
-
-void StreamWindow::acceptUserLogin(QString &user, QString &password)
-{
-    m_gate->acceptLogin(user, password);
-}
-
-void StreamWindow::showTestWindow(bool visible)
-{
-    m_gate->showTestWindow(visible);
-}
-
 // ---------------------------------------------------------------- demo window
 
 DemoWindow *StreamWindow::demoWindow() const
@@ -431,57 +371,15 @@ void StreamWindow::showDemoWindow(bool visible)
 
 // ---------------------------------------------------------------- logging
 
-bool StreamWindow::isLogging() const
-{
-    return m_logging->isLogging();
-}
-
-QString StreamWindow::logFileName() const
-{
-    return m_logging->fileName();
-}
-
-QString StreamWindow::logNotice() const
-{
-    return m_logging->notice();
-}
-
-void StreamWindow::suspendLogging()
-{
-    m_logging->suspend();
-}
-
-void StreamWindow::logSelectFile()
-{
-    m_logging->selectFile();
-}
-
-void StreamWindow::logButtonPressed()
-{
-    m_logging->buttonToggled();
-}
-
 void StreamWindow::skipLostSamples(int count)
 {
-    m_logging->skipSamples(count);
-    m_lostSamples += count;
-    showSampleNotice();
+    m_pipeline.skip(count);
+    m_sampleNotice->addLost(count);
 }
 
 void StreamWindow::countSuspectSamples(int count)
 {
-    m_suspectSamples += count;
-    showSampleNotice();
-}
-
-void StreamWindow::showSampleNotice()
-{
-    const bool any = m_lostSamples > 0 || m_suspectSamples > 0;
-    m_sampleNotice->setText(any ? tr("This stream: %1 samples lost, %2 suspect samples left out.")
-                                      .arg(m_lostSamples)
-                                      .arg(m_suspectSamples)
-                                : QString());
-    m_sampleNotice->setVisible(any);
+    m_sampleNotice->addSuspect(count);
 }
 
 QString StreamWindow::sampleNotice() const

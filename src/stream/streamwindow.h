@@ -2,26 +2,26 @@
 // The streaming view: sampling rate, start/stop handshake, three scrolling charts with
 // live statistics, and the relay to its parts (watched registers, data logging, the demo
 // window and the test window behind its login).
-#include "samples/sampleconverter.h"
+#include "samples/samplepipeline.h"
+#include "stream/loggingpanel.h"
+#include "stream/streamcharts.h"
 #include "stream/testwindowgate.h"
 
 #include <QVector>
 #include <QWidget>
 #include <memory>
 
-class ChartColumn;
 class DemoWindow;
 class DemoWindowHost;
 class DepthRow;
 class DeviceInfo;
-class LoggingPanel;
 class QAbstractItemModel;
-class QGridLayout;
 class QLabel;
 class QPushButton;
 class QMainWindow;
 class QStandardItem;
 class RateRow;
+class SampleNotice;
 class RealTimePlot;
 class StartStopButton;
 class TestWindow;
@@ -38,24 +38,24 @@ public:
     void setDeviceInfo(DeviceInfo *info);
 
     bool isStreaming() const;
-    double capacitance() const { return m_converter.capacitance(); }
+    double capacitance() const { return m_pipeline.capacitance(); }
     bool isPlotVisible(int index) const;
     bool isFrozen() const;
-    RealTimePlot *proximityPlot() const { return m_proximityPlot; }
-    RealTimePlot *inductancePlot() const { return m_inductancePlot; }
-    RealTimePlot *frequencyPlot() const { return m_frequencyPlot; }
+    RealTimePlot *proximityPlot() const { return m_charts->proximityPlot(); }
+    RealTimePlot *inductancePlot() const { return m_charts->inductancePlot(); }
+    RealTimePlot *frequencyPlot() const { return m_charts->frequencyPlot(); }
     DemoWindow *demoWindow() const;
     TestWindow *testWindow() const { return m_gate->testWindow(); }
-    bool isLogging() const;
-    QString logFileName() const;
+    bool isLogging() const { return m_logging->isLogging(); }
+    QString logFileName() const { return m_logging->fileName(); }
     // What became of continuous logging across a disconnect; empty when nothing happened.
-    QString logNotice() const;
+    QString logNotice() const { return m_logging->notice(); }
     // Samples of this stream that were lost or left out as suspect; empty while there are none.
     QString sampleNotice() const;
 
     // The board went away: continuous logging pauses with its file closed, to resume into the
     // same file when the same board streams again.
-    void suspendLogging();
+    void suspendLogging() { m_logging->suspend(); }
 
 signals:
     void startStreaming();
@@ -93,7 +93,7 @@ public slots:
     void setStreamingStopped();
     void sampled();
     void toggleStreaming();
-    void showTestWindow(bool visible);
+    void showTestWindow(bool visible) { m_gate->showTestWindow(visible); }
     void showDemoWindow(bool visible);
     // Over the samples the chart holds; NaN while it holds none, as are the statistics signals.
     double getAvgRpData() const;
@@ -114,14 +114,14 @@ public slots:
     void toggleTimeout();
     void toggleStackedPlot();
     void clearAllPlotData();
-    void logButtonPressed();
+    void logButtonPressed() { m_logging->buttonToggled(); }
     void sourceModelItemChanged(QStandardItem *itemptr);
     void setSampleText(double num);
     void toggleStackedDisplay();
-    void acceptUserLogin(QString &user, QString &password);
+    void acceptUserLogin(QString &user, QString &password) { m_gate->acceptLogin(user, password); }
     void toggleDots();
     void adjustSlider(double ms);
-    void logSelectFile();
+    void logSelectFile() { m_logging->selectFile(); }
     // The link lost samples (damaged packets): the log clock moves on as if they had been logged.
     void skipLostSamples(int count);
     // Bytes that cannot be the board's samples were left out: the log clock does not move for them.
@@ -131,21 +131,16 @@ public slots:
 
 private:
     QWidget *createStreamingGroup();
-    void createCharts();
-    QWidget *createChartArea(QWidget *parent);
-    RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
-                              const QString &unit);
+    StreamCharts *createCharts(QWidget *parent);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
     void blockStreaming();
     void startDotsTimer();
-    void showSampleNotice();
 
     QMainWindow *m_mainWindow;
     DemoWindowHost *m_demo = nullptr;
-    DeviceInfo *m_info = nullptr;
     WatchedRegisters *m_watched = nullptr;
-    SampleConverter m_converter;
+    SamplePipeline m_pipeline;
     int m_blockSize = 1;
     bool m_dots = false;
 
@@ -155,14 +150,8 @@ private:
     QPushButton *m_freeze = nullptr;
     RateRow *m_rate = nullptr;
     DepthRow *m_depth = nullptr;
-    QLabel *m_sampleNotice = nullptr;
-    qint64 m_lostSamples = 0;
-    qint64 m_suspectSamples = 0;
-    RealTimePlot *m_proximityPlot = nullptr;
-    RealTimePlot *m_inductancePlot = nullptr;
-    RealTimePlot *m_frequencyPlot = nullptr;
-    ChartColumn *m_columns[2] = {};
-    QGridLayout *m_chartGrid = nullptr;
+    SampleNotice *m_sampleNotice = nullptr;
+    StreamCharts *m_charts = nullptr;
     LoggingPanel *m_logging = nullptr;
     // Last, so that the test window goes while all of this window is still there.
     std::unique_ptr<TestWindowGate> m_gate;

@@ -1,0 +1,78 @@
+#include "stream/streamcharts.h"
+
+#include "samples/samplebatch.h"
+#include "samples/sampleconverter.h"
+#include "stream/circularbuffer.h"
+#include "stream/chartcolumn.h"
+#include "stream/realtimeplot.h"
+
+#include <QGridLayout>
+
+StreamCharts::StreamCharts(QWidget *parent) : QFrame(parent)
+{
+    setContentsMargins(0, 0, 0, 0);
+    m_proximity = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
+    m_inductance = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QLatin1String(SampleConverter::InductanceUnit));
+    m_frequency = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
+    m_inductance->setYAxisRange(1, 50);
+    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
+    m_frequency->toggleAutoScaleY();
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_columns[0] = new ChartColumn({m_proximity}, this);
+    m_columns[1] = new ChartColumn({m_inductance, m_frequency}, this);
+    for (int column = 0; column < 2; ++column)
+        m_grid->addWidget(m_columns[column], 0, column);
+}
+
+RealTimePlot *StreamCharts::createChart(const QString &title, const QString &yTitle, double yMax, int precision,
+                                        const QString &unit)
+{
+    auto *chart = new RealTimePlot(this);
+    chart->setTitleLabel(title);
+    chart->setAxisLabels(tr("Samples"), yTitle);
+    chart->setYAxisRange(0, yMax);
+    chart->setPrecision(precision);
+    chart->setUnit(unit);
+    chart->setSymbolSize(3, 3);
+    return chart;
+}
+
+StreamCharts::Statistics StreamCharts::showStatistics(int column)
+{
+    ChartColumn *shown = m_columns[column];
+    shown->showStatistics();
+    const CircularBuffer *buffer = shown->shownChart()->buffer();
+    return {buffer->average(), buffer->minimum(), buffer->maximum(), shown->textOf(buffer->average())};
+}
+
+void StreamCharts::take(const SampleBatch &batch)
+{
+    m_proximity->setPlotData(batch.proximity.size(), batch.proximity);
+    // A batch without its second column leaves those charts as they are.
+    if (batch.secondColumn) {
+        m_frequency->setPlotData(batch.counts.size(), batch.counts);
+        m_inductance->setPlotData(batch.inductance.size(), batch.inductance);
+    }
+}
+
+bool StreamCharts::isColumnVisible(int index) const
+{
+    return index >= 0 && index < 2 && !m_columns[index]->isHidden();
+}
+
+void StreamCharts::setColumnVisible(int index, bool enabled)
+{
+    if (index >= 0 && index < 2)
+        m_columns[index]->setVisible(enabled);
+    for (int column = 0; column < 2; ++column) {
+        m_grid->setColumnStretch(column, enabled ? ChartColumn::Width : 0);
+        m_grid->setColumnMinimumWidth(column, enabled ? ChartColumn::Width : 0);
+    }
+}
+
+void StreamCharts::setDepth(double samples)
+{
+    for (RealTimePlot *chart : charts())
+        chart->setDepth(samples);
+}
