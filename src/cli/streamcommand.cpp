@@ -203,7 +203,7 @@ bool StreamCommand::outputIsWritable()
 
 void StreamCommand::take(const QVector<double> &raw, const QVector<double> &counts)
 {
-    const bool wideWords = m_session.info().deviceType() == 1;
+    const bool wideWords = m_session.info().kind().wideProximity;
     const QVector<double> proximity = SampleConverter::proximityOf(raw, wideWords);
     const QVector<double> henries = m_options.wide ? m_converter.inductanceOf(counts) : QVector<double>();
     if (m_received == 0)

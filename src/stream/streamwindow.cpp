@@ -195,7 +195,7 @@ void StreamWindow::blockStreaming()
 
 void StreamWindow::setAllData(const QVector<double> &vectora, const QVector<double> &vectorb)
 {
-    const bool wide = !m_info || m_info->deviceType() == 1;
+    const bool wide = !m_info || m_info->kind().wideProximity;
     const QVector<double> proximity = SampleConverter::proximityOf(vectora, wide);
     // A hidden second column costs nothing.
     const QVector<double> henries = isPlotVisible(1) ? m_converter.inductanceOf(vectorb) : QVector<double>();
