@@ -41,12 +41,12 @@ void addKindRows()
 void TestDeviceKind::everyKindHasACodeAndANameOfItsOwn()
 {
     QVERIFY(!DeviceKind::all().isEmpty());
-    QSet<int> codes;
+    int previous = 0;   // the identity record's "no board yet"
     QSet<QString> names;
     for (const DeviceKind &kind : DeviceKind::all()) {
-        // 0 is the identity record's "no board yet"; the wire carries the code in one byte.
-        QVERIFY2(kind.code > 0 && kind.code < 256, kind.name);
-        codes << kind.code;
+        // In the order of their codes, each of one byte on the wire.
+        QVERIFY2(kind.code > previous && kind.code < 256, kind.name);
+        previous = kind.code;
         names << kind.nameText();
         QCOMPARE(DeviceKind::byCode(kind.code), &kind);
         QCOMPARE(DeviceKind::byName(kind.nameText()), &kind);
@@ -54,7 +54,6 @@ void TestDeviceKind::everyKindHasACodeAndANameOfItsOwn()
         QVERIFY(DeviceKind::isSupported(kind.code));
         QVERIFY(DeviceKind::listText().contains(QString::number(kind.code) + QLatin1Char(' ') + kind.nameText()));
     }
-    QCOMPARE(codes.size(), DeviceKind::all().size());
     QCOMPARE(names.size(), DeviceKind::all().size());
 
     // The virtual board's help lists every kind.
@@ -62,7 +61,7 @@ void TestDeviceKind::everyKindHasACodeAndANameOfItsOwn()
     BoardOptions::add(parser);
     QVERIFY2(parser.helpText().simplified().contains(DeviceKind::listText()), qPrintable(parser.helpText()));
 
-    for (const int code : {0, 255, *std::max_element(codes.begin(), codes.end()) + 1}) {
+    for (const int code : {0, 255, DeviceKind::all().back().code + 1}) {
         QVERIFY(!DeviceKind::isSupported(code));
         QCOMPARE(DeviceKind::of(code).nameText(), QStringLiteral("?"));
         QVERIFY(DeviceKind::of(code).registerMapPath().isEmpty());
