@@ -4,6 +4,7 @@
 
 const QVector<DeviceKind> &DeviceKind::all()
 {
+    // code, name, register map, wide proximity, frequency counter, proximity range
     static const QVector<DeviceKind> kinds = {
         {1, "VX200", ":/res/configs/default_VX200.js", true, true, 32768},
         {2, "VX240", ":/res/configs/default_VX240.js", false, true, 128},
