@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     QStandardItemModel model;
-    FuzzApp::copyRegisterMap(1 + data[0] % 3, &model);
+    const QVector<DeviceKind> &kinds = DeviceKind::all();
+    FuzzApp::copyRegisterMap(kinds.at(data[0] % kinds.size()).code, &model);
     DeviceInfo info;
     if (data[0] & 0x80)
         info.setVersion(0x0300);

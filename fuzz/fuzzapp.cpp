@@ -1,6 +1,7 @@
 #include "fuzzapp.h"
 
 #include "core/appresources.h"
+#include "core/devicekind.h"
 #include "core/userprompt.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
@@ -18,6 +19,7 @@ using FuzzApplication = QGuiApplication;
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -43,12 +45,11 @@ QTemporaryDir &scratch()
 // Loading a map costs far more than most runs, so each is loaded once.
 const QStandardItemModel &registerMap(int deviceType)
 {
-    static const char *const devices[] = {"VX200", "VX240", "VX250"};
-    static QStandardItemModel maps[3];
-    QStandardItemModel &map = maps[deviceType - 1];
+    static std::map<int, QStandardItemModel> maps;
+    QStandardItemModel &map = maps[deviceType];
     if (map.rowCount() > 0)
         return map;
-    const QString path = QStringLiteral(":/res/configs/default_%1.js").arg(QLatin1String(devices[deviceType - 1]));
+    const QString path = DeviceKind::of(deviceType).registerMapPath();
     if (!JsonIo().load(QStringLiteral("Register Object File"), path, &map))
         qFatal("cannot load %s", qPrintable(path));
     map.sort(RegisterModel::AddressColumn);

@@ -15,7 +15,7 @@ void start();
 // Writes bytes to the file name in the harness's temporary folder and returns its path.
 QString writeFile(const QString &name, const QByteArray &bytes);
 
-// Fills an empty model with the built-in register map of device type 1, 2 or 3, sorted as the
+// Fills an empty model with the built-in register map of a known device type, sorted as the
 // main window keeps it. Each map is loaded once; the model gets a copy.
 void copyRegisterMap(int deviceType, QStandardItemModel *model);
 

@@ -42,7 +42,7 @@ enum class AnswerFault
 
 struct BoardConfig
 {
-    int deviceType = 1;              // 1 VX200, 2 VX240, 3 VX250; anything else is refused by the program
+    int deviceType = 1;              // a DeviceKind code (1 VX200); anything else is refused by the program
     int firmwareVersion = 0x0300;    // of the image the board's flash holds at start
     bool blankFlash = false;         // a new board: nothing in flash, so it starts in its loader
     bool failCalibration = false;

@@ -1,5 +1,6 @@
 #include "boardengine.h"
 
+#include "core/devicekind.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -132,7 +133,9 @@ void BoardEngine::startApplication(int version)
     m_config.firmwareVersion = version;
     if (m_pty.isOpen() || !m_pty.open())
         return;
-    m_registers.load(m_config.deviceType >= 1 && m_config.deviceType <= 3 ? m_config.deviceType : 1);
+    // A board of a kind the program refuses still needs registers to answer with.
+    const int type = m_config.deviceType;
+    m_registers.load(DeviceKind::isSupported(type) ? DeviceKind::of(type) : DeviceKind::all().front());
     m_registers.powerOn(m_storedDefaults);
     m_input.clear();
     m_notifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
@@ -388,8 +391,9 @@ QByteArray BoardEngine::serialReply() const
 
 BoardSample BoardEngine::measure(double seconds)
 {
-    const BoardSample sample = m_signal.sampleAt(seconds, m_config.deviceType, m_registers.responseCode());
-    m_registers.setMeasurement(sample, m_config.deviceType);
+    const DeviceKind &kind = DeviceKind::of(m_config.deviceType);
+    const BoardSample sample = m_signal.sampleAt(seconds, kind, m_registers.responseCode());
+    m_registers.setMeasurement(sample, kind);
     return sample;
 }
 

@@ -1,5 +1,6 @@
 #include "boardoptions.h"
 
+#include "core/devicekind.h"
 #include "link/serialrecord.h"
 
 #include <QCommandLineParser>
@@ -94,8 +95,9 @@ bool readNumber(const QString &text, int base, int *value)
 void add(QCommandLineParser &parser)
 {
     parser.addOption({QStringLiteral("type"),
-                      QStringLiteral("Device type of the virtual board: 1 VX200, 2 VX240, 3 VX250 "
-                                     "(other values make a board the program refuses)."),
+                      QStringLiteral("Device type of the virtual board: %1 "
+                                     "(other values make a board the program refuses).")
+                          .arg(DeviceKind::listText()),
                       QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("firmware"),
                       QStringLiteral("Firmware version of the virtual board, in hex (0x0300 is supported, "

@@ -1,6 +1,7 @@
 #include "boardregisters.h"
 
 #include "boardsignal.h"
+#include "core/devicekind.h"
 #include "model/registermodel.h"
 
 #include <QFile>
@@ -11,22 +12,18 @@ namespace {
 constexpr int StatusRegister = 0x20;
 constexpr int DefaultRegisters = 9;
 
-int thresholdOf(const BoardRegisters &regs, int lsb, int deviceType)
+int thresholdOf(const BoardRegisters &regs, int lsb, const DeviceKind &kind)
 {
     // The 8-bit parts keep one threshold byte, compared with the proximity's upper byte.
-    return deviceType == 1 ? regs.value(lsb) | (regs.value(lsb + 1) << 8) : regs.value(lsb + 1) << 8;
+    return kind.wideProximity ? regs.value(lsb) | (regs.value(lsb + 1) << 8) : regs.value(lsb + 1) << 8;
 }
 } // namespace
 
-bool BoardRegisters::load(int deviceType)
+bool BoardRegisters::load(const DeviceKind &kind)
 {
-    static const char *const maps[] = {":/res/configs/default_VX200.js", ":/res/configs/default_VX240.js",
-                                       ":/res/configs/default_VX250.js"};
     m_values.clear();
     m_writable.clear();
-    if (deviceType < 1 || deviceType > 3)
-        return false;
-    QFile file(QString::fromLatin1(maps[deviceType - 1]));
+    QFile file(kind.registerMapPath());
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
@@ -60,7 +57,7 @@ void BoardRegisters::powerOn(const QByteArray &defaults)
     }
 }
 
-void BoardRegisters::setMeasurement(const BoardSample &sample, int deviceType)
+void BoardRegisters::setMeasurement(const BoardSample &sample, const DeviceKind &kind)
 {
     const auto store = [this](int address, int v) {
         if (exists(address))
@@ -73,7 +70,7 @@ void BoardRegisters::setMeasurement(const BoardSample &sample, int deviceType)
     store(0x25, sample.frequency >> 16);
 
     int status = m_values.value(StatusRegister) & ~0x10;
-    if (sample.proximity < thresholdOf(*this, 0x08, deviceType))
+    if (sample.proximity < thresholdOf(*this, 0x08, kind))
         status |= 0x10;   // proximity fell below the low threshold
     m_values[StatusRegister] = status;
 }

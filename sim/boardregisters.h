@@ -5,12 +5,13 @@
 #include <QMap>
 
 struct BoardSample;
+struct DeviceKind;
 
 class BoardRegisters
 {
 public:
-    // Loads the byte registers of a device type's register map; false for an unknown type.
-    bool load(int deviceType);
+    // Loads the byte registers of a kind's register map; false when there is none to read.
+    bool load(const DeviceKind &kind);
 
     bool exists(int address) const { return m_values.contains(address); }
     bool isWritable(int address) const { return m_writable.value(address, false); }
@@ -22,7 +23,7 @@ public:
     void powerOn(const QByteArray &defaults);
 
     // STATUS and the data registers follow the latest measurement.
-    void setMeasurement(const BoardSample &sample, int deviceType);
+    void setMeasurement(const BoardSample &sample, const DeviceKind &kind);
 
     int responseCode() const { return value(0x04) & 0x07; }
     bool isActive() const { return (value(0x0B) & 0x01) != 0; }

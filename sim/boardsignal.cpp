@@ -1,5 +1,7 @@
 #include "boardsignal.h"
 
+#include "core/devicekind.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,14 +37,14 @@ int BoardSignal::countFor(double henries, int responseCode)
     return std::clamp(static_cast<int>(std::lround(ReferenceClock * k / sensorFrequency)), 0, 0xFFFFFF);
 }
 
-BoardSample BoardSignal::sampleAt(double seconds, int deviceType, int responseCode)
+BoardSample BoardSignal::sampleAt(double seconds, const DeviceKind &kind, int responseCode)
 {
     const double d = distanceAt(seconds);
     const double henries = inductanceAt(d) * (1.0 + 0.0005 * m_noise(m_rng));
     // Losses grow as the target approaches, so the measured parallel resistance falls.
     const double rp = 1.0 - 0.7 * std::exp(-d / 2.5);
     int code = std::clamp(static_cast<int>(std::lround(32767 * rp + 20 * m_noise(m_rng))), 0, 32767);
-    if (deviceType != 1)
+    if (!kind.wideProximity)
         code &= 0xFF00;   // 8-bit parts report in the upper byte
     return {code, countFor(henries, responseCode)};
 }

@@ -9,6 +9,8 @@ struct BoardSample
     int frequency;   // raw 24-bit count
 };
 
+struct DeviceKind;
+
 class BoardSignal
 {
 public:
@@ -19,8 +21,8 @@ public:
     // Coil inductance in henries at a target distance in millimetres.
     static double inductanceAt(double millimetres);
 
-    // The sample at time t for a device type and the response-time code of VX_CONFIG.
-    BoardSample sampleAt(double seconds, int deviceType, int responseCode);
+    // The sample at time t for a kind of chip and the response-time code of VX_CONFIG.
+    BoardSample sampleAt(double seconds, const DeviceKind &kind, int responseCode);
 
     // Response cycles of a response-time code (codes below 2 count as 2).
     static int responseCycles(int code);

@@ -1,5 +1,6 @@
 // The virtual board's measurement model must give what a real coil and target give.
 #include "boardsignal.h"
+#include "core/devicekind.h"
 
 #include <QtTest>
 
@@ -13,6 +14,11 @@ private slots:
 };
 
 namespace {
+const DeviceKind &vx200()
+{
+    return *DeviceKind::byName(QStringLiteral("VX200"));
+}
+
 // The program's own conversion of a frequency count to microhenries.
 double microhenries(int count, int cycles)
 {
@@ -35,7 +41,7 @@ void TestBoardSignal::inductanceFollowsTheTargetInAPlausibleRange()
     BoardSignal signal(3);
     double nearest = 1e9, farthest = 0;
     for (double t = 0; t < 20; t += 0.05) {
-        const double l = microhenries(signal.sampleAt(t, 1, code).frequency, BoardSignal::responseCycles(code));
+        const double l = microhenries(signal.sampleAt(t, vx200(), code).frequency, BoardSignal::responseCycles(code));
         QVERIFY2(l > 11.0 && l < 21.0, qPrintable(QString::number(l)));
         nearest = qMin(nearest, l);
         farthest = qMax(farthest, l);
@@ -48,15 +54,16 @@ void TestBoardSignal::inductanceFollowsTheTargetInAPlausibleRange()
 void TestBoardSignal::proximityWidthByDeviceType()
 {
     BoardSignal signal(5);
-    for (double t = 0; t < 20; t += 0.5) {
-        const BoardSample vx200 = signal.sampleAt(t, 1, 7);
-        const BoardSample vx240 = signal.sampleAt(t, 2, 7);
-        QVERIFY(vx200.proximity >= 0 && vx200.proximity < 32768);
-        QCOMPARE(vx240.proximity & 0xFF, 0);
-        QVERIFY(vx240.proximity >> 8 < 128);
+    for (const DeviceKind &kind : DeviceKind::all()) {
+        for (double t = 0; t < 20; t += 0.5) {
+            const int proximity = signal.sampleAt(t, kind, 7).proximity;
+            QVERIFY(proximity >= 0 && proximity < 32768);
+            if (!kind.wideProximity)
+                QCOMPARE(proximity & 0xFF, 0);
+        }
     }
     // The near target damps the coil: the proximity code falls.
-    QVERIFY(signal.sampleAt(15, 1, 7).proximity < signal.sampleAt(5, 1, 7).proximity);
+    QVERIFY(signal.sampleAt(15, vx200(), 7).proximity < signal.sampleAt(5, vx200(), 7).proximity);
 }
 
 QTEST_GUILESS_MAIN(TestBoardSignal)

@@ -1,5 +1,6 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
+#include "core/devicekind.h"
 #include "link/crc8.h"
 #include "link/serialinterface.h"
 #include "link/seriallinkport.h"
@@ -173,7 +174,9 @@ void TestCli::refusesBadUse_data()
     QTest::newRow("interval too short") << QStringList{"stream", simulate, "--interval", "0.01"} << 2 << "--interval";
     QTest::newRow("port that is not there") << QStringList{"info", "--port", "/dev/vx-none"} << 3 << "not there";
     QTest::newRow("outdated firmware") << QStringList{"info", simulate, "--firmware", "0x0250"} << 4 << "older";
-    QTest::newRow("unknown device type") << QStringList{"info", simulate, "--type", "4"} << 4 << "device type 4";
+    const QString unknownType = QString::number(DeviceKind::all().back().code + 1);
+    QTest::newRow("unknown device type") << QStringList{"info", simulate, "--type", unknownType} << 4
+                                         << QStringLiteral("device type ") + unknownType;
     QTest::newRow("flash unconfirmed") << QStringList{"flash", simulate, "--builtin"} << 1 << "--yes";
     QTest::newRow("flash a bad file") << QStringList{"flash", simulate, "--yes", "missing.txt"} << 5 << "missing.txt";
     // Checked before any board is looked for: none is here.

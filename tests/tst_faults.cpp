@@ -2,6 +2,7 @@
 // silent, damaged and noisy lines, boards the program refuses, and disks that fill up.
 // Each time the program keeps running, says what happened, recovers and leaves no file half written.
 #include "core/appresources.h"
+#include "core/devicekind.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
@@ -530,7 +531,7 @@ void TestFaults::refusedBoardGivesWayToASupportedOne_data()
     QTest::addColumn<int>("firmware");
     QTest::addColumn<QString>("prompt");
     QTest::newRow("type 0") << 0 << 0x0300 << "";
-    QTest::newRow("type 4") << 4 << 0x0300 << "";
+    QTest::newRow("type after the last kind") << DeviceKind::all().back().code + 1 << 0x0300 << "";
     QTest::newRow("type 255") << 255 << 0x0300 << "";
     QTest::newRow("firmware 0x0000, update declined") << 1 << 0x0000 << "Firmware Update";
     QTest::newRow("firmware 0x9999") << 1 << 0x9999 << "Newer Firmware Detected";

@@ -1,4 +1,6 @@
 #include "logcapture.h"
+#include "core/appresources.h"
+#include "core/devicekind.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
 
@@ -21,7 +23,7 @@ const QString Kind = QStringLiteral("Register Object File");
 
 QString resourcePath(const QString &device)
 {
-    return QStringLiteral(":/res/configs/default_%1.js").arg(device);
+    return DeviceKind::byName(device)->registerMapPath();
 }
 
 QJsonObject validDescriptor()
@@ -119,7 +121,7 @@ private:
 
 void TstJsonIo::initTestCase()
 {
-    Q_INIT_RESOURCE(resources);
+    initAppResources();
     QVERIFY(m_dir.isValid());
 }
 

@@ -391,10 +391,10 @@ void MainWindow::setDeviceInfo(DeviceInfo *info)
 
 void MainWindow::devUpdateSourceModel()
 {
-    const int type = m_info ? m_info->deviceType() : 0;
-    m_clockLabel->setVisible(type != 3);
-    m_clockBox->setVisible(type != 3);
-    m_streamWindow->setPlotRange(0, 0, type == 1 ? 32768 : 128);
+    const DeviceKind &kind = m_info ? m_info->kind() : DeviceKind::of(0);
+    m_clockLabel->setVisible(kind.frequencyCounter);
+    m_clockBox->setVisible(kind.frequencyCounter);
+    m_streamWindow->setPlotRange(0, 0, kind.proximityRange);
     setSourceModel(m_model);
 }
 

@@ -2,23 +2,16 @@
 
 #include "cli/cliprinter.h"
 #include "cli/exitstatus.h"
+#include "core/devicekind.h"
 #include "core/helpers.h"
 #include "flash/updateflow.h"
 
 #include <QJsonArray>
 
-namespace {
-QString deviceName(int type)
-{
-    static const char *const names[] = {"VX200", "VX240", "VX250"};
-    return type >= 1 && type <= 3 ? QLatin1String(names[type - 1]) : QStringLiteral("?");
-}
-} // namespace
-
 QJsonObject BoardCommands::describe(const CliSession::Board &board)
 {
     return {{QStringLiteral("port"), board.port},
-            {QStringLiteral("device"), deviceName(board.deviceType)},
+            {QStringLiteral("device"), DeviceKind::of(board.deviceType).nameText()},
             {QStringLiteral("deviceType"), board.deviceType},
             {QStringLiteral("firmware"), hexText(board.firmware, 4)},
             {QStringLiteral("serial"), board.serial},
@@ -28,7 +21,7 @@ QJsonObject BoardCommands::describe(const CliSession::Board &board)
 QString BoardCommands::line(const CliSession::Board &board)
 {
     return tr("%1  %2  firmware %3  serial %4%5")
-        .arg(board.port, deviceName(board.deviceType), hexText(board.firmware, 4), board.serial,
+        .arg(board.port, DeviceKind::of(board.deviceType).nameText(), hexText(board.firmware, 4), board.serial,
              board.serialValid ? QString() : tr(" (invalid)"));
 }
 

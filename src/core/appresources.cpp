@@ -10,6 +10,7 @@
 static void initLibraryResources()
 {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(configs);
 }
 
 void initAppResources()

@@ -1,5 +1,7 @@
 #pragma once
 // The one shared record of what is known about the connected board.
+#include "core/devicekind.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,6 +17,7 @@ public:
     bool isSerialValid() const { return m_serialValid; }
     QString deviceName() const { return m_deviceName; }
     int deviceType() const { return m_deviceType; }
+    const DeviceKind &kind() const { return DeviceKind::of(m_deviceType); }
     bool isValidated() const { return m_validated; }
 
 signals:

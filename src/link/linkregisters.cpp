@@ -1,5 +1,6 @@
 #include "link/linkregisters.h"
 
+#include "core/devicekind.h"
 #include "core/helpers.h"
 #include "link/linkpacket.h"
 #include "model/jsonio.h"
@@ -14,14 +15,6 @@ using RegisterModel::cellValue;
 namespace {
 constexpr int DefaultRegisters = 9;    // registers 0x01 to 0x09 hold power-on defaults
 const char *const RegisterMapKind = "Register Object File";
-
-// Built-in register maps of device types 1, 2 and 3.
-QString registerMapPath(int type)
-{
-    static const char *const paths[] = {":/res/configs/default_VX200.js", ":/res/configs/default_VX240.js",
-                                        ":/res/configs/default_VX250.js"};
-    return QString::fromLatin1(paths[type - 1]);
-}
 } // namespace
 
 LinkRegisters::LinkRegisters(Send send, QObject *parent) : QObject(parent), m_send(std::move(send))
@@ -49,7 +42,7 @@ void LinkRegisters::setSourceModel(QAbstractItemModel *model)
 
 bool LinkRegisters::loadMap(int type, QString *error)
 {
-    const QString path = registerMapPath(type);
+    const QString path = DeviceKind::of(type).registerMapPath();
     JsonIo reader;
     if (!reader.load(QLatin1String(RegisterMapKind), path, m_model)) {
         *error = tr("Cannot initialize resource %1 :\n%2.").arg(path, reader.errorString());

@@ -112,7 +112,7 @@ void LinkValidation::deviceType(int type)
     if (m_validated)
         return;
     qDebug() << "enumerated device" << type;
-    if (type < 1 || type > 3) {
+    if (!DeviceKind::isSupported(type)) {
         emit rejected(tr("it reports device type %1, which this program does not know").arg(type));
         emit refused();
         return;

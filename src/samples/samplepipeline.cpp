@@ -10,7 +10,7 @@ DataLogger::Units SamplePipeline::units()
 
 bool SamplePipeline::wideWords() const
 {
-    return !m_info || m_info->deviceType() == 1;
+    return !m_info || m_info->kind().wideProximity;
 }
 
 SampleBatch SamplePipeline::convert(const QVector<double> &raw, const QVector<double> &counts) const
