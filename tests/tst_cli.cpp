@@ -712,7 +712,7 @@ void TestCli::failedFlashingIsReported()
     QVERIFY(run.err.contains("failed"));
 }
 
-// The sweep script README shows.
+// The sweep script the command-line reference shows.
 void TestCli::exampleScriptSweepsARegister()
 {
     const QString port = startSim();
@@ -732,14 +732,14 @@ void TestCli::exampleScriptSweepsARegister()
              QStringLiteral("5.387 kOhms"));
 }
 
-// The commands of README's block, as a user types them, against one virtual board served by
-// vx-evm-sim and reached through its link, which follows the board across the flashing.
+// The commands of the command-line reference's block, as a user types them, against one virtual
+// board served by vx-evm-sim and reached through its link, which follows the board across the flashing.
 void TestCli::readmeCommandsWorkAsWritten()
 {
-    QFile readme(QStringLiteral(VX_SOURCE_DIR "/README.md"));
+    QFile readme(QStringLiteral(VX_SOURCE_DIR "/docs/cli.md"));
     QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(readme.readAll());
-    const int block = text.indexOf(QLatin1String("```sh\n"), text.indexOf(QLatin1String("## Command line: vx200-evm"))) + 6;
+    const int block = text.indexOf(QLatin1String("```sh\n"), text.indexOf(QLatin1String("# Command line: vx200-evm"))) + 6;
     const QStringList lines = text.mid(block, text.indexOf(QLatin1String("```"), block) - block)
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY(lines.size() >= 8);
