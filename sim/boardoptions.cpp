@@ -92,7 +92,7 @@ bool readNumber(const QString &text, int base, int *value)
 }
 } // namespace
 
-void add(QCommandLineParser &parser)
+void add(QCommandLineParser &parser, unsigned scope)
 {
     parser.addOption({QStringLiteral("type"),
                       QStringLiteral("Device type of the virtual board: %1 "
@@ -109,14 +109,19 @@ void add(QCommandLineParser &parser)
     for (const RateOption &option : rateOptions)
         parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QStringLiteral("FRACTION"),
                           QStringLiteral("0")});
-    parser.addOption({QStringLiteral("fail-calibration"), QStringLiteral("Answer every calibration with failure.")});
-    for (const FaultOption &option : loaderFaultOptions)
-        parser.addOption(flag(option.name, option.help));
-    parser.addOption({QStringLiteral("stream-fault"),
-                      QStringLiteral("How the board misbehaves while streaming: none, silent (no samples after "
-                                     "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
-                                     "repeat (every block twice) or flood (random blocks at four times the rate)."),
-                      QStringLiteral("FAULT"), QStringLiteral("none")});
+    if (scope & Flashing) {
+        parser.addOption(flag("fail-calibration", "Answer every calibration with failure."));
+        for (const FaultOption &option : loaderFaultOptions)
+            parser.addOption(flag(option.name, option.help));
+    }
+    if (scope & Streaming) {
+        parser.addOption({QStringLiteral("stream-fault"),
+                          QStringLiteral("How the board misbehaves while streaming: none, silent (no samples after "
+                                         "0.2 s), ignore-stop, bad-length (every other sample packet a byte short), "
+                                         "repeat (every block twice) or flood (random blocks at four times the "
+                                         "rate)."),
+                          QStringLiteral("FAULT"), QStringLiteral("none")});
+    }
     parser.addOption({QStringLiteral("answer-fault"),
                       QStringLiteral("How the board answers while it is validated (the version, serial-number and "
                                      "device-type requests): none, silent (no answer), garbage (random bytes in "
@@ -132,7 +137,12 @@ void add(QCommandLineParser &parser)
                       QStringLiteral("N"), QStringLiteral("1")});
 }
 
-bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
+void add(QCommandLineParser &parser)
+{
+    add(parser, Everything);
+}
+
+bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error, unsigned scope)
 {
     if (!readNumber(parser.value(QStringLiteral("type")), 10, &config->deviceType)) {
         *error = QStringLiteral("--type needs a whole number");
@@ -155,11 +165,14 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error)
         }
         config->*option.field = rate;
     }
-    config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
     config->blankFlash = parser.isSet(QLatin1String(Blank));
-    for (const FaultOption &option : loaderFaultOptions)
-        config->loader.*option.field = parser.isSet(QLatin1String(option.name));
-    if (!readName(streamFaults, parser.value(QStringLiteral("stream-fault")), &config->streamFault)) {
+    if (scope & Flashing) {
+        config->failCalibration = parser.isSet(QStringLiteral("fail-calibration"));
+        for (const FaultOption &option : loaderFaultOptions)
+            config->loader.*option.field = parser.isSet(QLatin1String(option.name));
+    }
+    if ((scope & Streaming)
+        && !readName(streamFaults, parser.value(QStringLiteral("stream-fault")), &config->streamFault)) {
         *error = QStringLiteral("--stream-fault needs none, silent, ignore-stop, bad-length, repeat or flood");
         return false;
     }

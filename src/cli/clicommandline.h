@@ -1,6 +1,7 @@
 #pragma once
 // The command line of vx200-evm: a command, its arguments and its options. Options may stand
-// before or after the command; each command takes the common options and its own.
+// before or after the command; each command takes the common options, its own, and those of the
+// virtual board that tell in what it does.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QString>

@@ -23,7 +23,7 @@ LinkStreaming::LinkStreaming(LinkChannel &channel, QObject *parent) : QObject(pa
     m_stopFallback.setSingleShot(true);
     m_stopFallback.setInterval(StopFallbackMs);
     connect(&m_stopFallback, &QTimer::timeout, this, [this] {
-        if (m_stopRequested && m_legacy)
+        if (m_mode == Mode::BlocksStopAsked)
             requestLegacyStop();
         else
             afterPackets();
@@ -32,7 +32,7 @@ LinkStreaming::LinkStreaming(LinkChannel &channel, QObject *parent) : QObject(pa
 
 void LinkStreaming::start()
 {
-    if (m_active || m_legacy)
+    if (isActive() || isLegacy())
         return;
     qDebug().nospace() << "startstreaming interval: " << m_interval;
     if (m_pollTimer.isActive()) {
@@ -42,7 +42,7 @@ void LinkStreaming::start()
     if (m_interval >= PollThreshold) {
         m_pollTimer.start(m_interval / 100);
         emit streamingStarted();
-        m_active = true;
+        m_mode = Mode::Polling;
     } else if (m_interval < LegacyThreshold) {
         startLegacy();
     } else {
@@ -74,39 +74,49 @@ void LinkStreaming::startBoardTimed()
 
 void LinkStreaming::stop()
 {
-    if (m_active && m_pollTimer.isActive()) {
+    if (isActive() && m_pollTimer.isActive()) {
         stopPolling();
         m_channel.purgeInput();
         emit streamingStopped();
-        m_active = false;
+        m_mode = Mode::Idle;
         return;
     }
     // A board that stopped without its reply getting through sends nothing a new stop could ride on.
-    if (m_active && m_stopUnanswered)
+    if (m_mode == Mode::PacketsStopSent) {
         m_channel.sendStop();
-    else if (m_active || m_legacy) {
-        m_stopRequested = true;
-        m_stopFallback.start();
+        return;
     }
+    if (!isActive() && !isLegacy())
+        return;
+    m_mode = isLegacy() ? Mode::BlocksStopAsked : Mode::PacketsStopAsked;
+    m_stopFallback.start();
 }
 
 void LinkStreaming::forget()
 {
-    m_active = m_legacy = false;
+    m_mode = isStopAsked() ? Mode::StopOwed : Mode::Idle;
     m_stopFallback.stop();
     stopPolling();
 }
 
+void LinkStreaming::forgetStop()
+{
+    if (m_mode == Mode::PacketsStopAsked || m_mode == Mode::PacketsStopSent)
+        m_mode = Mode::Packets;
+    else if (m_mode == Mode::BlocksStopAsked)
+        m_mode = Mode::Blocks;
+    else if (m_mode == Mode::StopOwed)
+        m_mode = Mode::Idle;
+    m_stopFallback.stop();
+}
+
 void LinkStreaming::close(bool mayWriteText)
 {
-    if (m_active) {
-        m_active = false;
-        m_stopRequested = true;
+    if (isActive()) {
+        m_mode = Mode::StopOwed;
         m_channel.sendStop();
-    }
-    if (m_legacy) {
-        m_legacy = false;
-        m_stopRequested = true;
+    } else if (isLegacy()) {
+        m_mode = Mode::StopOwed;
         if (mayWriteText)
             m_channel.writeText(textCommand(TextStopLegacy));
     }
@@ -131,7 +141,7 @@ void LinkStreaming::takeBlock()
             emit samplesSuspect(LegacySamples);
         }
     }
-    if (m_stopRequested)
+    if (m_mode == Mode::BlocksStopAsked)
         requestLegacyStop();
 }
 
@@ -151,32 +161,36 @@ void LinkStreaming::requestLegacyStop()
     m_channel.port().readAll();
     m_channel.port().setReadBufferSize(TextReplySize);
     m_channel.writeText(textCommand(TextStopLegacy));
-    m_stopRequested = false;
+    m_mode = Mode::Blocks;
 }
 
 void LinkStreaming::afterPackets()
 {
-    if (!m_stopRequested)
+    if (m_mode != Mode::PacketsStopAsked && m_mode != Mode::StopOwed)
         return;
     m_channel.sendStop();
-    m_stopRequested = false;
-    m_stopUnanswered = true;
+    m_mode = m_mode == Mode::StopOwed ? Mode::Idle : Mode::PacketsStopSent;
 }
 
 void LinkStreaming::started()
 {
     qDebug() << "streaming started";
     emit streamingStarted();
-    m_active = true;
+    if (m_mode == Mode::Idle)
+        m_mode = Mode::Packets;
+    else if (m_mode == Mode::StopOwed)
+        m_mode = Mode::PacketsStopAsked;
 }
 
 void LinkStreaming::stopped()
 {
     qDebug() << "streaming stopped";
-    m_stopUnanswered = false;
     m_channel.purgeInput();
     emit streamingStopped();
-    m_active = false;
+    if (m_mode == Mode::PacketsStopAsked)
+        m_mode = Mode::StopOwed;
+    else if (isActive())
+        m_mode = Mode::Idle;
 }
 
 void LinkStreaming::sample(const QByteArray &data)
@@ -203,7 +217,7 @@ void LinkStreaming::textReply(int code)
         qDebug() << "legacy streaming started";
         m_channel.port().setReadBufferSize(LegacyBlockSize);
         emit streamingStarted();
-        m_legacy = true;
+        m_mode = m_mode == Mode::StopOwed ? Mode::BlocksStopAsked : Mode::Blocks;
         m_channel.setAwaitingText(false);
         break;
     default:
@@ -212,7 +226,10 @@ void LinkStreaming::textReply(int code)
         m_channel.purgeInput();
         m_channel.port().setReadBufferSize(TextReplySize);
         emit streamingStopped();
-        m_legacy = false;
+        if (m_mode == Mode::BlocksStopAsked)
+            m_mode = Mode::StopOwed;
+        else if (isLegacy())
+            m_mode = Mode::Idle;
         m_channel.setAwaitingText(false);
         break;
     }

@@ -15,8 +15,12 @@ class LinkStreaming : public QObject
 public:
     explicit LinkStreaming(LinkChannel &channel, QObject *parent = nullptr);
 
-    bool isActive() const { return m_active; }
-    bool isLegacy() const { return m_legacy; }
+    bool isActive() const
+    {
+        return m_mode == Mode::Polling || m_mode == Mode::Packets || m_mode == Mode::PacketsStopAsked
+               || m_mode == Mode::PacketsStopSent;
+    }
+    bool isLegacy() const { return m_mode == Mode::Blocks || m_mode == Mode::BlocksStopAsked; }
     bool isPolling() const { return m_pollTimer.isActive(); }
 
     void setInterval(int ticks) { m_interval = ticks; }
@@ -25,14 +29,9 @@ public:
     // The board is gone: nothing streams any more.
     void forget();
     // A new connection starts without a stop of the last one pending.
-    void forgetStop()
-    {
-        m_stopRequested = m_stopUnanswered = false;
-        m_stopFallback.stop();
-    }
+    void forgetStop();
     // Closing stops streaming first; stopping blocks takes a text command, sent when mayWriteText.
     void close(bool mayWriteText);
-    void stopPolling() { m_pollTimer.stop(); }
 
     // What the board sent: a block while blocks stream, after packets, and the replies.
     void takeBlock();
@@ -52,6 +51,22 @@ signals:
     void pollDue();
 
 private:
+    enum class Mode {
+        Idle,             // nothing streams; a start may be on its way to the board
+        Polling,          // the link asks for each sample on its own timer
+        Packets,          // the board sends a packet a sample, on its own timer
+        PacketsStopAsked, // a stop waits for the next packets, to go out after them
+        PacketsStopSent,  // the stop went out and its reply has not come
+        Blocks,           // the board sends legacy blocks
+        BlocksStopAsked,  // a stop waits for the next block
+        StopOwed,         // streaming ended, but the stop asked for still goes out after the next packets
+    };
+
+    bool isStopAsked() const
+    {
+        return m_mode == Mode::PacketsStopAsked || m_mode == Mode::BlocksStopAsked || m_mode == Mode::StopOwed;
+    }
+    void stopPolling() { m_pollTimer.stop(); }
     void startLegacy();
     void startBoardTimed();
     void requestLegacyStop();
@@ -61,10 +76,7 @@ private:
     QTimer m_pollTimer;
     QTimer m_stopFallback;
     int m_interval = 100000;
-    bool m_active = false;
-    bool m_legacy = false;
-    bool m_stopRequested = false;
-    bool m_stopUnanswered = false;  // a stop went out and its reply has not come
+    Mode m_mode = Mode::Idle;
     // Blocks carry no CRC: what arrived is checked against the rate and the last block taken.
     QElapsedTimer m_legacyClock;
     int m_legacyPerSecond = 0;   // the rate the board was given
