@@ -1,6 +1,8 @@
 // Faults end to end on the virtual board: the board going away at each step, a board that falls
 // silent, damaged and noisy lines, boards the program refuses, and disks that fill up.
 // Each time the program keeps running, says what happened, recovers and leaves no file half written.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
@@ -16,8 +18,6 @@
 #include "production/timertab.h"
 #include "recordfixture.h"
 #include "model/registermodel.h"
-#include "stream/realtimeplot.h"
-#include "stream/circularbuffer.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 // Every file writer writes ASCII digits and points that the program's own reader or a C-locale
 // parser takes back, under a user locale with other digits (Arabic-Indic) or a decimal comma.
 #include "app/mainwindow.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
@@ -14,7 +15,6 @@
 #include "samples/logreader.h"
 #include "settings/preferences.h"
 #include "settings/settings.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "logfile.h"
 #include "recordfixture.h"

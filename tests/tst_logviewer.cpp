@@ -1,10 +1,10 @@
 // A data log opened for viewing: the charts hold what the logger wrote, their time axis its
 // stamps, the statistics follow the part in view, and bad files are said to be bad.
 #include "logfile.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
-#include "stream/circularbuffer.h"
-#include "stream/logviewer.h"
-#include "stream/realtimeplot.h"
+#include "viewer/logviewer.h"
 
 #include <QLabel>
 #include <QTemporaryDir>

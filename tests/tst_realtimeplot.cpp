@@ -1,9 +1,9 @@
 #include "eventcounter.h"
 #include "logcapture.h"
 #include "settingsfolder.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,6 @@
 // The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
@@ -7,8 +9,6 @@
 #include "filesizelimit.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "settingsfolder.h"
 

@@ -1,11 +1,11 @@
 #include "stream/loggingpanel.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "settings/preferences.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,15 +1,15 @@
 #include "stream/streamwindow.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
 #include "stream/demowindowhost.h"
 #include "stream/depthrow.h"
-#include "stream/circularbuffer.h"
 #include "stream/loggingpanel.h"
 #include "stream/raterow.h"
-#include "stream/realtimeplot.h"
 #include "stream/startstopbutton.h"
 
 #include <QDebug>

@@ -1,10 +1,10 @@
-#include "stream/logviewer.h"
+#include "viewer/logviewer.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
 #include "samples/sampleconverter.h"
-#include "stream/circularbuffer.h"
-#include "stream/logtimescaledraw.h"
-#include "stream/realtimeplot.h"
+#include "viewer/logtimescaledraw.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
-#include "stream/realtimeplot.h"
+#include "chart/realtimeplot.h"
 
+#include "chart/chartimage.h"
+#include "chart/circularbuffer.h"
+#include "chart/imagesizedialog.h"
+#include "chart/magnifier.h"
+#include "chart/reducedcurve.h"
+#include "chart/zoomer.h"
 #include "core/userprompt.h"
 #include "model/csvio.h"
 #include "settings/preferences.h"
-#include "stream/chartimage.h"
-#include "stream/circularbuffer.h"
-#include "stream/imagesizedialog.h"
-#include "stream/magnifier.h"
-#include "stream/reducedcurve.h"
-#include "stream/zoomer.h"
 
 #include <QAction>
 #include <QApplication>
