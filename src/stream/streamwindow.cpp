@@ -89,12 +89,9 @@ QPushButton *StreamWindow::createFreezeButton()
 
 void StreamWindow::createCharts()
 {
-    m_proximityPlot = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
-    m_inductancePlot = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QLatin1String(SampleConverter::InductanceUnit));
-    m_frequencyPlot = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
-    m_inductancePlot->setYAxisRange(1, 50);
-    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
-    m_frequencyPlot->toggleAutoScaleY();
+    m_proximityPlot = createChart(ChartKind::Quantity::Proximity);
+    m_inductancePlot = createChart(ChartKind::Quantity::Inductance);
+    m_frequencyPlot = createChart(ChartKind::Quantity::FrequencyCount);
     m_proximityPlot->addHLineMarker(HighMarker, 0);
     m_proximityPlot->addHLineMarker(LowMarker, 0);
     connect(m_proximityPlot, &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
@@ -115,16 +112,10 @@ QWidget *StreamWindow::createChartArea(QWidget *parent)
     return chartArea;
 }
 
-RealTimePlot *StreamWindow::createChart(const QString &title, const QString &yTitle, double yMax,
-                                        int precision, const QString &unit)
+RealTimePlot *StreamWindow::createChart(ChartKind::Quantity quantity)
 {
     auto *chart = new RealTimePlot(this);
-    chart->setTitleLabel(title);
-    chart->setAxisLabels(tr("Samples"), yTitle);
-    chart->setYAxisRange(0, yMax);
-    chart->setPrecision(precision);
-    chart->setUnit(unit);
-    chart->setSymbolSize(3, 3);
+    chart->setKind(ChartKind::of(quantity, ChartKind::Use::Live));
     connect(chart, &RealTimePlot::clearDataTriggered, this, &StreamWindow::clearAllPlotData);
     connect(chart, &RealTimePlot::toggleTypeTriggered, this, &StreamWindow::toggleStackedPlot);
     connect(m_depth, &DepthRow::depthChanged, chart, &RealTimePlot::setDepth);

@@ -2,6 +2,7 @@
 // The streaming view: sampling rate, start/stop handshake, three scrolling charts with
 // live statistics, and the relay to its parts (watched registers, data logging, the demo
 // window and the test window behind its login).
+#include "chart/chartkind.h"
 #include "samples/sampleconverter.h"
 #include "stream/testwindowgate.h"
 
@@ -133,8 +134,7 @@ private:
     QWidget *createStreamingGroup();
     void createCharts();
     QWidget *createChartArea(QWidget *parent);
-    RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
-                              const QString &unit);
+    RealTimePlot *createChart(ChartKind::Quantity quantity);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
     void blockStreaming();
