@@ -70,7 +70,7 @@ class FloorMap:
 
     def unit_of(self, path):
         """The program a source file is the main file of, else the floor of its folder."""
-        return self.programs.get(path) or self.folders.get(str(Path(path).parent.as_posix()))
+        return self.programs.get(path) or self.folders.get(Path(path).parent.as_posix())
 
     def may_use(self, unit):
         """The floors a floor or program links, directly or through the floors beneath."""
