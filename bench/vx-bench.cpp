@@ -1,7 +1,7 @@
 // Measures the sample buffer's append cost and a chart's redraw cost, and prints
 // times and ratios from this one run.
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // Usage: vx-log-bench [rows] [narrow]
 #include "samples/datalogger.h"
 #include "samples/logreader.h"
-#include "stream/logviewer.h"
+#include "viewer/logviewer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

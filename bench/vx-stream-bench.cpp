@@ -3,10 +3,10 @@
 // second with all three charts at depth 60,000 (the frequency chart, normally stacked behind the
 // inductance chart, is taken out of its stack and shown beside it). Also prints the redraws per
 // second of each chart and the samples lost.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "app/startup.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
 

@@ -1,6 +1,9 @@
 // Faults end to end on the virtual board: the board going away at each step, a board that falls
 // silent, damaged and noisy lines, boards the program refuses, and disks that fill up.
 // Each time the program keeps running, says what happened, recovers and leaves no file half written.
+#include "chart/chartexport.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/devicekind.h"
 #include "core/userprompt.h"
@@ -17,8 +20,6 @@
 #include "production/timertab.h"
 #include "recordfixture.h"
 #include "model/registermodel.h"
-#include "stream/realtimeplot.h"
-#include "stream/circularbuffer.h"
 #include "stream/streamwindow.h"
 
 #include <QAction>
@@ -775,7 +776,7 @@ QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
         session.window.logFile(QStringLiteral("010101000000"));
         return boxText();
     case PlotExport:
-        stream->proximityPlot()->saveData();
+        stream->proximityPlot()->exporter()->saveData();
         return boxText();
     case EmiRecord:
         tabs.emi.findChild<QPushButton *>()->click();

@@ -1,6 +1,8 @@
 // Every file writer writes ASCII digits and points that the program's own reader or a C-locale
 // parser takes back, under a user locale with other digits (Arabic-Indic) or a decimal comma.
 #include "app/mainwindow.h"
+#include "chart/chartexport.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
@@ -14,7 +16,6 @@
 #include "samples/logreader.h"
 #include "settings/preferences.h"
 #include "settings/settings.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "logfile.h"
 #include "recordfixture.h"
@@ -186,7 +187,7 @@ Written plotData(const QDir &folder)
     UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
-    plot.saveData();
+    plot.exporter()->saveData();
     UserPrompt::setFileHandler({});
     const QStringList rows = lines(fileName);
     if (rows.size() != 3)

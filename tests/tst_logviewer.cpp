@@ -1,11 +1,13 @@
 // A data log opened for viewing: the charts hold what the logger wrote, their time axis its
 // stamps, the statistics follow the part in view, and bad files are said to be bad.
 #include "logfile.h"
+#include "chart/chartmenu.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
-#include "stream/circularbuffer.h"
-#include "stream/logviewer.h"
-#include "stream/realtimeplot.h"
+#include "viewer/logviewer.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -99,6 +101,7 @@ private slots:
     void init();
     void cleanup();
     void loggedRowsShowInTheCharts();
+    void chartMenusOfferNoLiveOnlyEntry();
     void statisticsOfThePartInView_data();
     void statisticsOfThePartInView();
     void badFilesAreSaidToBeBad_data();
@@ -159,6 +162,23 @@ void TestLogViewer::loggedRowsShowInTheCharts()
     plot->setAxisScale(QwtPlot::xBottom, 1, kRows);
     plot->replot();
     QCOMPARE(axis->label(2001).text(), QStringLiteral("1.0"));
+}
+
+// A log does not stream: its charts have no other chart to toggle to and no stream to clear.
+void TestLogViewer::chartMenusOfferNoLiveOnlyEntry()
+{
+    QTemporaryDir dir;
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(writeLog(dir, samples(100)), nullptr));
+    QVERIFY(viewer);
+    const QStringList offered{"&Zoom to...",     "&Autoscale",         "Toggle &Markers",
+                              "&Save Plot Data...", "&Export Image...", "Copy &Image",
+                              "&Reset",          "&Help"};
+    for (int index = 0; index < viewer->chartCount(); ++index) {
+        QStringList texts;
+        for (const QAction *entry : viewer->chart(index)->menu()->entries())
+            texts << entry->text();
+        QCOMPARE(texts, offered);
+    }
 }
 
 void TestLogViewer::statisticsOfThePartInView_data()

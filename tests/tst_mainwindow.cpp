@@ -1,4 +1,6 @@
 // The main window on the virtual board: connection states, board controls, settings files, prompts.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "settings/preferences.h"
 #include "core/userprompt.h"
@@ -9,10 +11,8 @@
 #include "settings/settings.h"
 #include "model/registermodel.h"
 #include "firmware/updaterwindow.h"
-#include "stream/circularbuffer.h"
-#include "stream/logviewer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
+#include "viewer/logviewer.h"
 
 #include <QAction>
 #include <QComboBox>

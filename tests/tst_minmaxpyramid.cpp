@@ -1,5 +1,5 @@
-#include "stream/circularbuffer.h"
-#include "stream/minmaxpyramid.h"
+#include "chart/circularbuffer.h"
+#include "chart/minmaxpyramid.h"
 
 #include <QtTest>
 

@@ -1,9 +1,12 @@
 #include "eventcounter.h"
 #include "logcapture.h"
 #include "settingsfolder.h"
+#include "chart/chartexport.h"
+#include "chart/chartmenu.h"
+#include "chart/charttools.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +69,7 @@ QList<Entry> contextMenu(RealTimePlot &plot)
                              !action->icon().isNull() && action->isIconVisibleInMenu()};
         popup->close();
     });
-    plot.showContextMenu(QPoint(20, 20));
+    plot.menu()->show(QPoint(20, 20));
     return entries;
 }
 
@@ -77,6 +80,16 @@ QAction *action(RealTimePlot &plot, const QString &text)
             return candidate;
     }
     return nullptr;
+}
+
+// Whether the menu would show the entry's icon now.
+bool iconShown(RealTimePlot &plot, const QString &text)
+{
+    for (QAction *entry : plot.menu()->entries()) {
+        if (entry->text() == text)
+            return entry->isIconVisibleInMenu();
+    }
+    return false;
 }
 
 QwtInterval interval(RealTimePlot &plot, int axis)
@@ -229,6 +242,7 @@ void TestRealTimePlot::cleanup()
 {
     UserPrompt::setBoxHandler({});
     UserPrompt::setFileHandler({});
+    UserPrompt::setDialogRunner({});
 }
 
 void TestRealTimePlot::setDepthSetsScaleAndZoomBase()
@@ -385,13 +399,13 @@ void TestRealTimePlot::autoscaleFollowsDataAndShowsIcon()
 
     autoscale->trigger();
     QVERIFY(plot.isAutoscale());
-    QVERIFY(autoscale->isIconVisibleInMenu());
+    QVERIFY(iconShown(plot, "&Autoscale"));
     plot.setPlotData(1, {-10});
     QTRY_COMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(-10, 300));
 
-    plot.resetZoom();
+    plot.tools()->resetZoom();
     QVERIFY(!plot.isAutoscale());
-    QVERIFY(!autoscale->isIconVisibleInMenu());
+    QVERIFY(!iconShown(plot, "&Autoscale"));
     QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
 }
 
@@ -458,8 +472,8 @@ void TestRealTimePlot::saveDataReplacesNewestFirst()
 
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
-    plot.saveData();
-    plot.saveData();
+    plot.exporter()->saveData();
+    plot.exporter()->saveData();
 
     // Saved twice, the file holds the buffer once: a chosen file is replaced, after asking.
     QFile file(fileName);
@@ -477,7 +491,7 @@ void TestRealTimePlot::saveDataReplacesNewestFirst()
 
     // A chart of the next run starts in the folder of the last file.
     RealTimePlot next;
-    next.saveData();
+    next.exporter()->saveData();
     QCOMPARE(asked.last().directory, dir.path());
 }
 
@@ -493,7 +507,7 @@ void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
     });
 
     RealTimePlot plot;
-    plot.saveData();
+    plot.exporter()->saveData();
     QVERIFY(QFile::exists(fileName));
     QCOMPARE(QFileInfo(fileName).size(), 0);
     QCOMPARE(boxes, 0);
@@ -501,7 +515,7 @@ void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
     // Cancelling the dialog writes nothing either.
     UserPrompt::setFileHandler([](const UserPrompt::FileDialog &) { return QString(); });
     plot.setPlotData(1, {5});
-    plot.saveData();
+    plot.exporter()->saveData();
     QCOMPARE(QFileInfo(fileName).size(), 0);
     QCOMPARE(boxes, 0);
 }
@@ -519,7 +533,7 @@ void TestRealTimePlot::saveFailureWarns()
 
     RealTimePlot plot;
     plot.setPlotData(1, {5});
-    plot.saveData();
+    plot.exporter()->saveData();
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
@@ -534,6 +548,7 @@ void TestRealTimePlot::zoomDialog_data()
     QTest::newRow("Cancel") << false;
 }
 
+// The dialog goes through the prompt seam: the test answers it without a modal box.
 void TestRealTimePlot::zoomDialog()
 {
     QFETCH(bool, accept);
@@ -546,22 +561,29 @@ void TestRealTimePlot::zoomDialog()
     QMap<QString, QPair<double, double>> ranges;
     QMap<QString, double> values;
     QStringList labels;
-    whenOpened([] { return QApplication::activeModalWidget(); }, [&](QWidget *dialog) {
-        for (QDoubleSpinBox *box : dialog->findChildren<QDoubleSpinBox *>()) {
+    QString title;
+    QWidget *parent = nullptr;
+    UserPrompt::setDialogRunner([&](QDialog &dialog) {
+        title = dialog.windowTitle();
+        parent = dialog.parentWidget();
+        for (QDoubleSpinBox *box : dialog.findChildren<QDoubleSpinBox *>()) {
             ranges[box->objectName()] = {box->minimum(), box->maximum()};
             values[box->objectName()] = box->value();
         }
-        for (QLabel *label : dialog->findChildren<QLabel *>())
+        for (QLabel *label : dialog.findChildren<QLabel *>())
             labels << label->text();
-        dialog->findChild<QDoubleSpinBox *>("xMin")->setValue(100);
-        dialog->findChild<QDoubleSpinBox *>("xMax")->setValue(200);
-        dialog->findChild<QDoubleSpinBox *>("yMin")->setValue(-5);
-        dialog->findChild<QDoubleSpinBox *>("yMax")->setValue(300000);
+        dialog.findChild<QDoubleSpinBox *>("xMin")->setValue(100);
+        dialog.findChild<QDoubleSpinBox *>("xMax")->setValue(200);
+        dialog.findChild<QDoubleSpinBox *>("yMin")->setValue(-5);
+        dialog.findChild<QDoubleSpinBox *>("yMax")->setValue(300000);
         const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
-        dialog->findChild<QDialogButtonBox *>()->button(button)->click();
+        dialog.findChild<QDialogButtonBox *>()->button(button)->click();
     });
-    plot.showZoomDialog();
+    action(plot, "&Zoom to...")->trigger();
+    UserPrompt::setDialogRunner({});
 
+    QCOMPARE(title, QString("Manual Zoom"));
+    QCOMPARE(parent, &plot);
     QCOMPARE(ranges["xMin"], qMakePair(1.0, 1000.0));
     QCOMPARE(ranges["xMax"], qMakePair(1.0, 1000.0));
     QCOMPARE(ranges["yMin"], qMakePair(0.0, 510000.0));
@@ -577,6 +599,7 @@ void TestRealTimePlot::zoomDialog()
     QCOMPARE(interval(plot, QwtPlot::xBottom), expectedX);
     QCOMPARE(interval(plot, QwtPlot::yLeft), expectedY);
     QCOMPARE(plot.isAutoscale(), !accept);
+    QCOMPARE(iconShown(plot, "&Autoscale"), !accept);
 }
 
 void TestRealTimePlot::timerReplotsAndSignals()
@@ -608,7 +631,7 @@ void TestRealTimePlot::timerRedrawsOnlyShownChartsWithSomethingNew()
         [&] { plot.setYAxisRange(5, 10); },
         [&] { plot.toggleAutoScaleY(); },
         [&] { plot.setPlotData(1, {300}); },
-        [&] { plot.resetZoom(); },
+        [&] { plot.tools()->resetZoom(); },
         [&] { plot.addHLineMarker("Limit", 7); },
         [&] { plot.toggleMarkers(); },
         [&] { plot.updateHLineMarker("Limit", 8); },
@@ -716,7 +739,7 @@ void TestRealTimePlot::exportImage()
     RealTimePlot plot;
     prepare(plot);
     fill(plot, 50, 100);
-    plot.exportImage();
+    plot.exporter()->exportImage();
     UserPrompt::setDialogRunner({});
 
     QCOMPARE(dialogs.size(), 1);
@@ -775,7 +798,7 @@ void TestRealTimePlot::exportFailureWarns()
 
     RealTimePlot plot;
     prepare(plot);
-    plot.exportImage();
+    plot.exporter()->exportImage();
     UserPrompt::setDialogRunner({});
 
     QCOMPARE(boxes.size(), 1);
@@ -791,7 +814,7 @@ void TestRealTimePlot::copyImagePutsTheChartOnTheClipboard()
     prepare(plot);
     fill(plot, 50, 100);
     QApplication::clipboard()->clear();
-    plot.copyImage();
+    plot.exporter()->copyImage();
     const QImage copied = QApplication::clipboard()->image();
     QCOMPARE(copied.size(), QSize(400, 300));
     QVERIFY(redPixels(copied) > 50);
@@ -819,7 +842,7 @@ void TestRealTimePlot::frozenChartKeepsItsPictureWhileTheBufferFills()
     plot.setAxisScale(QwtPlot::yLeft, 0, 40);
     plot.replot();
     QVERIFY(redTop(plot.toImage(plot.size())) < low - 20);
-    plot.resetZoom();
+    plot.tools()->resetZoom();
     // A deeper chart shows the held samples in its newer half.
     plot.setDepth(200);
     const auto extent = redExtent(plot.toImage(plot.size()));

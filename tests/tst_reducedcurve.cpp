@@ -1,5 +1,5 @@
-#include "stream/circularbuffer.h"
-#include "stream/reducedcurve.h"
+#include "chart/circularbuffer.h"
+#include "chart/reducedcurve.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,9 +7,9 @@
 #include "samples/samplepipeline.h"
 #include "samples/samplewriter.h"
 #include "settingsfolder.h"
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 #include "stream/loggingpanel.h"
-#include "stream/realtimeplot.h"
+#include "chart/realtimeplot.h"
 #include "stream/streamcharts.h"
 
 #include <QJsonDocument>

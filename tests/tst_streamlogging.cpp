@@ -1,12 +1,12 @@
 // Continuous logging end to end: the virtual board streams, the program logs every sample, also
 // while the charts are frozen.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "logfile.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
 #include <QDoubleSpinBox>

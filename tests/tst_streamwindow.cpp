@@ -1,4 +1,7 @@
 // The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
+#include "chart/chartmenu.h"
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
@@ -7,11 +10,10 @@
 #include "filesizelimit.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 #include "settingsfolder.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -52,6 +54,7 @@ private slots:
     void statisticsToggleTogether();
     void statisticsRefreshWithoutARelayoutOrRepaintBehind();
     void toggleDataTypeFlipsTheSecondColumn();
+    void chartMenusOfferTheLiveEntries();
     void noiseStatisticsBesideTheOthers();
     void statisticsAreOfTheChartsSamples();
     void freezeLosesNoSample();
@@ -457,6 +460,23 @@ void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
     QVERIFY(!avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
     emit m_window->frequencyPlot()->toggleTypeTriggered();
     QVERIFY(avgL.last().at(0).toString().endsWith(QStringLiteral("uH")));
+}
+
+// Each live chart can toggle its column to the other chart and clear the stream's samples.
+void TestStreamWindow::chartMenusOfferTheLiveEntries()
+{
+    QStringList offered{"&Toggle Data Type", "&Zoom to...",     "&Autoscale",
+                        "&Save Plot Data...", "&Export Image...", "Copy &Image",
+                        "&Reset",             "&Clear Data",      "&Help"};
+    for (RealTimePlot *chart : {m_window->inductancePlot(), m_window->frequencyPlot(), m_window->proximityPlot()}) {
+        // Only the proximity chart has marker lines, the comparator's thresholds.
+        if (chart == m_window->proximityPlot())
+            offered.insert(3, "Toggle &Markers");
+        QStringList texts;
+        for (const QAction *entry : chart->menu()->entries())
+            texts << entry->text();
+        QCOMPARE(texts, offered);
+    }
 }
 
 // No sample, no number; once the chart has filled, minimum and maximum are of the samples it

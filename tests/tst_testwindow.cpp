@@ -1,5 +1,6 @@
 // The login behind F10 and the test window: the dialog, what each account unlocks, manufacturer
 // mode, the disclaimer and BSL polling while shown, and the signals between the windows.
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
@@ -11,7 +12,6 @@
 #include "production/logindialog.h"
 #include "production/testwindow.h"
 #include "settings/accounts.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
 
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // (not appended to) and keeps its permissions, a new one follows the umask, a full disk leaves
 // the old file as it was and says why, a link keeps pointing at the file it names, and a FIFO
 // is written to rather than replaced.
+#include "chart/chartimage.h"
+#include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
 #include "filesizelimit.h"
 #include "model/csvio.h"
 #include "model/registermodel.h"
-#include "stream/chartimage.h"
-#include "stream/realtimeplot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
 // (with QT_SCALE_FACTOR=2 for pictures at a device pixel ratio of 2)
+#include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "app/startup.h"
 #include "core/userprompt.h"
 #include "demo/demowindow.h"
 #include "production/testwindow.h"
 #include "samples/datalogger.h"
-#include "stream/logviewer.h"
-#include "stream/realtimeplot.h"
 #include "stream/streamwindow.h"
+#include "viewer/logviewer.h"
 #include "virtualboard.h"
 
 #include <QApplication>

@@ -63,6 +63,51 @@
     </message>
 </context>
 <context>
+    <name>ChartExport</name>
+    <message>
+        <source>Save Plot Data</source>
+        <translation>Plotdaten speichern</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv);;All files(*.*)</source>
+        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
+    <message>
+        <source>Export Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has no suffix: name the file .png, .svg or .pdf.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file .png, .svg or .pdf.</source>
+        <translation>%1 kann nicht als .%2 geschrieben werden: Bilder werden als PNG, SVG oder PDF geschrieben; die Datei .png, .svg oder .pdf nennen.</translation>
+    </message>
+</context>
+<context>
     <name>ChartImage</name>
     <message>
         <source>the chart could not be drawn</source>
@@ -71,6 +116,132 @@
     <message>
         <source>images are written as PNG, SVG or PDF only</source>
         <translation>Bilder werden nur als PNG, SVG oder PDF geschrieben</translation>
+    </message>
+</context>
+<context>
+    <name>ChartKind</name>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Proximity Data</source>
+        <translation>Näherungsdaten</translation>
+    </message>
+    <message>
+        <source>Proximity Data (Raw)</source>
+        <translation>Näherungsdaten (roh)</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Inductance (uH)</source>
+        <translation>Induktivität (uH)</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Frequency Count (RAW)</source>
+        <translation>Frequenzzählwert (roh)</translation>
+    </message>
+</context>
+<context>
+    <name>ChartMenu</name>
+    <message>
+        <source>&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Action&lt;/b&gt;&lt;/td&gt;            &lt;td&gt;&lt;b&gt;Mouse&lt;/b&gt;&lt;/td&gt;         &lt;td&gt;&lt;b&gt;Key&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Pan&lt;/i&gt;&lt;/td&gt;               &lt;td&gt;Ctrl+Left-click&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Zoom to Selection&lt;/i&gt;&lt;/td&gt; &lt;td&gt;Left-click&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Horizontal Zoom&lt;/i&gt;&lt;/td&gt;   &lt;td&gt;Mousewheel&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Vertical Zoom&lt;/i&gt;&lt;/td&gt;     &lt;td&gt;Ctrl+Mousewheel&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Reset Zoom&lt;/i&gt;&lt;/td&gt;        &lt;td&gt;Middle-click&lt;/td&gt;         &lt;td&gt;ESC&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Toggle Data Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle Data Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Zoom to...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually Input Zoom Coordinates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Autoscale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autoscale Y Axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle &amp;Markers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle Marker Lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save Plot Data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Plot Data...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export Image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export the Chart as a PNG, SVG or PDF File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy &amp;Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the Chart to the Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Clear Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All Plot Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>How to Zoom and Pan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1032,30 +1203,6 @@ Starting application<byte value="xd"/>
         <source>%1 - Data Log</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Proximity Data</source>
-        <translation type="unfinished">Näherungsdaten</translation>
-    </message>
-    <message>
-        <source>Proximity Data (Raw)</source>
-        <translation type="unfinished">Näherungsdaten (roh)</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation type="unfinished">Induktivität</translation>
-    </message>
-    <message>
-        <source>Inductance (uH)</source>
-        <translation type="unfinished">Induktivität (uH)</translation>
-    </message>
-    <message>
-        <source>Frequency Count</source>
-        <translation type="unfinished">Frequenzzählwert</translation>
-    </message>
-    <message>
-        <source>Frequency Count (RAW)</source>
-        <translation type="unfinished">Frequenzzählwert (roh)</translation>
-    </message>
     <message numerus="yes">
         <source>%n rows.</source>
         <translation type="unfinished">
@@ -1092,10 +1239,6 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 cannot be opened as a data log: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Seconds</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1656,10 +1799,6 @@ Starting application<byte value="xd"/>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;table&gt;&lt;tr&gt;&lt;td&gt;&lt;b&gt;Action&lt;/b&gt;&lt;/td&gt;            &lt;td&gt;&lt;b&gt;Mouse&lt;/b&gt;&lt;/td&gt;         &lt;td&gt;&lt;b&gt;Key&lt;/b&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Pan&lt;/i&gt;&lt;/td&gt;               &lt;td&gt;Ctrl+Left-click&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Zoom to Selection&lt;/i&gt;&lt;/td&gt; &lt;td&gt;Left-click&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Horizontal Zoom&lt;/i&gt;&lt;/td&gt;   &lt;td&gt;Mousewheel&lt;/td&gt;           &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Vertical Zoom&lt;/i&gt;&lt;/td&gt;     &lt;td&gt;Ctrl+Mousewheel&lt;/td&gt;      &lt;td&gt; &lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;i&gt;Reset Zoom&lt;/i&gt;&lt;/td&gt;        &lt;td&gt;Middle-click&lt;/td&gt;         &lt;td&gt;ESC&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Testing Refresh Rates</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1674,144 +1813,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Values</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Toggle Data Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Toggle Data Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Zoom to...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manually Input Zoom Coordinates</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Autoscale</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Autoscale Y Axis</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Toggle &amp;Markers</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Toggle Marker Lines</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Save Plot Data...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Plot Data...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Reset</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reset Zoom</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Clear Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear All Plot Data</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
-    </message>
-    <message>
-        <source>How to Zoom and Pan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manual Zoom</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Min</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Max</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Comma Separated File (*.csv);;All files(*.*)</source>
-        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
-    </message>
-    <message>
-        <source>Comma Separated File (*.csv)</source>
-        <translation>CSV-Datei (*.csv)</translation>
-    </message>
-    <message>
-        <source>Application</source>
-        <translation>Anwendung</translation>
-    </message>
-    <message>
-        <source>&amp;Export Image...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export the Chart as a PNG, SVG or PDF File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy &amp;Image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copy the Chart to the Clipboard</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Export Image</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PNG Image (*.png)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-%2.</source>
-        <translation type="unfinished">Die Datei %1 kann nicht geschrieben werden:
-%2.</translation>
-    </message>
-    <message>
-        <source>%1 has no suffix: name the file .png, .svg or .pdf.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Plot Data</source>
-        <translation>Plotdaten speichern</translation>
-    </message>
-    <message>
-        <source>%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file .png, .svg or .pdf.</source>
-        <translation>%1 kann nicht als .%2 geschrieben werden: Bilder werden als PNG, SVG oder PDF geschrieben; die Datei .png, .svg oder .pdf nennen.</translation>
     </message>
 </context>
 <context>
@@ -2012,37 +2013,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Start Streaming</source>
         <translation>Messung starten</translation>
-    </message>
-</context>
-<context>
-    <name>StreamCharts</name>
-    <message>
-        <source>Proximity Data</source>
-        <translation>Näherungsdaten</translation>
-    </message>
-    <message>
-        <source>Proximity Data (Raw)</source>
-        <translation>Näherungsdaten (roh)</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation>Induktivität</translation>
-    </message>
-    <message>
-        <source>Inductance (uH)</source>
-        <translation>Induktivität (uH)</translation>
-    </message>
-    <message>
-        <source>Frequency Count</source>
-        <translation>Frequenzzählwert</translation>
-    </message>
-    <message>
-        <source>Frequency Count (RAW)</source>
-        <translation>Frequenzzählwert (roh)</translation>
-    </message>
-    <message>
-        <source>Samples</source>
-        <translation>Messwerte</translation>
     </message>
 </context>
 <context>
@@ -2328,6 +2298,21 @@ Starting application<byte value="xd"/>
     <message>
         <source>%1 already exists.
 Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZoomDialog</name>
+    <message>
+        <source>Manual Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Min</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Max</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -19,8 +19,8 @@
 #include "registers/genwindow.h"
 #include "registers/regwindow.h"
 #include "settings/preferences.h"
-#include "stream/logviewer.h"
 #include "stream/streamwindow.h"
+#include "viewer/logviewer.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "stream/chartcolumn.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/helpers.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 #include "stream/loggingpanel.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "samples/samplebatch.h"
 #include "samples/samplepipeline.h"
 #include "settings/preferences.h"
-#include "stream/circularbuffer.h"
-#include "stream/realtimeplot.h"
 
 #include <QComboBox>
 #include <QGridLayout>

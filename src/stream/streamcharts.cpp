@@ -1,22 +1,18 @@
 #include "stream/streamcharts.h"
 
 #include "samples/samplebatch.h"
-#include "samples/sampleconverter.h"
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 #include "stream/chartcolumn.h"
-#include "stream/realtimeplot.h"
+#include "chart/realtimeplot.h"
 
 #include <QGridLayout>
 
 StreamCharts::StreamCharts(QWidget *parent) : QFrame(parent)
 {
     setContentsMargins(0, 0, 0, 0);
-    m_proximity = createChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), 32768, 1, QString());
-    m_inductance = createChart(tr("Inductance"), tr("Inductance (uH)"), 50, 3, QLatin1String(SampleConverter::InductanceUnit));
-    m_frequency = createChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), 16777216, 1, QString());
-    m_inductance->setYAxisRange(1, 50);
-    // The counts fill a narrow band of the 24-bit scale, so that chart starts fitted to its data.
-    m_frequency->toggleAutoScaleY();
+    m_proximity = createChart(ChartKind::Quantity::Proximity);
+    m_inductance = createChart(ChartKind::Quantity::Inductance);
+    m_frequency = createChart(ChartKind::Quantity::FrequencyCount);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_columns[0] = new ChartColumn({m_proximity}, this);
@@ -25,16 +21,10 @@ StreamCharts::StreamCharts(QWidget *parent) : QFrame(parent)
         m_grid->addWidget(m_columns[column], 0, column);
 }
 
-RealTimePlot *StreamCharts::createChart(const QString &title, const QString &yTitle, double yMax, int precision,
-                                        const QString &unit)
+RealTimePlot *StreamCharts::createChart(ChartKind::Quantity quantity)
 {
     auto *chart = new RealTimePlot(this);
-    chart->setTitleLabel(title);
-    chart->setAxisLabels(tr("Samples"), yTitle);
-    chart->setYAxisRange(0, yMax);
-    chart->setPrecision(precision);
-    chart->setUnit(unit);
-    chart->setSymbolSize(3, 3);
+    chart->setKind(ChartKind::of(quantity, ChartKind::Use::Live));
     return chart;
 }
 

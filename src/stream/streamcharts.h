@@ -2,6 +2,7 @@
 // The streaming view's charts: the proximity in the first column, the inductance and the
 // frequency count stacked in the second, each column with the statistics of its shown chart.
 // They take the converted batches; the second column's charts only what the batch carries.
+#include "chart/chartkind.h"
 #include "samples/samplesink.h"
 
 #include <QFrame>
@@ -43,8 +44,7 @@ public slots:
     void setDepth(double samples);
 
 private:
-    RealTimePlot *createChart(const QString &title, const QString &yTitle, double yMax, int precision,
-                              const QString &unit);
+    RealTimePlot *createChart(ChartKind::Quantity quantity);
 
     RealTimePlot *m_proximity = nullptr;
     RealTimePlot *m_inductance = nullptr;

@@ -1,13 +1,13 @@
 #include "stream/streamwindow.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
 #include "stream/demowindowhost.h"
 #include "stream/depthrow.h"
-#include "stream/circularbuffer.h"
 #include "stream/raterow.h"
-#include "stream/realtimeplot.h"
 #include "stream/samplenotice.h"
 #include "stream/startstopbutton.h"
 

@@ -2,7 +2,7 @@
 // Statistics of any run of a chart's samples at a cost that does not grow with the run: the
 // extremes come from a min/max pyramid, the sums from blocks of samples added up beforehand.
 // For a buffer that is filled once and then only looked at, such as a data log's.
-#include "stream/minmaxpyramid.h"
+#include "chart/minmaxpyramid.h"
 
 #include <QVector>
 

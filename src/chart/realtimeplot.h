@@ -1,7 +1,8 @@
 #pragma once
 // A scrolling chart of one measured quantity: batches go into its sample buffer and
-// a 20 ms timer redraws, so the drawing rate does not follow the data rate. Carries
-// its own zooming, panning, marker lines, context menu and export of the samples.
+// a 20 ms timer redraws, so the drawing rate does not follow the data rate. The chart
+// draws the curve, the axes and the marker lines; its tools zoom and pan, its menu offers
+// what its kind allows, and its export writes the samples and the picture.
 // Scales set straight through QwtPlot::setAxisScale show at the next replot().
 #include <QImage>
 #include <QList>
@@ -12,21 +13,29 @@
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 
+class ChartExport;
+class ChartKind;
+class ChartMenu;
+class ChartTools;
 class CircularBuffer;
-class Magnifier;
-class QAction;
 class QwtPlotCanvas;
 class QwtPlotMarker;
 class QwtSymbol;
 class QwtText;
 class ReducedCurve;
-class Zoomer;
 
 class RealTimePlot : public QwtPlot
 {
     Q_OBJECT
 public:
+    // A chart without titles whose menu has every entry; setKind() says what it shows.
     explicit RealTimePlot(QWidget *parent = nullptr);
+
+    // Titles, unit, precision and menu entries of the kind; a live kind's y scale and autoscale too.
+    void setKind(const ChartKind &kind);
+    ChartTools *tools() const { return m_tools; }
+    ChartMenu *menu() const { return m_menu; }
+    ChartExport *exporter() const { return m_export; }
 
     CircularBuffer *buffer() const { return m_buffer; }
     void setUnit(const QString &unit) { m_unit = unit; }
@@ -35,10 +44,15 @@ public:
     int precision() const { return m_precision; }
     double depth() const { return m_depth; }
     bool isAutoscale() const { return m_autoscale; }
+    void setAutoscale(bool on) { m_autoscale = on; }
     bool markersVisible() const { return m_markersVisible; }
     int markerCount() const { return m_markers.size(); }
     // Per-pixel-column reduction of long curves; on unless switched off.
     void setReduction(bool on);
+    // Scales set here are applied at the next tick, or by applyPendingScales().
+    void setScale(int axis, double low, double high);
+    // An export shows the scales as the next redraw would.
+    void applyPendingScales();
     // What the chart shows, drawn afresh at the given size.
     QImage toImage(const QSize &size);
     // A frozen chart keeps showing the samples it had when frozen, while its buffer keeps
@@ -63,24 +77,13 @@ public slots:
     QString formatYAxisData(double data) const;
     void clearDataFromBuffer();
     void setSymbolSize(int w, int h);
-    void showContextMenu(const QPoint &point);
-    void showHelpDialog();
-    void showZoomDialog();
-    void resetZoom();
     void toggleAutoScaleY();
     void toggleMarkers();
-    void saveData();
-    // Asks for a file (PNG, SVG or PDF) and a size, then writes the chart there.
-    void exportImage();
-    // The chart at its shown size, to the clipboard.
-    void copyImage();
     void setFrozen(bool frozen);
 
 protected:
     void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     // What a redraw shows: the samples, the scales and the canvas size.
@@ -100,17 +103,9 @@ private:
     bool needsRedraw();
     void redrawCanvas();
     void markDrawn();
-    void setScale(int axis, double low, double high);
     void applyScales();
-    void applyPendingScales();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
-    void createActions();
-    QAction *newAction(const QString &text, const QString &statusTip, const QString &icon = QString());
-    void createTools();
-    Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
-    void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
-    void setCurveSymbol(int w, int h);
     QwtSymbol *newSymbol() const;
     void fitYToData();
     QwtText styledText(const QString &text, int pointSize, int weight) const;
@@ -128,25 +123,9 @@ private:
     QList<QwtPlotMarker *> m_markers;
     bool m_autoscale = false;
     bool m_markersVisible = false;
-    QwtInterval m_baseX;
-    QwtInterval m_baseY;
-    // The last plot data file of this chart; until then the remembered folder.
-    QString m_savePath;
-    const QString m_helpText;
-
-    QAction *m_toggleTypeAction = nullptr;
-    QAction *m_zoomToAction = nullptr;
-    QAction *m_autoscaleAction = nullptr;
-    QAction *m_markersAction = nullptr;
-    QAction *m_saveAction = nullptr;
-    QAction *m_exportAction = nullptr;
-    QAction *m_copyAction = nullptr;
-    QAction *m_resetAction = nullptr;
-    QAction *m_clearAction = nullptr;
-    QAction *m_helpAction = nullptr;
-    Zoomer *m_zoomer = nullptr;
-    Magnifier *m_xMagnifier = nullptr;
-    Magnifier *m_yMagnifier = nullptr;
+    ChartTools *m_tools = nullptr;
+    ChartMenu *m_menu = nullptr;
+    ChartExport *m_export = nullptr;
     int m_timerId = -1;
     View m_drawn;
     // Set by changes a view comparison does not see (markers, the curve's looks).

@@ -6,7 +6,7 @@
 #include <QRectF>
 #include <QVector>
 
-#include "stream/windowstatistics.h"
+#include "chart/windowstatistics.h"
 
 #include <qwt_interval.h>
 #include <qwt_series_data.h>

@@ -1,4 +1,4 @@
-#include "stream/magnifier.h"
+#include "chart/magnifier.h"
 
 #include <qwt_plot.h>
 

@@ -1,8 +1,9 @@
 #pragma once
 // A data log opened for viewing: the streaming view's charts over the log's rows, their x axis
 // in the log's time, and the statistics of the part each chart shows.
+#include "chart/chartkind.h"
 #include "samples/logreader.h"
-#include "stream/logstatistics.h"
+#include "viewer/logstatistics.h"
 
 #include <QVector>
 #include <QWidget>
@@ -48,8 +49,7 @@ private:
     static LogReader::Result readWithProgress(const QString &fileName, QWidget *parent,
                                               const LogReader::Options &options);
     static bool accepted(const QString &fileName, const LogReader::Result &log, QWidget *parent);
-    void addChart(const QString &title, const QString &yTitle, const QVector<double> &values, int precision,
-                  const QString &unit, const QVector<double> &timesMs);
+    void addChart(ChartKind::Quantity quantity, const QVector<double> &values, const QVector<double> &timesMs);
     void refreshStatistics(Chart &chart);
     QString describe(const Chart &chart, const LogStatistics::Summary &summary) const;
 

@@ -1,4 +1,4 @@
-#include "stream/chartimage.h"
+#include "chart/chartimage.h"
 
 #include "core/wholefile.h"
 

@@ -3,7 +3,7 @@
 // only the first, lowest, highest and last sample of each column: the same trace
 // without its cost, and no peak is lost. The extremes come from a min/max pyramid, so
 // a redraw costs the columns and not the samples behind them.
-#include "stream/minmaxpyramid.h"
+#include "chart/minmaxpyramid.h"
 
 #include <QPolygonF>
 

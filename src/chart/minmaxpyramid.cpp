@@ -1,6 +1,6 @@
-#include "stream/minmaxpyramid.h"
+#include "chart/minmaxpyramid.h"
 
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 
 #include <cmath>
 

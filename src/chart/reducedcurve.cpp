@@ -1,6 +1,6 @@
-#include "stream/reducedcurve.h"
+#include "chart/reducedcurve.h"
 
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 
 #include <QPainter>
 

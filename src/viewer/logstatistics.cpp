@@ -1,6 +1,6 @@
-#include "stream/logstatistics.h"
+#include "viewer/logstatistics.h"
 
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 
 #include <cmath>
 

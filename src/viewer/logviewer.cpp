@@ -1,10 +1,9 @@
-#include "stream/logviewer.h"
+#include "viewer/logviewer.h"
 
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/userprompt.h"
-#include "samples/sampleconverter.h"
-#include "stream/circularbuffer.h"
-#include "stream/logtimescaledraw.h"
-#include "stream/realtimeplot.h"
+#include "viewer/logtimescaledraw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,11 +66,10 @@ LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWid
 {
     setWindowTitle(tr("%1 - Data Log").arg(QFileInfo(fileName).fileName()));
     auto *layout = new QVBoxLayout(this);
-    addChart(tr("Proximity Data"), tr("Proximity Data (Raw)"), log.proximity, 1, QString(), log.time);
+    addChart(ChartKind::Quantity::Proximity, log.proximity, log.time);
     if (log.isWide() && !log.isMixed()) {
-        addChart(tr("Inductance"), tr("Inductance (uH)"), log.inductance, 3,
-                 QLatin1String(SampleConverter::InductanceUnit), log.time);
-        addChart(tr("Frequency Count"), tr("Frequency Count (RAW)"), log.count, 1, QString(), log.time);
+        addChart(ChartKind::Quantity::Inductance, log.inductance, log.time);
+        addChart(ChartKind::Quantity::FrequencyCount, log.count, log.time);
     }
     for (const Chart &chart : m_charts) {
         layout->addWidget(chart.plot, 1);
@@ -198,16 +196,11 @@ bool LogViewer::accepted(const QString &fileName, const LogReader::Result &log, 
     return true;
 }
 
-void LogViewer::addChart(const QString &title, const QString &yTitle, const QVector<double> &values, int precision,
-                         const QString &unit, const QVector<double> &timesMs)
+void LogViewer::addChart(ChartKind::Quantity quantity, const QVector<double> &values, const QVector<double> &timesMs)
 {
     auto *plot = new RealTimePlot(this);
-    plot->setTitleLabel(title);
-    plot->setAxisLabels(tr("Seconds"), yTitle);
+    plot->setKind(ChartKind::of(quantity, ChartKind::Use::Viewer));
     plot->setAxisScaleDraw(QwtPlot::xBottom, new LogTimeScaleDraw(timesMs));
-    plot->setPrecision(precision);
-    plot->setUnit(unit);
-    plot->setSymbolSize(3, 3);
     plot->setDepth(values.size());
     const QwtInterval range = paddedRange(values);
     plot->setYAxisRange(range.minValue(), range.maxValue());

@@ -1,4 +1,4 @@
-#include "stream/circularbuffer.h"
+#include "chart/circularbuffer.h"
 
 #include <QScopedValueRollback>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "stream/windowstatistics.h"
+#include "chart/windowstatistics.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "stream/zoomer.h"
+#include "chart/zoomer.h"
 
 Zoomer::Zoomer(QWidget *canvas)
     : QwtPlotZoomer(canvas, true)

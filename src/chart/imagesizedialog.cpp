@@ -1,4 +1,4 @@
-#include "stream/imagesizedialog.h"
+#include "chart/imagesizedialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

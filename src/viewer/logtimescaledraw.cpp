@@ -1,4 +1,4 @@
-#include "stream/logtimescaledraw.h"
+#include "viewer/logtimescaledraw.h"
 
 #include <qwt_scale_div.h>
 #include <qwt_text.h>

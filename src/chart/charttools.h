@@ -1,0 +1,45 @@
+#pragma once
+// The mouse and keyboard tools of a chart: rubber-band zoom with its position tracker, panning
+// with Ctrl, wheel zoom kept near the base intervals, and zooming to typed-in values. The base
+// intervals are how far out the tools zoom and what a reset returns to.
+#include <QObject>
+
+#include <qwt_interval.h>
+
+class Magnifier;
+class RealTimePlot;
+class Zoomer;
+
+class ChartTools : public QObject
+{
+    Q_OBJECT
+public:
+    ChartTools(RealTimePlot *plot, const QwtInterval &baseX, const QwtInterval &baseY);
+
+    QwtInterval baseX() const { return m_baseX; }
+    QwtInterval baseY() const { return m_baseY; }
+    // The y scale the chart shows becomes the zoom base's, and the y base.
+    void takeYBase();
+    // x from 1 to depth, over the y base, becomes the zoom base; the x scale then shown, the x base.
+    void takeDepth(double depth);
+
+public slots:
+    void resetZoom();
+    // Asks for the ends of both axes through the prompt seam, and zooms there unless cancelled.
+    void showZoomDialog();
+
+protected:
+    // An open hand while Ctrl is held tells that dragging pans.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
+    void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
+
+    RealTimePlot *m_plot;
+    Zoomer *m_zoomer = nullptr;
+    Magnifier *m_xMagnifier = nullptr;
+    Magnifier *m_yMagnifier = nullptr;
+    QwtInterval m_baseX;
+    QwtInterval m_baseY;
+};

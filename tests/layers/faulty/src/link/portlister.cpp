@@ -1,0 +1,1 @@
+#include "virtualboard.h"
