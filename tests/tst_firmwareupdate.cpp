@@ -460,11 +460,15 @@ void TestFirmwareUpdate::firmwareWindowFlashesABoardStartedOnItsOwn()
     }
     QTRY_VERIFY_WITH_TIMEOUT(tab->numBSLDevices() == 1 && !session.link.isValidated(), 10000);
     QSignalSpy finished(tab->findChild<UpdateFlow *>(), &UpdateFlow::finished);
+    // A failure says which step it came at.
+    QStringList steps;
+    connect(tab->findChild<UpdateFlow *>(), &UpdateFlow::progressMessage, this,
+            [&steps](const QString &message) { steps << message; });
     session.window.showFirmwareWindow();
     tab->fileNameDialog();
     tab->updateStart();
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
-    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(finished.at(0).at(1).toString()));
+    QVERIFY2(finished.at(0).at(0).toBool(), qPrintable(steps.join(QLatin1String(" | "))));
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isValidated(), 20000);
     QCOMPARE(tab->numBSLDevices(), 0);
     QCOMPARE(session.info.version(), Identity::SupportedFirmware);

@@ -18,10 +18,11 @@ MinMaxPyramid::Extremes single(double value, qint64 index)
 // is a coin toss.
 inline void include(MinMaxPyramid::Extremes &into, const MinMaxPyramid::Extremes &other)
 {
-    const bool lower = (other.low < into.low) | (std::isnan(into.low) & !std::isnan(other.low))
-                       | ((other.low == into.low) & (other.lowAt < into.lowAt));
-    const bool higher = (other.high > into.high) | (std::isnan(into.high) & !std::isnan(other.high))
-                        | ((other.high == into.high) & (other.highAt < into.highAt));
+    const auto bit = [](bool b) { return static_cast<unsigned>(b); };
+    const bool lower = bit(other.low < into.low) | (bit(std::isnan(into.low)) & bit(!std::isnan(other.low)))
+                       | (bit(other.low == into.low) & bit(other.lowAt < into.lowAt));
+    const bool higher = bit(other.high > into.high) | (bit(std::isnan(into.high)) & bit(!std::isnan(other.high)))
+                        | (bit(other.high == into.high) & bit(other.highAt < into.highAt));
     into.low = lower ? other.low : into.low;
     into.lowAt = lower ? other.lowAt : into.lowAt;
     into.high = higher ? other.high : into.high;
