@@ -2,6 +2,7 @@
 
 #include "cli/cliprinter.h"
 #include "cli/exitstatus.h"
+#include "core/deviceinfo.h"
 #include "core/helpers.h"
 #include "flash/updateflow.h"
 
@@ -10,8 +11,8 @@
 namespace {
 QString deviceName(int type)
 {
-    static const char *const names[] = {"VX200", "VX240", "VX250"};
-    return type >= 1 && type <= 3 ? QLatin1String(names[type - 1]) : QStringLiteral("?");
+    const QString name = DeviceInfo::typeName(type);
+    return name.isEmpty() ? QStringLiteral("?") : name;
 }
 } // namespace
 

@@ -11,6 +11,12 @@ QString DeviceInfo::versionText() const
     return hexText(m_version, 4);
 }
 
+QString DeviceInfo::typeName(int type)
+{
+    static const char *const names[] = {"VX200", "VX240", "VX250"};
+    return type >= 1 && type <= 3 ? QLatin1String(names[type - 1]) : QString();
+}
+
 void DeviceInfo::setVersion(int version)
 {
     if (version == m_version)
@@ -31,11 +37,6 @@ void DeviceInfo::setSerial(const QString &serial, bool valid)
 void DeviceInfo::setDeviceType(int type)
 {
     m_deviceType = type;
-}
-
-void DeviceInfo::setDeviceName(const QString &name)
-{
-    m_deviceName = name;
 }
 
 void DeviceInfo::setCalibrated(bool calibrated)

@@ -13,7 +13,9 @@ public:
     QString versionText() const;
     QString serial() const { return m_serial; }
     bool isSerialValid() const { return m_serialValid; }
-    QString deviceName() const { return m_deviceName; }
+    // The name of the board's device type, empty while the type is unknown.
+    QString deviceName() const { return typeName(m_deviceType); }
+    static QString typeName(int type);
     int deviceType() const { return m_deviceType; }
     bool isValidated() const { return m_validated; }
 
@@ -28,7 +30,6 @@ public slots:
     void setVersion(int version);
     void setSerial(const QString &serial, bool valid);
     void setDeviceType(int type);
-    void setDeviceName(const QString &name);
     void setCalibrated(bool calibrated);
     void setSettingsSaved();
     void setValidated(bool validated);
@@ -37,7 +38,6 @@ private:
     int m_version = 0;
     QString m_serial = QStringLiteral("None");
     bool m_serialValid = false;
-    QString m_deviceName;
     int m_deviceType = 0;
     bool m_validated = false;
 };
