@@ -15,8 +15,7 @@
 #include <QEvent>
 
 FirmwareWindows::FirmwareWindows(MainWindow *window, StreamWindow *streamWindow)
-    : QObject(window),
-      m_window(window),
+    : m_window(window),
       m_streamWindow(streamWindow),
       m_firmwareWindow(new FirmwareWindow(window)),
       m_updaterWindow(new UpdaterWindow(window))

@@ -1,5 +1,6 @@
 #pragma once
-// The application's top-level window and the switchboard between the views and the link.
+// The application's top-level window and the switchboard between the views and the link: the
+// device signals and slots are its own; menus, status, controls, files and firmware windows are parts it holds.
 #include "app/firmwarewindows.h"
 #include "app/registerfiles.h"
 
