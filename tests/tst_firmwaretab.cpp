@@ -874,7 +874,7 @@ void TestFirmwareTab::windowsRelayTheTab_data()
     for (bool updater : {false, true}) {
         for (const char *request : {"stopStreaming()", "resumeStreaming()", "startBootstraploader()", "logFile(QString)",
                                     "startChecking()", "stopChecking()", "writeSerialNumber(QString)",
-                                    "writeNewSerialNumber(QString)", "readSerialNumber()", "calibrateDevice()",
+                                    "writeNewSerialNumber(QString)", "calibrateDevice()",
                                     "saveCurrentToDefaults()", "readAll()", "updaterFinished()"})
             row(updater, request, request);
     }

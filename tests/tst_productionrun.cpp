@@ -124,7 +124,7 @@ void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
     const QStringList records = identityLines(m_dir.filePath(QStringLiteral("logfile_%1.csv").arg(tab->logStamp())));
     QVERIFY(records.size() >= 2);
     QCOMPARE(records.first(), QStringLiteral("-----,0x0000,None,0,"));
-    QCOMPARE(records.last(), QStringLiteral("-----,0x0300,%1,1,").arg(session.info.serial()));
+    QCOMPARE(records.last(), QStringLiteral("-----,0x0300,%1,1,VX200").arg(session.info.serial()));
     QVERIFY(tab->isEnabled());
     QVERIFY(tab->isCheckingBSLHID());
 

@@ -18,6 +18,8 @@ private slots:
     void twoBoardsInOneFile();
     void statisticsAreOfTheSamplesTheChartsHold_data();
     void statisticsAreOfTheSamplesTheChartsHold();
+    void identityNamesTheDevice_data();
+    void identityNamesTheDevice();
     void unwritableFolderIsReported();
 
 private:
@@ -68,7 +70,7 @@ void TestTestLog::twoBoardsInOneFile()
     QCOMPARE(statistics.at(1), QStringLiteral("1.23457e+06"));
     QCOMPARE(statistics.at(2), QString::asprintf("%g", (0.000123456789 + 1234567 + 12.5) / 3));
     QCOMPARE(lines.at(names + 2),
-             QStringLiteral("-----,0x0300,%1,1,").arg(session.info.serial()));
+             QStringLiteral("-----,0x0300,%1,1,VX200").arg(session.info.serial()));
     QCOMPARE(lines.at(names + 3), header);
 }
 
@@ -107,6 +109,35 @@ void TestTestLog::statisticsAreOfTheSamplesTheChartsHold()
     const int names = lines.indexOf(QStringLiteral("MinRp,MaxRp,AvgRp,MinL,MaxL,AvgL"));
     QVERIFY(names > 0);
     QCOMPARE(lines.at(names + 1), statistics);
+}
+
+void TestTestLog::identityNamesTheDevice_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("identity");
+    QTest::newRow("VX200") << 1 << "1,VX200";
+    QTest::newRow("VX240") << 2 << "2,VX240";
+    QTest::newRow("VX250") << 3 << "3,VX250";
+    QTest::newRow("no board yet") << 0 << "0,";
+}
+
+// The name is the one of the board's type when the record is written, not of an earlier board.
+void TestTestLog::identityNamesTheDevice()
+{
+    QFETCH(int, type);
+    QFETCH(QString, identity);
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    AppSession session;
+    session.info.setDeviceType(type == 1 ? 2 : 1);
+    session.info.setDeviceType(type);
+    session.window.logFile(QStringLiteral("010127000000"));
+    QFile file(dir.filePath(QStringLiteral("logfile_010127000000.csv")));
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.last(), QStringLiteral("-----,0x0000,None,") + identity);
 }
 
 void TestTestLog::unwritableFolderIsReported()

@@ -403,7 +403,6 @@ void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown_data()
     same("startBootstraploader", false);
     same("startChecking", false);
     same("stopChecking", false);
-    same("readSerialNumber", false);
     same("calibrateDevice", false);
     same("saveCurrentToDefaults", false);
     same("writeSerialNumber", true);

@@ -1,33 +1,34 @@
 #pragma once
-// The application's top-level window and the switchboard between the views and the link.
+// The application's top-level window and the switchboard between the views and the link: the
+// device signals and slots are its own; menus, status, controls, files and firmware windows are parts it holds.
+#include "app/firmwarewindows.h"
+#include "app/registerfiles.h"
+
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QVector>
 
-class ChoiceComboBox;
-class CsvIo;
+#include <memory>
+
+class ConnectionStatus;
+class ControlStrip;
 class DeviceInfo;
-class FirmwareHostWindow;
-class FirmwareTab;
-class FirmwareWindow;
 class GenWindow;
-class QAction;
+class MainActions;
 class QKeyEvent;
-class QLabel;
-class QScrollArea;
-class QSpinBox;
-class QStackedWidget;
-class QTimer;
-class QToolBar;
+class SectionStack;
 class QStandardItemModel;
 class RegWindow;
 class StreamWindow;
+class TestLogWriter;
 class UpdaterWindow;
 
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
+    enum Section { RegisterSection = 0, ConfigurationSection = 1, StreamingSection = 2 };
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -39,15 +40,14 @@ public:
     static QSize firstSize(const QSize &available);
 
     StreamWindow *streamWindow() const { return m_streamWindow; }
-    UpdaterWindow *updaterWindow() const { return m_updaterWindow; }
-    FirmwareWindow *firmwareWindow() const { return m_firmwareWindow; }
-    QString currentFile() const { return m_currentFile; }
+    UpdaterWindow *updaterWindow() const { return m_firmware->updaterWindow(); }
+    FirmwareWindow *firmwareWindow() const { return m_firmware->firmwareWindow(); }
+    QString currentFile() const { return m_files->currentFile(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void devInfo();
@@ -114,66 +114,23 @@ public slots:
 private:
     void enterBootstraploader();
     void createViews();
-    template <class View>
-    void connectViewRequests(View *view);
     void setStreamingControlsEnabled(bool enabled);
-    void setUpdaterRelays(bool on);
-    void relayFirmwareRequests(FirmwareHostWindow *w);
-    QList<FirmwareTab *> firmwareTabs() const;
-    bool firmwareUpdateRunning() const;
-    // What the window says while no board is connected: an update, a board in its loader, or none.
-    QString noBoardText(const QString &disconnectedTip) const;
-    void refreshNoBoardText();
-    void resumeStreaming();
-    bool valuesReadOrSay();
-    bool writeFile(const QString &fileName);
-    void setCurrentFile(const QString &fileName);
-    void createActions();
-    void createMenus();
-    void createToolBars();
-    void createSections();
-    void createControlStrip();
-    QAction *makeAction(const QString &text, const QString &icon, const QString &tip);
     void showSection(int index);
     void restoreHabits();
-    void fitIntoScreen();
     void saveHabits() const;
-    void showConnection(const QString &text);
-    static QString registerFolder();
 
-    QString m_currentFile;
-    QString m_loaderNotice;         // shown while the board that went to its loader is away
-    QString m_disconnectedTip;      // empty until a board has been connected once
-    QTimer *m_noBoardTimer = nullptr;
-    QString m_portAfterUpdate;      // the board validated while the updater window was shown
     QStandardItemModel *m_model = nullptr;
     DeviceInfo *m_info = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
-    QWidget *m_central = nullptr;
     RegWindow *m_regWindow = nullptr;
     StreamWindow *m_streamWindow = nullptr;
     GenWindow *m_genWindow = nullptr;
-    FirmwareWindow *m_firmwareWindow = nullptr;
-    UpdaterWindow *m_updaterWindow = nullptr;
-    CsvIo *m_csv = nullptr;
-    QStackedWidget *m_sections = nullptr;
-    QSpinBox *m_capacitorBox = nullptr;
-    QLabel *m_clockLabel = nullptr;
-    QLabel *m_connectionLabel = nullptr;
-    ChoiceComboBox *m_clockBox = nullptr;
-    ChoiceComboBox *m_ledBox = nullptr;
-    QAction *m_openAct = nullptr;
-    QAction *m_openLogAct = nullptr;
-    QAction *m_saveAct = nullptr;
-    QAction *m_saveAsAct = nullptr;
-    QAction *m_exitAct = nullptr;
-    QAction *m_aboutAct = nullptr;
-    QAction *m_regViewAct = nullptr;
-    QAction *m_genViewAct = nullptr;
-    QAction *m_streamViewAct = nullptr;
-    QAction *m_connectionAct = nullptr;
-    QAction *m_demoAct = nullptr;
-    QAction *m_firmwareAct = nullptr;
-    QToolBar *m_windowsToolBar = nullptr;
+    std::unique_ptr<MainActions> m_actions;
+    std::unique_ptr<ConnectionStatus> m_status;
+    std::unique_ptr<SectionStack> m_sections;
+    std::unique_ptr<ControlStrip> m_controls;
+    std::unique_ptr<RegisterFiles> m_files;
+    std::unique_ptr<TestLogWriter> m_testLog;
+    // Goes first: its windows are top-level windows without a parent.
+    std::unique_ptr<FirmwareWindows> m_firmware;
     bool m_startStreamingAfterDefaults = false;
 };

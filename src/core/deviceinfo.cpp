@@ -11,6 +11,12 @@ QString DeviceInfo::versionText() const
     return hexText(m_version, 4);
 }
 
+QString DeviceInfo::deviceName() const
+{
+    const DeviceKind *known = DeviceKind::byCode(m_deviceType);
+    return known ? known->nameText() : QString();
+}
+
 void DeviceInfo::setVersion(int version)
 {
     if (version == m_version)
@@ -31,11 +37,6 @@ void DeviceInfo::setSerial(const QString &serial, bool valid)
 void DeviceInfo::setDeviceType(int type)
 {
     m_deviceType = type;
-}
-
-void DeviceInfo::setDeviceName(const QString &name)
-{
-    m_deviceName = name;
 }
 
 void DeviceInfo::setCalibrated(bool calibrated)

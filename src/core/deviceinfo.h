@@ -15,7 +15,8 @@ public:
     QString versionText() const;
     QString serial() const { return m_serial; }
     bool isSerialValid() const { return m_serialValid; }
-    QString deviceName() const { return m_deviceName; }
+    // The name of the board's device type, empty while the type is unknown.
+    QString deviceName() const;
     int deviceType() const { return m_deviceType; }
     const DeviceKind &kind() const { return DeviceKind::of(m_deviceType); }
     bool isValidated() const { return m_validated; }
@@ -31,7 +32,6 @@ public slots:
     void setVersion(int version);
     void setSerial(const QString &serial, bool valid);
     void setDeviceType(int type);
-    void setDeviceName(const QString &name);
     void setCalibrated(bool calibrated);
     void setSettingsSaved();
     void setValidated(bool validated);
@@ -40,7 +40,6 @@ private:
     int m_version = 0;
     QString m_serial = QStringLiteral("None");
     bool m_serialValid = false;
-    QString m_deviceName;
     int m_deviceType = 0;
     bool m_validated = false;
 };

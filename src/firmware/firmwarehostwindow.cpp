@@ -32,7 +32,6 @@ void FirmwareHostWindow::relayTab()
     connect(t, &FirmwareTab::stopChecking, this, &FirmwareHostWindow::stopChecking);
     connect(t, &FirmwareTab::writeSerialNumber, this, &FirmwareHostWindow::writeSerialNumber);
     connect(t, &FirmwareTab::writeNewSerialNumber, this, &FirmwareHostWindow::writeNewSerialNumber);
-    connect(t, &FirmwareTab::readSerialNumber, this, &FirmwareHostWindow::readSerialNumber);
     connect(t, &FirmwareTab::calibrateDevice, this, &FirmwareHostWindow::calibrateDevice);
     connect(t, &FirmwareTab::saveCurrentToDefaults, this, &FirmwareHostWindow::saveCurrentToDefaults);
     connect(t, &FirmwareTab::readAll, this, &FirmwareHostWindow::readAll);

@@ -24,7 +24,6 @@ signals:
     void stopChecking();
     void writeSerialNumber(const QString &serial);
     void writeNewSerialNumber(const QString &firmware);
-    void readSerialNumber();
     void calibrateDevice();
     void saveCurrentToDefaults();
     void readAll();

@@ -1,23 +1,17 @@
 #include "firmware/firmwaretab.h"
 
-#include "core/identity.h"
-#include "core/helpers.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
+#include "firmware/dataloggercontrols.h"
+#include "firmware/firmwareloadercontrols.h"
 #include "flash/firmwareloader.h"
 #include "settings/preferences.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QScopedValueRollback>
-#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -28,13 +22,13 @@ const int SerialRefreshDelay = 1000;
 
 FirmwareTab::FirmwareTab(QWidget *parent)
     : QWidget(parent),
-      m_logStamp(cTimeText(QDateTime::currentDateTime(), QStringLiteral("ddMMyyhhmmss"))),
-      m_flow(new UpdateFlow(this))
+      m_flow(new UpdateFlow(this)),
+      m_controls(std::make_unique<FirmwareLoaderControls>(this)),
+      m_logger(std::make_unique<DataLoggerControls>(this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(createLoaderGroup());
-    m_loggerGroup = createLoggerGroup();
-    layout->addWidget(m_loggerGroup);
+    layout->addWidget(m_controls->group());
+    layout->addWidget(m_logger->group());
 
     // No Cancel button: nothing can stop a run. Not modal either: a modal progress dialog lets
     // every event through, user input too, on each new value once it has been shown for a while.
@@ -46,6 +40,11 @@ FirmwareTab::FirmwareTab(QWidget *parent)
 }
 
 FirmwareTab::~FirmwareTab() = default;
+
+QString FirmwareTab::logStamp() const
+{
+    return m_logger->logStamp();
+}
 
 void FirmwareTab::followFlow()
 {
@@ -63,30 +62,26 @@ void FirmwareTab::followFlow()
     connect(m_flow, &UpdateFlow::progressPercent, this, qOverload<int>(&FirmwareTab::updateProgress));
     connect(m_flow, &UpdateFlow::progressMessage, this, qOverload<const QString &>(&FirmwareTab::updateProgress));
     connect(m_flow->loader(), &FirmwareLoader::progressFinished, this, &FirmwareTab::progressFinished);
-    connect(m_flow, &UpdateFlow::status, m_bslStatusLabel, &QLabel::setText);
+    connect(m_flow, &UpdateFlow::status, this, [this](const QString &message) { m_controls->setStatus(message); });
     connect(m_flow, &UpdateFlow::started, this, [this] {
         setEnabled(false);
         stopCheckBSLHID();
     });
     connect(m_flow, &UpdateFlow::resumed, this, &FirmwareTab::resumeChecking);
     connect(m_flow, &UpdateFlow::failed, this, &FirmwareTab::showFailure);
-    connect(m_flow, &UpdateFlow::writingSerial, this, [this] { m_serialLabel->setText(tr("Writing Serial...")); });
+    connect(m_flow, &UpdateFlow::writingSerial, this,
+            [this] { m_controls->setSerialText(tr("Writing Serial...")); });
     connect(m_flow, &UpdateFlow::calibrating, this,
-            [this] { setCalibrationText(tr("Calibrating..."), Qt::black); });
-    connect(m_flow, &UpdateFlow::calibrated, this, [this] { m_serialLabel->setText(tr("Saving...")); });
-
-    for (QCheckBox *box : {m_onlyIfOlder, m_writeSerialBox, m_forceNewSerial, m_calibrateAndSave})
-        connect(box, &QCheckBox::toggled, this, &FirmwareTab::syncOptions);
+            [this] { m_controls->setCalibration(tr("Calibrating..."), Qt::black); });
+    connect(m_flow, &UpdateFlow::calibrated, this, [this] { m_controls->setSerialText(tr("Saving...")); });
+    m_controls->watchOptions([this] { syncOptions(); });
 }
 
 void FirmwareTab::syncOptions()
 {
     UpdateFlow::Options options;
     options.file = m_fileName;
-    options.writeSerial = m_writeSerialBox->isChecked();
-    options.forceNewSerial = m_forceNewSerial->isChecked();
-    options.calibrateAndSave = m_calibrateAndSave->isChecked();
-    options.onlyIfOlder = m_onlyIfOlder->isChecked();
+    m_controls->fillOptions(&options);
     // The firmware and updater windows give the board longer to come back as a loader.
     options.hosted = m_simpleView || m_updaterMode;
     m_flow->setOptions(options);
@@ -102,77 +97,6 @@ FirmwareLoader *FirmwareTab::loader() const
     return m_flow->loader();
 }
 
-QGroupBox *FirmwareTab::createLoaderGroup()
-{
-    auto *group = new QGroupBox(tr("Firmware Loader"), this);
-    auto *grid = new QGridLayout(group);
-    grid->setRowMinimumHeight(0, 40);
-
-    m_sourceLabel = new QLabel(tr("Source: "), group);
-    m_openButton = new QPushButton(tr("Open..."), group);
-    m_openButton->setStatusTip(tr("Open CV-TXT firmware file..."));
-    connect(m_openButton, &QPushButton::pressed, this, &FirmwareTab::fileNameDialog);
-    m_fileNameLabel = new QLabel(group);
-
-    m_updateButton = new QPushButton(tr("Update"), group);
-    m_updateButton->setStatusTip(tr("Flash EVM microcontroller"));
-    m_updateButton->setFocus();
-    connect(m_updateButton, &QPushButton::pressed, this, &FirmwareTab::updateStart);
-
-    m_updateOnConnect = new QCheckBox(tr("Update on Connect"), group);
-    connect(m_updateOnConnect, &QCheckBox::clicked, this, &FirmwareTab::toggleCheckBSLHID);
-    m_onlyIfOlder =
-        new QCheckBox(tr("Only Update if Older Than %1").arg(hexText(Identity::SupportedFirmware, 4)), group);
-    m_onlyIfOlder->setChecked(true);
-    m_writeSerialBox = new QCheckBox(tr("Write Serial Number"), group);
-    m_forceNewSerial = new QCheckBox(tr("Force Write New Serial"), group);
-    m_calibrateAndSave = new QCheckBox(tr("Calibrate and Save"), group);
-
-    m_serialLabel = new QLabel(tr("No Serial"), group);
-    QPalette blue = m_serialLabel->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    m_serialLabel->setPalette(blue);
-    m_bslStatusLabel = new QLabel(group);
-    m_calibrationLabel = new QLabel(group);
-
-    grid->addWidget(m_sourceLabel, 0, 0);
-    grid->addWidget(m_openButton, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(tr("Filename: "), group), 1, 0);
-    grid->addWidget(m_fileNameLabel, 1, 1, 1, 2);
-    grid->addWidget(m_updateButton, 2, 0);
-    grid->addWidget(m_updateOnConnect, 2, 1);
-    grid->addWidget(m_onlyIfOlder, 2, 2);
-    grid->addWidget(m_writeSerialBox, 3, 1);
-    grid->addWidget(m_forceNewSerial, 3, 2);
-    grid->addWidget(m_calibrateAndSave, 4, 1, 1, 2);
-    grid->addWidget(m_serialLabel, 5, 0, 1, 3);
-    grid->addWidget(m_bslStatusLabel, 6, 0, 1, 3);
-    grid->addWidget(m_calibrationLabel, 7, 0, 1, 3);
-    return group;
-}
-
-QGroupBox *FirmwareTab::createLoggerGroup()
-{
-    auto *group = new QGroupBox(tr("Data Logger"), this);
-    auto *grid = new QGridLayout(group);
-    grid->setRowMinimumHeight(0, 40);
-
-    m_startSpin = new QSpinBox(group);
-    m_startSpin->setRange(0, 8000);
-    m_startSpin->setValue(0);
-    m_stepSpin = new QSpinBox(group);
-    m_stepSpin->setRange(0, 800);
-    m_stepSpin->setValue(1);
-    m_logOnConnect = new QCheckBox(tr("Log on Connect"), group);
-
-    grid->addWidget(new QLabel(tr("Filename Start: "), group), 0, 0);
-    grid->addWidget(m_startSpin, 0, 1);
-    grid->addWidget(new QLabel(tr("Filename Step: "), group), 0, 2);
-    grid->addWidget(m_stepSpin, 0, 3);
-    grid->addWidget(m_logOnConnect, 1, 0, 1, 4);
-    return group;
-}
-
 void FirmwareTab::setDeviceInfo(DeviceInfo *info)
 {
     if (m_info)
@@ -185,22 +109,15 @@ void FirmwareTab::setDeviceInfo(DeviceInfo *info)
     connect(info, &DeviceInfo::calibratePass, this, &FirmwareTab::calibratePass);
     // A tab opened after the board connected has missed its serial.
     if (info->isValidated())
-        m_serialLabel->setText(serialText());
+        m_controls->setSerialText(serialText());
 }
 
 // ---------------------------------------------------------------- views
 
 void FirmwareTab::setSimpleView()
 {
-    m_loggerGroup->hide();
-    m_updateOnConnect->hide();
-    m_writeSerialBox->hide();
-    m_forceNewSerial->hide();
-    m_onlyIfOlder->hide();
-    m_onlyIfOlder->setChecked(false);
-    m_calibrateAndSave->hide();
-    m_serialLabel->hide();
-    m_calibrationLabel->hide();
+    m_logger->group()->hide();
+    m_controls->showSimple();
     m_simpleView = true;
     m_updaterMode = false;
     syncOptions();
@@ -208,10 +125,8 @@ void FirmwareTab::setSimpleView()
 
 void FirmwareTab::setUpdaterView()
 {
-    setSimpleView();
-    m_sourceLabel->setText(tr("Please wait for this dialog to close..."));
-    m_openButton->hide();
-    m_updateButton->hide();
+    m_logger->group()->hide();
+    m_controls->showUpdater();
     m_simpleView = false;
     m_updaterMode = true;
     syncOptions();
@@ -219,9 +134,8 @@ void FirmwareTab::setUpdaterView()
 
 void FirmwareTab::manufacturerMode()
 {
-    for (QCheckBox *box : {m_updateOnConnect, m_writeSerialBox, m_forceNewSerial, m_onlyIfOlder,
-                           m_calibrateAndSave, m_logOnConnect})
-        box->setChecked(true);
+    m_controls->checkManufacturerOptions();
+    m_logger->checkLogOnConnect();
     m_simpleView = false;
     m_updaterMode = false;
     syncOptions();
@@ -267,11 +181,11 @@ void FirmwareTab::checkBSLHID()
         return;
     const int devices = numBSLDevices();
     if (devices <= 0) {
-        m_bslStatusLabel->setText(tr("No devices in BSL found."));
+        m_controls->setStatus(tr("No devices in BSL found."));
         return;
     }
-    m_bslStatusLabel->setText(tr("%1 device(s) in BSL found.").arg(devices));
-    if (!m_updateOnConnect->isChecked())
+    m_controls->setStatus(tr("%1 device(s) in BSL found.").arg(devices));
+    if (!m_controls->updateOnConnect())
         return;
     // A board waiting in its loader with nothing to flash is no run and no test-log record;
     // the user is told once, not on every poll.
@@ -280,7 +194,7 @@ void FirmwareTab::checkBSLHID()
         if (m_fileRefused)
             return;
         m_fileRefused = true;
-        m_bslStatusLabel->setText(problem);
+        m_controls->setStatus(problem);
         UserPrompt::warning(this, tr("File Error"), problem);
         return;
     }
@@ -290,15 +204,15 @@ void FirmwareTab::checkBSLHID()
 void FirmwareTab::connected()
 {
     updateSerialLabel();
-    m_calibrationLabel->clear();
-    if (m_updateOnConnect->isChecked())
+    m_controls->clearCalibration();
+    if (m_controls->updateOnConnect())
         updateStart();
 }
 
 void FirmwareTab::disconnected()
 {
-    m_serialLabel->setText(tr("No Serial"));
-    m_calibrationLabel->clear();
+    m_controls->setSerialText(tr("No Serial"));
+    m_controls->clearCalibration();
 }
 
 void FirmwareTab::boardLeft()
@@ -311,8 +225,8 @@ void FirmwareTab::boardLeft()
 void FirmwareTab::updateStart()
 {
     // Without the version gate an update on connect is a one-off.
-    if (!m_onlyIfOlder->isChecked() && numBSLDevices() == 0)
-        m_updateOnConnect->setChecked(false);
+    if (!m_controls->onlyIfOlder() && numBSLDevices() == 0)
+        m_controls->setUpdateOnConnect(false);
     m_flow->start();
 }
 
@@ -329,7 +243,7 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
         UserPrompt::warning(this, tr("Device Error"), reason);
     else if (failure == UpdateFlow::Failure::Flashing && m_updaterMode) {
         // The poll would find the board still in its loader and flash it again, without end.
-        m_updateOnConnect->setChecked(false);
+        m_controls->setUpdateOnConnect(false);
         // Asked once the run has unwound.
         QMetaObject::invokeMethod(this, [this, reason] { offerRetry(reason); }, Qt::QueuedConnection);
     } else if (failure == UpdateFlow::Failure::Unfinished) {
@@ -339,11 +253,11 @@ void FirmwareTab::showFailure(UpdateFlow::Failure failure, const QString &reason
 
 void FirmwareTab::offerRetry(const QString &reason)
 {
-    m_bslStatusLabel->setText(tr("The update failed: %1").arg(reason));
+    m_controls->setStatus(tr("The update failed: %1").arg(reason));
     if (!UserPrompt::question(this, tr("The firmware update failed: %1").arg(reason),
                               tr("The board was not updated. Try again?")))
         return;
-    m_updateOnConnect->setChecked(true);
+    m_controls->setUpdateOnConnect(true);
     updateStart();
 }
 
@@ -351,8 +265,8 @@ void FirmwareTab::offerRetry(const QString &reason)
 void FirmwareTab::showUnfinished(const QString &reason)
 {
     if (m_updaterMode)
-        m_sourceLabel->setText(reason);
-    m_serialLabel->setText(tr("Update not finished"));
+        m_controls->setSource(reason);
+    m_controls->setSerialText(tr("Update not finished"));
     UserPrompt::warning(this, tr("Update Error"), reason);
 }
 
@@ -389,7 +303,7 @@ void FirmwareTab::updateProgress(int value)
 void FirmwareTab::updateProgress(const QString &message)
 {
     m_progress->setLabelText(message);
-    m_bslStatusLabel->setText(message);
+    m_controls->setStatus(message);
 }
 
 // The flow has looked at the serial and given the board back to the link by now.
@@ -405,22 +319,14 @@ void FirmwareTab::progressFinished()
 void FirmwareTab::calibratePass(bool passed)
 {
     if (passed)
-        setCalibrationText(tr("Calibration Passed"), Qt::darkGreen);
+        m_controls->setCalibration(tr("Calibration Passed"), Qt::darkGreen);
     else
-        setCalibrationText(tr("Calibration FAILED"), Qt::red);
-}
-
-void FirmwareTab::setCalibrationText(const QString &text, const QColor &color)
-{
-    QPalette palette = m_calibrationLabel->palette();
-    palette.setColor(QPalette::WindowText, color);
-    m_calibrationLabel->setPalette(palette);
-    m_calibrationLabel->setText(text);
+        m_controls->setCalibration(tr("Calibration FAILED"), Qt::red);
 }
 
 void FirmwareTab::defaultsSaved()
 {
-    m_serialLabel->setText(tr("Settings Saved"));
+    m_controls->setSerialText(tr("Settings Saved"));
     QTimer::singleShot(SerialRefreshDelay, this, &FirmwareTab::updateSerialLabel);
     if (!m_updaterMode)
         return;
@@ -441,8 +347,8 @@ void FirmwareTab::updateSerialLabel()
     } else {
         text = serialText();
     }
-    m_serialLabel->setText(text);
-    if (m_logOnConnect->isChecked())
+    m_controls->setSerialText(text);
+    if (m_logger->logOnConnect())
         logData();
 }
 
@@ -453,8 +359,8 @@ QString FirmwareTab::serialText() const
 
 void FirmwareTab::logData()
 {
-    emit logFile(m_logStamp);
-    m_startSpin->setValue(m_startSpin->value() + m_stepSpin->value());
+    emit logFile(m_logger->logStamp());
+    m_logger->advance();
 }
 
 // ---------------------------------------------------------------- file choice
@@ -474,7 +380,7 @@ void FirmwareTab::setFileName(const QString &name)
 {
     m_fileName = name;
     m_fileRefused = false;
-    m_fileNameLabel->setText(name);
+    m_controls->setFileName(name);
     syncOptions();
 }
 
@@ -483,8 +389,7 @@ bool FirmwareTab::setUpdaterFile(const QString &fname)
     if (!m_flow->setFirmware(fname))
         return false;
     setFileName(m_flow->options().file);
-    for (QCheckBox *box : {m_writeSerialBox, m_onlyIfOlder, m_calibrateAndSave, m_updateOnConnect})
-        box->setChecked(true);
+    m_controls->checkUpdaterOptions();
     return true;
 }
 

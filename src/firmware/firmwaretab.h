@@ -8,14 +8,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class DataLoggerControls;
 class DeviceInfo;
 class FirmwareLoader;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
+class FirmwareLoaderControls;
 class QProgressDialog;
-class QPushButton;
-class QSpinBox;
 class QTimer;
 
 class FirmwareTab : public QWidget
@@ -35,7 +34,7 @@ public:
     bool isUpdating() const;
     FirmwareLoader *loader() const;
     QString fileName() const { return m_fileName; }
-    QString logStamp() const { return m_logStamp; }
+    QString logStamp() const;
     QProgressDialog *progressDialog() const { return m_progress; }
 
 signals:
@@ -48,7 +47,6 @@ signals:
     void stopChecking();
     void writeSerialNumber(const QString &serial);
     void writeNewSerialNumber(const QString &firmware);
-    void readSerialNumber();
     void calibrateDevice();
     void saveCurrentToDefaults();
     void readAll();
@@ -81,8 +79,6 @@ public slots:
     void defaultsSaved();
 
 private:
-    QGroupBox *createLoaderGroup();
-    QGroupBox *createLoggerGroup();
     void followFlow();
     // The check boxes, file and view as the flow's options.
     void syncOptions();
@@ -93,11 +89,9 @@ private:
     QString serialText() const;
     // Gives the tab back to the user and looks for the board again.
     void resumeChecking();
-    void setCalibrationText(const QString &text, const QColor &color);
 
     DeviceInfo *m_info = nullptr;
     QString m_fileName;
-    QString m_logStamp;
     UpdateFlow *m_flow = nullptr;
     bool m_updaterMode = false;
     bool m_simpleView = false;
@@ -106,21 +100,7 @@ private:
     // The poll has said once that the chosen file cannot be flashed; a new choice clears it.
     bool m_fileRefused = false;
 
-    QGroupBox *m_loggerGroup = nullptr;
-    QLabel *m_sourceLabel = nullptr;
-    QPushButton *m_openButton = nullptr;
-    QLabel *m_fileNameLabel = nullptr;
-    QPushButton *m_updateButton = nullptr;
-    QCheckBox *m_updateOnConnect = nullptr;
-    QCheckBox *m_onlyIfOlder = nullptr;
-    QCheckBox *m_writeSerialBox = nullptr;
-    QCheckBox *m_forceNewSerial = nullptr;
-    QCheckBox *m_calibrateAndSave = nullptr;
-    QLabel *m_serialLabel = nullptr;
-    QLabel *m_bslStatusLabel = nullptr;
-    QLabel *m_calibrationLabel = nullptr;
-    QSpinBox *m_startSpin = nullptr;
-    QSpinBox *m_stepSpin = nullptr;
-    QCheckBox *m_logOnConnect = nullptr;
+    std::unique_ptr<FirmwareLoaderControls> m_controls;
+    std::unique_ptr<DataLoggerControls> m_logger;
     QProgressDialog *m_progress = nullptr;
 };

@@ -96,7 +96,6 @@ void TestWindow::forwardFirmwareTab()
     connect(tab, &FirmwareTab::stopChecking, this, &TestWindow::stopChecking);
     connect(tab, &FirmwareTab::writeSerialNumber, this, &TestWindow::writeSerialNumber);
     connect(tab, &FirmwareTab::writeNewSerialNumber, this, &TestWindow::writeNewSerialNumber);
-    connect(tab, &FirmwareTab::readSerialNumber, this, &TestWindow::readSerialNumber);
     connect(tab, &FirmwareTab::calibrateDevice, this, &TestWindow::calibrateDevice);
     connect(tab, &FirmwareTab::saveCurrentToDefaults, this, &TestWindow::saveCurrentToDefaults);
 }

@@ -32,7 +32,6 @@ signals:
     void stopChecking();
     void writeSerialNumber(const QString &serial);
     void writeNewSerialNumber(const QString &firmware);
-    void readSerialNumber();
     void showDemoWindow(bool visible);
     void calibrateDevice();
     void saveCurrentToDefaults();

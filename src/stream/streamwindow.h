@@ -68,7 +68,6 @@ signals:
     void testLogFile(const QString &name);
     void writeSerialNumber(const QString &serial);
     void writeNewSerialNumber(const QString &firmware);
-    void readSerialNumber();
     void avgLData(const QString &text);
     void avgLData(double value);
     void minLData(double value);

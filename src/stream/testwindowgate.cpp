@@ -88,7 +88,6 @@ QVector<QMetaObject::Connection> TestWindowGate::testWindowConnections()
         connect(t, &T::stopChecking, s, &S::stopChecking),
         connect(t, &T::writeSerialNumber, s, &S::writeSerialNumber),
         connect(t, &T::writeNewSerialNumber, s, &S::writeNewSerialNumber),
-        connect(t, &T::readSerialNumber, s, &S::readSerialNumber),
         connect(t, &T::calibrateDevice, s, &S::calibrateDevice),
         connect(t, &T::saveCurrentToDefaults, s, &S::saveCurrentToDefaults),
         connect(t, &T::logFile, s, &S::testLogFile),
