@@ -3,6 +3,7 @@
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "logcapture.h"
+#include "promptrecorder.h"
 #include "registers/dialoghexspinbox.h"
 #include "registers/hexspinbox.h"
 #include "model/jsonio.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -251,14 +251,11 @@ void TstRegWindow::clickRow(const QString &key, bool twice)
 DialogVisit TstRegWindow::doubleClick(const QString &key, const DialogAnswer &answer)
 {
     DialogVisit visit;
-    // Fires only inside the dialog's modal loop; destroyed unfired when no dialog opens.
-    QTimer answerer;
-    answerer.setSingleShot(true);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        if (auto *dialog = qobject_cast<DialogHexSpinBox *>(QApplication::activeModalWidget()))
-            visit = answerDialog(dialog, answer);
-    });
-    answerer.start(0);
+    PromptRecorder prompts;
+    prompts.dialogRunner = [&](QDialog &dialog) {
+        dialog.show();
+        visit = answerDialog(qobject_cast<DialogHexSpinBox *>(&dialog), answer);
+    };
     clickRow(key, true);
     return visit;
 }

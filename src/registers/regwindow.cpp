@@ -1,6 +1,7 @@
 #include "registers/regwindow.h"
 
 #include "core/helpers.h"
+#include "core/userprompt.h"
 #include "model/byterowproxy.h"
 #include "registers/dialoghexspinbox.h"
 #include "model/registermodel.h"
@@ -177,7 +178,7 @@ void RegWindow::rowDoubleClicked(const QModelIndex &index)
         return;
     }
     prepareDialog(&dialog);
-    dialog.exec();
+    UserPrompt::runDialog(dialog);
 }
 
 void RegWindow::rowEntered(const QModelIndex &index)
