@@ -105,6 +105,8 @@ private slots:
 
     void listsByteRowsOnly_data();
     void listsByteRowsOnly();
+    void levelThatIsNoNumberIsNoByteRow_data();
+    void levelThatIsNoNumberIsNoByteRow();
     void logsEveryHiddenRow();
     void showsFirstFiveColumns();
     void buttonsSendRequests_data();
@@ -302,6 +304,30 @@ void TstRegWindow::listsByteRowsOnly()
     QCOMPARE(keys, expected);
     QVERIFY(!keys.contains("VX_AMPLITUDE"));
     QVERIFY(!keys.contains("VX_RESPTIME"));
+}
+
+void TstRegWindow::levelThatIsNoNumberIsNoByteRow_data()
+{
+    QTest::addColumn<QString>("level");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("a word") << "none";
+    QTest::newRow("hex") << "0x0";
+}
+
+// The table lists and pushes exactly the rows the link and the settings file take as registers.
+void TstRegWindow::levelThatIsNoNumberIsNoByteRow()
+{
+    QFETCH(QString, level);
+
+    const QString key = QStringLiteral("CLOCK_CONFIGURATION");
+    setCell(key, LevelColumn, level);
+    m_window->setSourceModel(m_model.get());
+    QVERIFY(!isByteRow(m_model.get(), rowOfKey(m_model.get(), key)));
+    QVERIFY(!listedKeys().contains(key));
+    m_window->writeReadAll();
+    QCOMPARE(m_requests.size(), 17);
+    QVERIFY(!m_requests.join(' ').contains(key));
 }
 
 void TstRegWindow::logsEveryHiddenRow()

@@ -84,7 +84,7 @@ void RegWindow::setSourceModel(QAbstractItemModel *model)
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; items && column < model->columnCount(); ++column)
             items->item(row, column)->setEditable(false);
-        if (!m_proxy->isByteRow(row))
+        if (!isByteRow(model, row))
             qDebug().nospace() << "HIDDEN ROW: " << row << ": "
                                << model->index(row, NameColumn).data().toString();
     }
@@ -112,7 +112,7 @@ void RegWindow::writeReadAll()
 {
     const QAbstractItemModel *model = m_proxy->sourceModel();
     for (int row = 0; model && row < model->rowCount(); ++row) {
-        if (!m_proxy->isByteRow(row))
+        if (!isByteRow(model, row))
             continue;
         const QModelIndex index = model->index(row, ValueColumn);
         const int value = RegisterModel::cellValue(index.data().toString());
