@@ -1,5 +1,6 @@
 #include "boardengine.h"
 
+#include "core/identity.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -145,7 +146,7 @@ void BoardEngine::startApplication(int version)
         PortEntry entry;
         entry.systemLocation = m_pty.slavePath();
         entry.portName = entry.systemLocation.mid(entry.systemLocation.indexOf(QLatin1String("pts")));
-        entry.manufacturer = QStringLiteral("Corvale");
+        entry.manufacturer = QLatin1String(Identity::Company);
         entry.vendorId = Settings::boardVendorId();
         entry.productId = Settings::serialProductId();
         PortLister::addVirtual(entry);

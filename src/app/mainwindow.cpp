@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "core/appresources.h"
 #include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
@@ -52,8 +53,6 @@ constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
 const int NoBoardRefreshInterval = 2000;
 const char *const RegisterFolder = "registers";
-// Shared with the folder logs are written to.
-const char *const LogFolder = "log";
 // Marked for translation here; tr() in MainWindow looks them up.
 const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
 const char *const CsvFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv)");
@@ -148,7 +147,7 @@ MainWindow::~MainWindow()
 
 QString MainWindow::windowTitleText()
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
+    return programAndVersion();
 }
 
 // The register table and the configuration panel make the same requests.
@@ -622,12 +621,11 @@ void MainWindow::open()
 // A log can be looked at while streaming: the viewer has nothing to do with the board.
 void MainWindow::openLog()
 {
-    const QString fileName = UserPrompt::openFileName(this, tr("Open Log"),
-                                                      Preferences::folder(QLatin1String(LogFolder), QDir::currentPath()),
-                                                      tr(FileFilter), tr(CsvFilter));
+    const QString folder = Preferences::folder(QLatin1String(Preferences::LogFolder), QDir::currentPath());
+    const QString fileName = UserPrompt::openFileName(this, tr("Open Log"), folder, tr(FileFilter), tr(CsvFilter));
     if (fileName.isEmpty())
         return;
-    Preferences::rememberFolderOf(QLatin1String(LogFolder), fileName);
+    Preferences::rememberFolderOf(QLatin1String(Preferences::LogFolder), fileName);
     LogViewer::open(fileName, this);
 }
 
