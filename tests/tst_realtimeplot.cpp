@@ -1,7 +1,7 @@
 #include "eventcounter.h"
 #include "logcapture.h"
 #include "settingsfolder.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "stream/circularbuffer.h"
 #include "stream/realtimeplot.h"
 
@@ -195,7 +195,6 @@ class TestRealTimePlot : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void setDepthSetsScaleAndZoomBase();
     void wheelReachesOneStepBeyondBase_data();
     void wheelReachesOneStepBeyondBase();
@@ -224,12 +223,6 @@ private slots:
     void copyImagePutsTheChartOnTheClipboard();
     void frozenChartKeepsItsPictureWhileTheBufferFills();
 };
-
-void TestRealTimePlot::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
-}
 
 void TestRealTimePlot::setDepthSetsScaleAndZoomBase()
 {
@@ -446,15 +439,10 @@ void TestRealTimePlot::saveDataReplacesNewestFirst()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath("plot.csv");
-    QList<UserPrompt::FileDialog> asked;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
-        asked << dialog;
-        return fileName;
-    });
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &box) {
-        qWarning() << "unexpected box" << box.text;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    prompts.whileOpen = [](const UserPrompt::Box &box) { qWarning() << "unexpected box" << box.text; };
+    const QList<UserPrompt::FileDialog> &asked = prompts.fileDialogs;
 
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
@@ -485,37 +473,30 @@ void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath("empty.csv");
-    int boxes = 0;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
-        ++boxes;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
 
     RealTimePlot plot;
     plot.saveData();
     QVERIFY(QFile::exists(fileName));
     QCOMPARE(QFileInfo(fileName).size(), 0);
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
 
     // Cancelling the dialog writes nothing either.
-    UserPrompt::setFileHandler([](const UserPrompt::FileDialog &) { return QString(); });
+    prompts.fileAnswer.clear();
     plot.setPlotData(1, {5});
     plot.saveData();
     QCOMPARE(QFileInfo(fileName).size(), 0);
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
 }
 
 void TestRealTimePlot::saveFailureWarns()
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath("missing/plot.csv");
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
 
     RealTimePlot plot;
     plot.setPlotData(1, {5});
@@ -693,36 +674,28 @@ void TestRealTimePlot::exportImage()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath(name);
-    QList<UserPrompt::FileDialog> dialogs;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
-        dialogs << dialog;
-        return fileName;
-    });
-    int boxes = 0;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
-        ++boxes;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    const QList<UserPrompt::FileDialog> &dialogs = prompts.fileDialogs;
     QSize offered;
-    UserPrompt::setDialogRunner([&](QDialog &dialog) {
+    prompts.dialogRunner = [&](QDialog &dialog) {
         auto *width = dialog.findChild<QSpinBox *>("width");
         auto *height = dialog.findChild<QSpinBox *>("height");
         offered = QSize(width->value(), height->value());
         width->setValue(640);
         height->setValue(480);
         accept ? dialog.accept() : dialog.reject();
-    });
+    };
 
     RealTimePlot plot;
     prepare(plot);
     fill(plot, 50, 100);
     plot.exportImage();
-    UserPrompt::setDialogRunner({});
 
     QCOMPARE(dialogs.size(), 1);
     QCOMPARE(dialogs[0].filter, QString("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"));
     QCOMPARE(offered, QSize(400, 300));
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
     QCOMPARE(QFile::exists(fileName), accept);
     if (!accept)
         return;
@@ -765,18 +738,14 @@ void TestRealTimePlot::exportFailureWarns()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath(name);
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setDialogRunner([](QDialog &dialog) { dialog.accept(); });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    prompts.dialogRunner = [](QDialog &dialog) { dialog.accept(); };
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
 
     RealTimePlot plot;
     prepare(plot);
     plot.exportImage();
-    UserPrompt::setDialogRunner({});
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);
