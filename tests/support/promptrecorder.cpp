@@ -2,7 +2,8 @@
 
 PromptRecorder::PromptRecorder()
     : m_previousBoxes(UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) { return answer(box); }))
-    , m_previousFiles(UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) { return chooseFile(dialog); }))
+    , m_previousFiles(
+          UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) { return chooseFile(dialog); }))
     , m_previousDialogs(UserPrompt::setDialogRunner([this](QDialog &dialog) { runDialog(dialog); }))
 {
 }
@@ -18,7 +19,6 @@ void PromptRecorder::reset()
 {
     boxes.clear();
     fileDialogs.clear();
-    dialogsRun = 0;
     queuedAnswers.clear();
     questionAnswer = UserPrompt::Answer::No;
     fileAnswer.clear();
@@ -44,7 +44,6 @@ QString PromptRecorder::chooseFile(const UserPrompt::FileDialog &dialog)
 
 void PromptRecorder::runDialog(QDialog &dialog)
 {
-    ++dialogsRun;
     if (dialogRunner)
         dialogRunner(dialog);
 }

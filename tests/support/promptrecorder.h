@@ -18,7 +18,6 @@ public:
     // What was asked, in order.
     QList<UserPrompt::Box> boxes;
     QList<UserPrompt::FileDialog> fileDialogs;
-    int dialogsRun = 0;
 
     // A box takes the next queued answer; with none left a question takes questionAnswer and
     // any other box Ok.
