@@ -1,6 +1,7 @@
 #include "boardengine.h"
 
 #include "core/devicekind.h"
+#include "core/identity.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -148,7 +149,7 @@ void BoardEngine::startApplication(int version)
         PortEntry entry;
         entry.systemLocation = m_pty.slavePath();
         entry.portName = entry.systemLocation.mid(entry.systemLocation.indexOf(QLatin1String("pts")));
-        entry.manufacturer = QStringLiteral("Corvale");
+        entry.manufacturer = QLatin1String(Identity::Company);
         entry.vendorId = Settings::boardVendorId();
         entry.productId = Settings::serialProductId();
         PortLister::addVirtual(entry);

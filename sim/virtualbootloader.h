@@ -4,6 +4,7 @@
 #include "boardconfig.h"
 #include "flash/firmwaretext.h"
 #include "loadwell/bsldevice.h"
+#include "loadwell/loadwell.h"
 
 #include <QMutex>
 #include <functional>
@@ -17,8 +18,8 @@ public:
     static constexpr uint32_t MemoryEnd = FirmwareText::FlashEnd;
     static constexpr uint32_t SegmentSize = 512;
     static constexpr uint32_t VectorTable = 0xFF80;
-    static constexpr uint32_t PasswordAddress = 0xFFE0;
-    static constexpr int PasswordSize = 32;
+    static constexpr uint32_t PasswordAddress = BSL_PasswordAddress;
+    static constexpr int PasswordSize = BSL_PasswordSize;
     static constexpr uint32_t ResetVector = FirmwareText::ResetVector;
     static constexpr uint32_t PowerControl = 0x0120;
     // An application image starts with 'V', 'X' and its version, little-endian.

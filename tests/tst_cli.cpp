@@ -1,6 +1,7 @@
 // The vx200-evm command line, run as its own process against the virtual board: in the tool
 // itself (--simulate) or served by vx-evm-sim, so that several commands meet one board.
 #include "core/devicekind.h"
+#include "clirun.h"
 #include "link/crc8.h"
 #include "link/serialinterface.h"
 #include "link/seriallinkport.h"
@@ -20,19 +21,6 @@
 #include <csignal>
 #include <memory>
 #include <sys/stat.h>
-
-namespace {
-constexpr int CommandMs = 120000;
-
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out).object(); }
-    QJsonArray jsonArray() const { return QJsonDocument::fromJson(out).array(); }
-};
-} // namespace
 
 class TestCli : public QObject
 {
@@ -74,26 +62,18 @@ private slots:
     void readmeCommandsWorkAsWritten();
 
 private:
-    Run cli(const QStringList &arguments);
-    QProcess *startCli(const QStringList &arguments);
+    CliRun cli(const QStringList &arguments) const { return CliRun::run(arguments, m_dir->path()); }
+    QProcess *startCli(const QStringList &arguments) { return CliRun::start(arguments, m_dir->path(), this); }
     QString startSim(const QStringList &arguments = {});
     // What the separately started virtual board says of its streaming.
     QByteArray simState();
-    QProcessEnvironment environment() const;
+    // The tool's settings file, and the window program's, stay out of the user's, and the loaders
+    // a virtual board announces stay among this test's programs.
+    QProcessEnvironment environment() const { return CliRun::environment(m_dir->path()); }
 
     QTemporaryDir *m_dir = nullptr;
     QProcess *m_sim = nullptr;
 };
-
-QProcessEnvironment TestCli::environment() const
-{
-    // The tool's settings file, and the window program's, stay out of the user's, and the loaders
-    // a virtual board announces stay among this test's programs.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir->path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir->path());
-    return environment;
-}
 
 void TestCli::init()
 {
@@ -111,28 +91,6 @@ void TestCli::cleanup()
     }
     delete m_dir;
     m_dir = nullptr;
-}
-
-QProcess *TestCli::startCli(const QStringList &arguments)
-{
-    auto *process = new QProcess(this);
-    process->setProcessEnvironment(environment());
-    process->setWorkingDirectory(m_dir->path());
-    process->start(QStringLiteral(VX_CLI_BINARY), arguments);
-    process->closeWriteChannel();
-    return process;
-}
-
-Run TestCli::cli(const QStringList &arguments)
-{
-    QProcess *process = startCli(arguments);
-    Run run;
-    if (process->waitForFinished(CommandMs) && process->exitStatus() == QProcess::NormalExit)
-        run.status = process->exitCode();
-    run.out = process->readAllStandardOutput();
-    run.err = process->readAllStandardError();
-    delete process;
-    return run;
 }
 
 QString TestCli::startSim(const QStringList &arguments)
@@ -196,7 +154,7 @@ void TestCli::refusesBadUse()
     existing.write("keep me\n");
     existing.close();
 
-    const Run run = cli(arguments);
+    const CliRun run = cli(arguments);
     QCOMPARE(run.status, status);
     QVERIFY2((run.out + run.err).contains(says.toUtf8()), run.err.constData());
     if (status != 0)
@@ -210,7 +168,7 @@ void TestCli::writesInPhysicalUnitsAndReadsBack()
     const QString port = startSim();
     QVERIFY(!port.isEmpty());
     // Power Mode Active turns on the write protection the link wraps each later write in.
-    Run run = cli({"write", "--port", port, "--json", "POWER_MODE=Active", "Rp_MAX=12.12kOhm", "VX_RESPTIME=384 cycles",
+    CliRun run = cli({"write", "--port", port, "--json", "POWER_MODE=Active", "Rp_MAX=12.12kOhm", "VX_RESPTIME=384 cycles",
                    "COMPARATOR_THRESHOLD_HIGH_RAW=0x1234"});
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(run.jsonArray().size(), 4);
@@ -232,9 +190,9 @@ void TestCli::refusesAValueBeforeWritingAnything()
 {
     const QString port = startSim();
     QVERIFY(!port.isEmpty());
-    const Run before = cli({"read", "--port", port, "--json", "Rp_MIN"});
+    const CliRun before = cli({"read", "--port", port, "--json", "Rp_MIN"});
     QCOMPARE(before.status, 0);
-    const Run refused = cli({"write", "--port", port, "Rp_MIN=0x20", "Rp_MAX=12.1kOhm"});
+    const CliRun refused = cli({"write", "--port", port, "Rp_MIN=0x20", "Rp_MAX=12.1kOhm"});
     QCOMPARE(refused.status, 2);
     QVERIFY(refused.err.contains("nearest"));
     QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MIN"}).out, before.out);
@@ -258,7 +216,7 @@ void TestCli::savesAndLoadsSettings()
     QVERIFY(saved.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
     saved.write(lines.join(QLatin1Char('\n')).toLatin1() + '\n');
     saved.close();
-    const Run loaded = cli({"load", "--port", port, file});
+    const CliRun loaded = cli({"load", "--port", port, file});
     QVERIFY2(loaded.status == 0, loaded.err.constData());
     QCOMPARE(cli({"read", "--port", port, "--json", "Rp_MAX"}).jsonArray().at(0).toObject().value("raw").toString(),
              QStringLiteral("0x18"));
@@ -299,9 +257,9 @@ void TestCli::corruptSettingsFileChangesNothing()
     // The registers a settings file holds; the others carry live measurements.
     const QStringList settings{"read", "--port", port, "--json", "0x01", "0x02", "0x03", "0x04", "0x05", "0x06",
                                "0x07", "0x08", "0x09", "0x0A", "0x0B"};
-    const Run before = cli(settings);
+    const CliRun before = cli(settings);
     QCOMPARE(before.status, 0);
-    const Run refused = cli({"load", "--port", port, file});
+    const CliRun refused = cli({"load", "--port", port, file});
     QCOMPARE(refused.status, 5);
     QVERIFY(refused.err.contains("Cannot read file"));
     QVERIFY2(refused.err.contains("Invalid Data in line 5"), refused.err.constData());
@@ -314,7 +272,7 @@ void TestCli::streamsEverySampleToTheLog()
     const QString port = startSim();
     QVERIFY(!port.isEmpty());
     const QString log = m_dir->filePath(QStringLiteral("log.csv"));
-    const Run run = cli({"stream", "--port", port, "--seconds", "1", "--interval", "0.05", "--out", log, "--json"});
+    const CliRun run = cli({"stream", "--port", port, "--seconds", "1", "--interval", "0.05", "--out", log, "--json"});
     QVERIFY2(run.status == 0, run.err.constData());
     const QJsonObject summary = run.json();
     QCOMPARE(summary.value("lost").toInt(), 0);
@@ -337,7 +295,7 @@ void TestCli::streamsEverySampleToTheLog()
 
 void TestCli::streamsJsonLinesToAPipe()
 {
-    const Run run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "10", "--format", "jsonl",
+    const CliRun run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "10", "--format", "jsonl",
                          "--proximity-only"});
     QVERIFY2(run.status == 0, run.err.constData());
     const QList<QByteArray> lines = run.out.trimmed().split('\n');
@@ -357,7 +315,7 @@ void TestCli::inductanceThatCannotBeComputedIsNoValue()
 {
     const QString port = startSim();
     QVERIFY(!port.isEmpty());
-    Run run = cli({"write", "--port", port, "0x04=0x00"});
+    CliRun run = cli({"write", "--port", port, "0x04=0x00"});
     QVERIFY2(run.status == 0, run.err.constData());
     run = cli({"stream", "--port", port, "--seconds", "0.3", "--interval", "10", "--format", "jsonl"});
     QVERIFY2(run.status == 0, run.err.constData());
@@ -453,7 +411,7 @@ void TestCli::streamsToDevicesAndPipes()
         reader.start(QStringLiteral("cat"), {out});
         QVERIFY(reader.waitForStarted());
     }
-    const Run run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "1", "--out", out, "--json"});
+    const CliRun run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "1", "--out", out, "--json"});
     QVERIFY2(run.status == 0, run.err.constData());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("-"))));
     if (out == QLatin1String("-")) {
@@ -532,7 +490,7 @@ void TestCli::misbehavingBoardFailsTheStream()
     QFETCH(QString, said);
     QFETCH(QString, field);
     const QString log = m_dir->filePath(QStringLiteral("log.csv"));
-    const Run run = cli({"stream", "--simulate", "--stream-fault", fault, "--seconds", "1", "--interval", interval,
+    const CliRun run = cli({"stream", "--simulate", "--stream-fault", fault, "--seconds", "1", "--interval", interval,
                          "--out", log, "--json"});
     QVERIFY2(run.status == 6, run.err.constData());
     QVERIFY2(run.err.contains(said.toUtf8()), run.err.constData());
@@ -570,7 +528,7 @@ void TestCli::hostileBoardIsNoBoard()
     const QString serial = QString::fromLatin1(record.toHex().toUpper());
     QElapsedTimer clock;
     clock.start();
-    const Run run = cli({"info", "--simulate", "--answer-fault", fault, "--board-serial", serial, "--json"});
+    const CliRun run = cli({"info", "--simulate", "--answer-fault", fault, "--board-serial", serial, "--json"});
     // The link gives up on a silent board after its restarts, some 9 to 14 s.
     QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(run.status == status, run.err.constData());
@@ -638,7 +596,7 @@ void TestCli::everyWayOutStopsTheBoard()
 
 void TestCli::listsBoardsAndLoaders()
 {
-    Run run = cli({"list", "--simulate", "--type", "3", "--json"});
+    CliRun run = cli({"list", "--simulate", "--type", "3", "--json"});
     QCOMPARE(run.status, 0);
     const QJsonObject board = run.json().value("boards").toArray().at(0).toObject();
     QCOMPARE(board.value("device").toString(), QStringLiteral("VX250"));
@@ -689,8 +647,8 @@ void TestCli::flashesTheBuiltInImage()
     } else {
         where.prepend(QStringLiteral("--simulate"));
     }
-    const Run info = cli(QStringList{"info", "--json"} + where);
-    const Run run = cli(QStringList{"flash", "--builtin", "--yes", "--json"} + where);
+    const CliRun info = cli(QStringList{"info", "--json"} + where);
+    const CliRun run = cli(QStringList{"flash", "--builtin", "--yes", "--json"} + where);
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(run.json().value("message").toString(), QStringLiteral("Settings Saved"));
     const QString serial = run.json().value("serial").toString();
@@ -698,7 +656,7 @@ void TestCli::flashesTheBuiltInImage()
     if (keepsSerial)
         QCOMPARE(serial, info.json().value("serial").toString());
     if (onItsOwn) {
-        const Run after = cli(QStringList{"info", "--json"} + where);
+        const CliRun after = cli(QStringList{"info", "--json"} + where);
         QVERIFY2(after.status == 0, after.err.constData());
         QCOMPARE(after.json().value("serial").toString(), serial);
         QCOMPARE(after.json().value("firmware").toString(), QStringLiteral("0x0300"));
@@ -707,7 +665,7 @@ void TestCli::flashesTheBuiltInImage()
 
 void TestCli::failedFlashingIsReported()
 {
-    const Run run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
+    const CliRun run = cli({"flash", "--simulate", "--builtin", "--yes", "--bsl-corrupt-data"});
     QCOMPARE(run.status, 4);
     QVERIFY(run.err.contains("failed"));
 }
@@ -722,7 +680,7 @@ void TestCli::exampleScriptSweepsARegister()
     environment.insert(QStringLiteral("VX200_EVM"), QStringLiteral(VX_CLI_BINARY));
     script.setProcessEnvironment(environment);
     script.start(QStringLiteral("python3"), {QStringLiteral(VX_SOURCE_DIR "/tools/sweep-rp.py"), "--port", port});
-    QVERIFY(script.waitForFinished(CommandMs));
+    QVERIFY(script.waitForFinished(CliRun::CommandMs));
     QVERIFY2(script.exitCode() == 0, script.readAllStandardError().constData());
     const QList<QByteArray> lines = script.readAllStandardOutput().trimmed().split('\n');
     QCOMPARE(lines.size(), 4);
@@ -759,7 +717,7 @@ void TestCli::readmeCommandsWorkAsWritten()
         shell.setWorkingDirectory(m_dir->path());
         shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), line});
         shell.closeWriteChannel();
-        QVERIFY2(shell.waitForFinished(CommandMs), qPrintable(line));
+        QVERIFY2(shell.waitForFinished(CliRun::CommandMs), qPrintable(line));
         QVERIFY2(shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0,
                  qPrintable(line + QLatin1Char('\n') + QString::fromLocal8Bit(shell.readAllStandardError())));
     }
@@ -800,7 +758,7 @@ void TestCli::portThatWillNotOpenHasItsOwnStatus()
     process.setProcessEnvironment(environment());
     process.start(program, arguments);
     process.closeWriteChannel();
-    QVERIFY(process.waitForFinished(CommandMs));
+    QVERIFY(process.waitForFinished(CliRun::CommandMs));
     const QByteArray err = process.readAllStandardError();
     QVERIFY2(err.contains(says.toUtf8()), err.constData());
     QCOMPARE(process.exitCode(), status);

@@ -4,6 +4,7 @@
 #include "demo/demowindow.h"
 #include "demo/dotwidget.h"
 #include "demo/renderwidget.h"
+#include "promptrecorder.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,7 +19,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSvgRenderer>
-#include <QTimer>
 #include <QtTest>
 #include <qwt_dial.h>
 
@@ -109,16 +109,12 @@ CalibrationVisit answerCalibration(const std::function<void()> &open, bool accep
                                    double maximum)
 {
     CalibrationVisit visit;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        answerer.stop();
+    PromptRecorder prompts;
+    prompts.dialogRunner = [&](QDialog &dialog) {
         visit.opened = true;
-        visit.title = dialog->windowTitle();
-        visit.contextHelp = dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
-        auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+        visit.title = dialog.windowTitle();
+        visit.contextHelp = dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
+        auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
         auto *minimumBox = qobject_cast<QDoubleSpinBox *>(grid->itemAtPosition(0, 1)->widget());
         auto *maximumBox = qobject_cast<QDoubleSpinBox *>(grid->itemAtPosition(1, 1)->widget());
         for (int row = 0; row < 2; ++row)
@@ -128,12 +124,10 @@ CalibrationVisit answerCalibration(const std::function<void()> &open, bool accep
         visit.presetMaximum = maximumBox->value();
         minimumBox->setValue(minimum);
         maximumBox->setValue(maximum);
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
         buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
-    });
-    answerer.start(0);
+    };
     open();
-    answerer.stop();
     return visit;
 }
 

@@ -1,6 +1,7 @@
 // The prompt seam in the window program: the real boxes and dialogs once installed, and a box
 // nobody can answer taking its default before that.
 #include "app/dialogprompt.h"
+#include "promptrecorder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -123,10 +124,9 @@ void TestDialogPrompt::installedRunnerRunsTheDialog()
 void TestDialogPrompt::handlersStillComeFirst()
 {
     DialogPrompt::install();
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Yes; });
-    const bool answered = UserPrompt::question(nullptr, QStringLiteral("Sure?"), QString());
-    UserPrompt::setBoxHandler({});
-    QVERIFY(answered);
+    PromptRecorder prompts;
+    prompts.questionAnswer = UserPrompt::Answer::Yes;
+    QVERIFY(UserPrompt::question(nullptr, QStringLiteral("Sure?"), QString()));
 }
 
 QTEST_MAIN(TestDialogPrompt)

@@ -6,7 +6,7 @@
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/devicekind.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "filesizelimit.h"
@@ -73,8 +73,7 @@ private:
     QString loggingReport(const QString &status);
     QStringList promptNames() const;
 
-    QList<UserPrompt::Box> m_boxes;
-    QString m_fileAnswer;
+    PromptRecorder m_prompts;
     QString m_previousDir;
 };
 
@@ -182,19 +181,11 @@ void TestFaults::initTestCase()
 
 void TestFaults::init()
 {
-    m_boxes.clear();
-    m_fileAnswer.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::No : UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &) { return m_fileAnswer; });
+    m_prompts.reset();
 }
 
 void TestFaults::cleanup()
 {
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
     QDir::setCurrent(m_previousDir);
 }
 
@@ -202,7 +193,7 @@ void TestFaults::cleanup()
 QStringList TestFaults::promptNames() const
 {
     QStringList names;
-    for (const UserPrompt::Box &box : m_boxes)
+    for (const UserPrompt::Box &box : m_prompts.boxes)
         names << (box.kind == UserPrompt::Kind::Question ? box.text : box.title);
     return names;
 }
@@ -280,7 +271,7 @@ void TestFaults::silentBoardIsReportedOnce()
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
     QVERIFY(!session.connect(1000));
     QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
-    const QString text = m_boxes.first().text;
+    const QString text = m_prompts.boxes.first().text;
     QVERIFY(text.contains(QStringLiteral("no usable answer to the requests for the firmware version, the serial "
                                          "number and the device type,")));
     QCOMPARE(text.count(QStringLiteral("request")), 1);
@@ -372,7 +363,7 @@ void TestFaults::noiseBurstsWhileStreaming()
 void TestFaults::unplugDuringARegisterBurst()
 {
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
     AppSession session;
     QVERIFY(session.connect());
     QTRY_VERIFY(session.link.isStreaming());
@@ -380,7 +371,7 @@ void TestFaults::unplugDuringARegisterBurst()
     session.link.writeRead(session.valueIndex(0x01), 0x05);
     QTRY_COMPARE(session.value(0x01), QStringLiteral("0x05"));
     QVERIFY(session.window.saveAs());
-    const QByteArray saved = contents(m_fileAnswer);
+    const QByteArray saved = contents(m_prompts.fileAnswer);
 
     // Loading the file writes every register; the board goes as the first reply comes in.
     QSignalSpy closed(&session.link, &SerialInterface::closed);
@@ -402,26 +393,26 @@ void TestFaults::unplugDuringARegisterBurst()
     QTRY_COMPARE(fromBoard(), QStringLiteral("0x13"));
     session.window.open();
     QTRY_COMPARE(fromBoard(), QStringLiteral("0x05"));
-    QCOMPARE(contents(m_fileAnswer), saved);
+    QCOMPARE(contents(m_prompts.fileAnswer), saved);
     QCOMPARE(promptNames(), QStringList());
 }
 
 void TestFaults::unplugWhileLoggingResumesOnTheSameBoard()
 {
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("overnight.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("overnight.csv"));
     AppSession session;
     QVERIFY(session.connect());
     StreamWindow *stream = session.window.streamWindow();
     QTRY_VERIFY(session.link.isStreaming() && stream->isStreaming());
     QVERIFY(startLogging(*stream));
-    QTRY_VERIFY(LogFile::rows(m_fileAnswer).size() > 200);
+    QTRY_VERIFY(LogFile::rows(m_prompts.fileAnswer).size() > 200);
 
     QSignalSpy closed(&session.link, &SerialInterface::closed);
     session.board.unplug();
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
     QTRY_VERIFY(!stream->isLogging());
-    const QByteArray beforeUnplug = contents(m_fileAnswer);
+    const QByteArray beforeUnplug = contents(m_prompts.fileAnswer);
     QVERIFY2(stream->logNotice().contains(QLatin1String(" interrupted at ")), qPrintable(stream->logNotice()));
     // The controls leave the streaming state with the board.
     QVERIFY(session.action(QStringLiteral("&Open..."))->isEnabled());
@@ -440,15 +431,15 @@ void TestFaults::unplugWhileLoggingResumesOnTheSameBoard()
 
     session.board.replug();
     QTRY_VERIFY_WITH_TIMEOUT(stream->isLogging(), RecoveryMs);
-    const int rowsBefore = LogFile::rows(m_fileAnswer).size();
-    QTRY_VERIFY(LogFile::rows(m_fileAnswer).size() > rowsBefore + 200);
+    const int rowsBefore = LogFile::rows(m_prompts.fileAnswer).size();
+    QTRY_VERIFY(LogFile::rows(m_prompts.fileAnswer).size() > rowsBefore + 200);
     logDataButton(*stream)->setChecked(false);
     stopStreaming(session);
     QVERIFY2(stream->logNotice().contains(QLatin1String("interrupted 1 time(s)")), qPrintable(stream->logNotice()));
 
     // Same file; one step in the stamps spans the time the board was away, every other is one period.
-    QVERIFY(contents(m_fileAnswer).startsWith(beforeUnplug));
-    const QList<QStringList> rows = LogFile::rows(m_fileAnswer);
+    QVERIFY(contents(m_prompts.fileAnswer).startsWith(beforeUnplug));
+    const QList<QStringList> rows = LogFile::rows(m_prompts.fileAnswer);
     int gaps = 0;
     for (int i = 1; i < rows.size(); ++i) {
         const qint64 step = LogFile::micros(rows.at(i - 1).at(0), rows.at(i).at(0));
@@ -633,7 +624,7 @@ void TestFaults::badCrcOnOnePercentForAMinute()
 void TestFaults::damagedSamplesKeepTheirPlaceInTheLog()
 {
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("damaged.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("damaged.csv"));
     AppSession session(withFaults([](BoardConfig &c) {
         c.crcErrorRate = 0.05;
         c.statusErrorRate = 0.02;
@@ -644,12 +635,12 @@ void TestFaults::damagedSamplesKeepTheirPlaceInTheLog()
     QVERIFY(streamingStarted(session));
     StreamWindow *stream = session.window.streamWindow();
     QVERIFY(startLogging(*stream));
-    QTRY_VERIFY_WITH_TIMEOUT(LogFile::rows(m_fileAnswer).size() > 3000, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(LogFile::rows(m_prompts.fileAnswer).size() > 3000, 30000);
     logDataButton(*stream)->setChecked(false);
     stopStreaming(session);
 
     // Read as whole periods from the first row, each stamp points at the sample the board sent then.
-    const QList<QStringList> rows = LogFile::rows(m_fileAnswer);
+    const QList<QStringList> rows = LogFile::rows(m_prompts.fileAnswer);
     const QVector<BoardSample> sent = session.board.recordedSamples();
     const auto rowsMatchFrom = [&](int first) {
         for (const QStringList &row : rows) {
@@ -703,8 +694,8 @@ void TestFaults::diskFillsUp()
     QDir::setCurrent(dir.path());
     const QString path = writer == TestLog ? dir.filePath(QStringLiteral("logfile_010101000000.csv"))
                                            : dir.filePath(QStringLiteral("settings.csv"));
-    m_fileAnswer = fullDevice ? QStringLiteral("/dev/full") : path;
-    if (fullDevice && !QFile::exists(m_fileAnswer))
+    m_prompts.fileAnswer = fullDevice ? QStringLiteral("/dev/full") : path;
+    if (fullDevice && !QFile::exists(m_prompts.fileAnswer))
         QSKIP("no full device on this system");
     AppSession session;
     RecordTabs tabs;
@@ -765,13 +756,13 @@ void TestFaults::diskFillsUp()
 // One write of a writer; what it reported: a box's text, the status bar or the tab's status.
 QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
 {
-    m_boxes.clear();
+    m_prompts.boxes.clear();
     StreamWindow *stream = session.window.streamWindow();
-    const auto boxText = [this] { return m_boxes.isEmpty() ? QStringLiteral("no box") : m_boxes.last().text; };
+    const auto boxText = [this] { return m_prompts.boxes.isEmpty() ? QStringLiteral("no box") : m_prompts.boxes.last().text; };
     switch (writer) {
     case SettingsSave:
         session.window.save();
-        return m_boxes.isEmpty() ? session.window.statusBar()->currentMessage() : boxText();
+        return m_prompts.boxes.isEmpty() ? session.window.statusBar()->currentMessage() : boxText();
     case TestLog:
         session.window.logFile(QStringLiteral("010101000000"));
         return boxText();
@@ -799,18 +790,18 @@ QString TestFaults::write(Writer writer, AppSession &session, RecordTabs &tabs)
 QString TestFaults::loggingReport(const QString &status)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-    return m_boxes.isEmpty() ? status : m_boxes.last().text;
+    return m_prompts.boxes.isEmpty() ? status : m_prompts.boxes.last().text;
 }
 
 // Logs while samples stream in, until LogGrowth more bytes are logged or the logging ends on its own.
 QString TestFaults::logContinuously(AppSession &session)
 {
     StreamWindow *stream = session.window.streamWindow();
-    const qint64 start = QFileInfo(m_fileAnswer).size();
+    const qint64 start = QFileInfo(m_prompts.fileAnswer).size();
     if (!startLogging(*stream))
         return QStringLiteral("logging did not start");
     const auto endedOrGrown = [&] {
-        return !stream->isLogging() || QFileInfo(m_fileAnswer).size() > start + LogGrowth;
+        return !stream->isLogging() || QFileInfo(m_prompts.fileAnswer).size() > start + LogGrowth;
     };
     const bool grown = QTest::qWaitFor(endedOrGrown, 10000);
     if (grown && stream->isLogging())

@@ -4,7 +4,7 @@
 #include "core/appresources.h"
 #include "core/deviceinfo.h"
 #include "app/mainwindow.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
 #include "firmware/firmwarewindow.h"
@@ -183,7 +183,6 @@ class TestFirmwareTab : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void startsIdle();
     void viewsShowTheirWidgets_data();
@@ -222,9 +221,7 @@ private slots:
 private:
     static void verifyAround(qint64 actual, int nominal);
 
-    QList<UserPrompt::Box> m_boxes;
-    QList<UserPrompt::FileDialog> m_dialogs;
-    QString m_fileAnswer;
+    PromptRecorder m_prompts;
 };
 
 void TestFirmwareTab::initTestCase()
@@ -235,23 +232,7 @@ void TestFirmwareTab::initTestCase()
 
 void TestFirmwareTab::init()
 {
-    m_boxes.clear();
-    m_dialogs.clear();
-    m_fileAnswer.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
-        m_boxes << b;
-        return UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
-        m_dialogs << dialog;
-        return m_fileAnswer;
-    });
-}
-
-void TestFirmwareTab::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
+    m_prompts.reset();
 }
 
 // Single-shot delays of 2 s and more are coarse timers, which may fire up to 5 % early.
@@ -434,16 +415,16 @@ void TestFirmwareTab::openDialogSetsTheFileName()
 {
     TabFixture f;
     auto *open = widget<QPushButton>(f.tab, QStringLiteral("Open..."));
-    m_fileAnswer = QStringLiteral("/data/board.txt");
+    m_prompts.fileAnswer = QStringLiteral("/data/board.txt");
     open->click();
-    QCOMPARE(m_dialogs.size(), 1);
-    QVERIFY(!m_dialogs.at(0).save);
-    QVERIFY(m_dialogs.at(0).caption.isEmpty() && m_dialogs.at(0).directory.isEmpty()
-            && m_dialogs.at(0).filter.isEmpty());
-    QCOMPARE(f.tab.fileName(), m_fileAnswer);
-    QVERIFY(widget<QLabel>(f.tab, m_fileAnswer));
+    QCOMPARE(m_prompts.fileDialogs.size(), 1);
+    QVERIFY(!m_prompts.fileDialogs.at(0).save);
+    QVERIFY(m_prompts.fileDialogs.at(0).caption.isEmpty() && m_prompts.fileDialogs.at(0).directory.isEmpty()
+            && m_prompts.fileDialogs.at(0).filter.isEmpty());
+    QCOMPARE(f.tab.fileName(), m_prompts.fileAnswer);
+    QVERIFY(widget<QLabel>(f.tab, m_prompts.fileAnswer));
 
-    m_fileAnswer.clear();
+    m_prompts.fileAnswer.clear();
     open->click();
     QCOMPARE(f.tab.fileName(), QStringLiteral("/data/board.txt"));
 }
@@ -569,11 +550,8 @@ void TestFirmwareTab::updateStartTimers()
     applyView(f.tab, view);
     SignalRecorder recorder(&f.tab);
     qint64 boxAt = -1;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &b) {
-        boxAt = recorder.elapsed();
-        m_boxes << b;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.whileOpen = [&](const UserPrompt::Box &) { boxAt = recorder.elapsed(); };
     if (view == View::Simple)
         widget<QPushButton>(f.tab, QStringLiteral("Update"))->click();
     else
@@ -587,9 +565,9 @@ void TestFirmwareTab::updateStartTimers()
     verifyAround(recorder.at(QStringLiteral("stopStreaming")), 1500);
     verifyAround(recorder.at(QStringLiteral("startBootstraploader")), 2000);
     verifyAround(boxAt, flashAfter);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Device Error"));
-    QCOMPARE(m_boxes.at(0).text, DeviceNotInBsl);
+    QCOMPARE(prompts.boxes.size(), 1);
+    QCOMPARE(prompts.boxes.at(0).title, QStringLiteral("Device Error"));
+    QCOMPARE(prompts.boxes.at(0).text, DeviceNotInBsl);
     QVERIFY(f.tab.isEnabled());
     QVERIFY(f.tab.isCheckingBSLHID());
     QVERIFY2(!f.tab.progressDialog()->isVisible(), "the progress dialog waits for a run");
@@ -625,10 +603,10 @@ void TestFirmwareTab::updateFirmwareGivesUpWithoutFileOrBoard()
     QSignalSpy checking(&f.tab, &FirmwareTab::startChecking);
     f.tab.updateFirmware();
 
-    QCOMPARE(m_boxes.size(), title.isEmpty() ? 0 : 1);
+    QCOMPARE(m_prompts.boxes.size(), title.isEmpty() ? 0 : 1);
     if (!title.isEmpty()) {
-        QCOMPARE(m_boxes.at(0).title, title);
-        QCOMPARE(m_boxes.at(0).text, text);
+        QCOMPARE(m_prompts.boxes.at(0).title, title);
+        QCOMPARE(m_prompts.boxes.at(0).text, text);
     }
     // Back once the run has unwound.
     QTRY_VERIFY(f.tab.isEnabled());
@@ -720,16 +698,16 @@ void TestFirmwareTab::boardFoundInBslIsFlashedAtOnce()
     f.tab.startCheckBSLHID();
     for (int poll = 0; poll < 3; ++poll)
         f.tab.checkBSLHID();
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("File Error"));
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("No file specified."));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("File Error"));
+    QCOMPARE(m_prompts.boxes.at(0).text, QStringLiteral("No file specified."));
     QVERIFY(recorder.names().isEmpty());
     QCOMPARE(spinWithMaximum(f.tab, 8000)->value(), 0);
     QVERIFY(f.tab.isEnabled());
     QVERIFY(f.tab.isCheckingBSLHID());
 
     // A file chosen: the board is flashed at once, its serial marked missing and the run logged.
-    m_boxes.clear();
+    m_prompts.boxes.clear();
     f.tab.loader()->setWait([](int) {});
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("image.txt"));
@@ -954,9 +932,9 @@ void TestFirmwareTab::windowsPollWhileShown()
         firmware.show();
         QVERIFY(QTest::qWaitForWindowExposed(&firmware));
         QVERIFY(firmware.statusBar()->isVisible());
-        QCOMPARE(m_boxes.size(), shown);
-        QCOMPARE(m_boxes.last().title, QStringLiteral("WARNING"));
-        QCOMPARE(m_boxes.last().text, warning);
+        QCOMPARE(m_prompts.boxes.size(), shown);
+        QCOMPARE(m_prompts.boxes.last().title, QStringLiteral("WARNING"));
+        QCOMPARE(m_prompts.boxes.last().text, warning);
         QVERIFY(firmware.tab()->isCheckingBSLHID());
         firmware.hide();
         QVERIFY(!firmware.tab()->isCheckingBSLHID());
@@ -964,7 +942,7 @@ void TestFirmwareTab::windowsPollWhileShown()
 
     updater.show();
     QVERIFY(QTest::qWaitForWindowExposed(&updater));
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_prompts.boxes.size(), 2);
     QVERIFY(updater.tab()->isCheckingBSLHID());
     info.setSerial(Serial, true);
     updater.disconnected();
@@ -982,10 +960,7 @@ void TestFirmwareTab::windowsPollWhileShown()
 
 void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
 {
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
-        m_boxes << b;
-        return b.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::Yes : UserPrompt::Answer::Ok;
-    });
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
     DeviceInfo info;
     MainWindow window;
     window.setDeviceInfo(&info);
@@ -994,9 +969,9 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
     QSignalSpy calibrate(&window, &MainWindow::devCalibrateDevice);
 
     window.launchUpdaterWindow();
-    QCOMPARE(m_boxes.size(), 2);
-    QCOMPARE(m_boxes.at(1).title, QStringLiteral("Precaution"));
-    QCOMPARE(m_boxes.at(1).text,
+    QCOMPARE(m_prompts.boxes.size(), 2);
+    QCOMPARE(m_prompts.boxes.at(1).title, QStringLiteral("Precaution"));
+    QCOMPARE(m_prompts.boxes.at(1).text,
              QStringLiteral("Please do not touch or place a conductive target within 15mm of the EVM sensor coil."));
     QVERIFY(updater->isVisible());
     const QString copy = updater->tab()->fileName();
@@ -1014,10 +989,10 @@ void TestFirmwareTab::mainWindowRunsTheAutomaticUpdate()
     // Queued: the defaults reply that finishes an update arrives inside the link's handler.
     QTRY_VERIFY(!QFile::exists(copy));
     QVERIFY(!updater->isVisible());
-    QCOMPARE(m_boxes.size(), 3);
-    QCOMPARE(m_boxes.at(2).kind, UserPrompt::Kind::About);
-    QCOMPARE(m_boxes.at(2).title, QStringLiteral("Complete"));
-    QCOMPARE(m_boxes.at(2).text, QStringLiteral("Update Complete!  Please reconnect device."));
+    QCOMPARE(m_prompts.boxes.size(), 3);
+    QCOMPARE(m_prompts.boxes.at(2).kind, UserPrompt::Kind::About);
+    QCOMPARE(m_prompts.boxes.at(2).title, QStringLiteral("Complete"));
+    QCOMPARE(m_prompts.boxes.at(2).text, QStringLiteral("Update Complete!  Please reconnect device."));
     emit updater->calibrateDevice();
     QCOMPARE(calibrate.size(), 1);
 }
@@ -1049,11 +1024,6 @@ void TestFirmwareTab::exitQuitsWithTheFirmwareWindowsOpen()
 // Between the start of an update and its end, and inside the flashing run itself.
 void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
 {
-    UserPrompt::Answer answer = UserPrompt::Answer::No;
-    UserPrompt::setBoxHandler([this, &answer](const UserPrompt::Box &b) {
-        m_boxes << b;
-        return b.kind == UserPrompt::Kind::Question ? answer : UserPrompt::Answer::Ok;
-    });
     QTemporaryDir dir;
     const QString image = dir.filePath(QStringLiteral("image.txt"));
     QVERIFY(QFile::copy(BuiltInImage, image));
@@ -1065,7 +1035,7 @@ void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
     tab->setFileName(image);
 
     QVERIFY(window.close());
-    QVERIFY2(m_boxes.isEmpty(), "nothing to ask while no update runs");
+    QVERIFY2(m_prompts.boxes.isEmpty(), "nothing to ask while no update runs");
     window.show();
 
     tab->updateStart();   // the board is being sent into its loader
@@ -1077,38 +1047,35 @@ void TestFirmwareTab::closingDuringAnUpdateAsksFirst()
     }
     QVERIFY(exit);
     exit->trigger();
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.size(), 1);
     QVERIFY(window.isVisible());
-    m_boxes.clear();
+    m_prompts.boxes.clear();
     QVERIFY(!window.close());
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware Update"));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).kind, UserPrompt::Kind::Question);
+    QCOMPARE(m_prompts.boxes.at(0).text, QStringLiteral("Firmware Update"));
     QVERIFY(window.isVisible());
 
     BoardInBsl board;
     bool closedDuringRun = true;
     tab->loader()->setWait([&](int) {
-        if (FirmwareLoader::isRunning() && m_boxes.size() == 1)
+        if (FirmwareLoader::isRunning() && m_prompts.boxes.size() == 1)
             closedDuringRun = window.close();
     });
     tab->updateFirmware();
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_prompts.boxes.size(), 2);
     QVERIFY(!closedDuringRun);
     QVERIFY(window.isVisible());
 
-    answer = UserPrompt::Answer::Yes;
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
     QVERIFY(window.close());
 }
 
 // A board whose flashing fails is not flashed again on every poll: the user is asked.
 void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
 {
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &b) {
-        m_boxes << b;
-        // Yes to the first offer of a retry, No to the next.
-        return m_boxes.size() == 1 ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
-    });
+    // Yes to the first offer of a retry, No to the next.
+    m_prompts.queuedAnswers = {UserPrompt::Answer::Yes};
     QMainWindow main;
     DeviceInfo info;
     UpdaterWindow updater(&main);
@@ -1124,9 +1091,9 @@ void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
 
     tab->checkBSLHID();
     QCOMPARE(runs.size(), 1);
-    QTRY_COMPARE(m_boxes.size(), 2);
+    QTRY_COMPARE(m_prompts.boxes.size(), 2);
     QCOMPARE(runs.size(), 2);
-    for (const UserPrompt::Box &b : qAsConst(m_boxes)) {
+    for (const UserPrompt::Box &b : qAsConst(m_prompts.boxes)) {
         QCOMPARE(b.kind, UserPrompt::Kind::Question);
         QCOMPARE(b.text, QStringLiteral("The firmware update failed: Memory verification error"));
     }
@@ -1134,7 +1101,7 @@ void TestFirmwareTab::failedUpdaterRunIsRetriedOnlyWhenAsked()
     tab->checkBSLHID();
     QTest::qWait(0);
     QCOMPARE(runs.size(), 2);
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_prompts.boxes.size(), 2);
     QVERIFY(tab->isEnabled());
     loader->detach();
 }

@@ -1,7 +1,7 @@
 // Flashing end to end against the virtual board's bootstrap loader: every failure of a run,
 // the automatic update of an outdated board, and flashing a chosen file.
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "appsession.h"
 #include "core/identity.h"
 #include "eventcounter.h"
@@ -53,7 +53,7 @@ private:
     void answerYes();
 
     QTemporaryDir m_dir;
-    QList<UserPrompt::Box> m_boxes;
+    PromptRecorder m_prompts;
 };
 
 namespace {
@@ -103,19 +103,15 @@ void TestFirmwareUpdate::initTestCase()
 
 void TestFirmwareUpdate::cleanup()
 {
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
+    m_prompts.reset();
     Settings::setValue(QStringLiteral("bootloader/password"), QVariant());
 }
 
 // Every box is kept; a question is answered Yes.
 void TestFirmwareUpdate::answerYes()
 {
-    m_boxes.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::Yes : UserPrompt::Answer::Ok;
-    });
+    m_prompts.reset();
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
 }
 
 QString TestFirmwareUpdate::imageCopy()
@@ -329,7 +325,7 @@ void TestFirmwareUpdate::runsDoNotNest()
     QVERIFY(run.result);
     QCOMPARE(pollingRun.count(), 0);
     QVERIFY(polling.isEnabled());
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_prompts.boxes.isEmpty());
     QVERIFY(!nested.result);
     QCOMPARE(nested.finished, 1);
     QCOMPARE(nested.messages, QStringList({QString(), QStringLiteral("Another firmware update is running. ")}));
@@ -345,8 +341,8 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
     session.link.open();
     QTRY_VERIFY(session.window.updaterWindow()->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 30000);
-    QCOMPARE(m_boxes.last().text, QStringLiteral("Update Complete!  Please reconnect device."));
+    QTRY_COMPARE_WITH_TIMEOUT(m_prompts.boxes.last().title, QStringLiteral("Complete"), 30000);
+    QCOMPARE(m_prompts.boxes.last().text, QStringLiteral("Update Complete!  Please reconnect device."));
     QCOMPARE(session.info.version(), 0x0300);
     // The outdated board was never asked for its serial, so it gets a new one.
     QVERIFY(session.info.serial() != QLatin1String("None"));
@@ -359,7 +355,7 @@ void TestFirmwareUpdate::outdatedBoardIsUpdatedThroughTheMainWindow()
     QVERIFY(session.window.centralWidget()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(session.link.isStreaming(), 10000);
     QStringList titles;
-    for (const UserPrompt::Box &box : m_boxes)
+    for (const UserPrompt::Box &box : m_prompts.boxes)
         titles << box.title;
     QCOMPARE(titles, QStringList({QString(), "Precaution", "Complete"}));
 }
@@ -374,10 +370,10 @@ void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
     qputenv("TMPDIR", "/proc");
     session.board.start();
     session.link.open();
-    QTRY_COMPARE(m_boxes.size(), 3);
+    QTRY_COMPARE(m_prompts.boxes.size(), 3);
     qputenv("TMPDIR", previous);
-    QCOMPARE(m_boxes.last().title, QStringLiteral("Firmware Update"));
-    QVERIFY2(m_boxes.last().text.contains(QLatin1String("/proc")), qPrintable(m_boxes.last().text));
+    QCOMPARE(m_prompts.boxes.last().title, QStringLiteral("Firmware Update"));
+    QVERIFY2(m_prompts.boxes.last().text.contains(QLatin1String("/proc")), qPrintable(m_prompts.boxes.last().text));
     QVERIFY(session.window.updaterWindow()->isVisible());
     // Longer than an update takes to send the board into its loader.
     QTest::qWait(3000);
@@ -387,9 +383,8 @@ void TestFirmwareUpdate::updateThatCannotBePreparedSaysSo()
 
 void TestFirmwareUpdate::firmwareWindowFlashesAChosenFile()
 {
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     const QString path = imageCopy();
-    UserPrompt::setFileHandler([path](const UserPrompt::FileDialog &) { return path; });
+    m_prompts.fileAnswer = path;
     AppSession session;
     QVERIFY(session.connect());
     QTRY_VERIFY(session.board.isStreaming());
@@ -447,7 +442,7 @@ void TestFirmwareUpdate::firmwareWindowFlashesABoardStartedOnItsOwn()
     QVERIFY(sim.waitForReadyRead(10000));
     answerYes();
     const QString path = imageCopy();
-    UserPrompt::setFileHandler([path](const UserPrompt::FileDialog &) { return path; });
+    m_prompts.fileAnswer = path;
 
     AppSession session;
     session.link.setFixedPort(port);
@@ -477,11 +472,7 @@ void TestFirmwareUpdate::firmwareWindowFlashesABoardStartedOnItsOwn()
 // A running board is sent into its loader only for a file that can be flashed.
 void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
 {
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    const QList<UserPrompt::Box> &boxes = m_prompts.boxes;
     AppSession session;
     QVERIFY(session.connect());
     FirmwareTab *tab = session.window.firmwareWindow()->tab();
@@ -500,7 +491,6 @@ void TestFirmwareUpdate::badFileKeepsARunningBoardOutOfItsLoader()
 // dialog offers no button that could not stop the run, and a Close button after a failed one.
 void TestFirmwareUpdate::windowsStayPaintedDuringARun()
 {
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
     AppSession session;
     QVERIFY(session.connect());
     FirmwareTab *tab = session.window.firmwareWindow()->tab();

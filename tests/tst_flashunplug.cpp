@@ -7,7 +7,7 @@
 #include "cli/exitstatus.h"
 #include "cli/flashcommand.h"
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "errorcapture.h"
 #include "firmware/firmwaretab.h"
 #include "firmware/updaterwindow.h"
@@ -26,7 +26,6 @@ class TestFlashUnplug : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void unplugDuringARunEndsItOrRepeatsTheStep_data();
     void unplugDuringARunEndsItOrRepeatsTheStep();
@@ -34,7 +33,7 @@ private slots:
 private:
     void answerYes();
 
-    QList<UserPrompt::Box> m_boxes;
+    PromptRecorder m_prompts;
 };
 
 namespace {
@@ -57,19 +56,11 @@ void TestFlashUnplug::initTestCase()
     qRegisterMetaType<UpdateFlow::Failure>();
 }
 
-void TestFlashUnplug::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-}
-
 // Every box is kept; a question is answered Yes.
 void TestFlashUnplug::answerYes()
 {
-    m_boxes.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? UserPrompt::Answer::Yes : UserPrompt::Answer::Ok;
-    });
+    m_prompts.reset();
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
 }
 
 void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep_data()
@@ -209,9 +200,9 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
         QCOMPARE(QString::fromLocal8Bit(said),
                  ok ? QString() : QStringLiteral("vx200-evm: The update failed: %1\n").arg(message));
     } else if (!ok && !isPercent) {
-        QCOMPARE(m_boxes.last().text, message);
+        QCOMPARE(m_prompts.boxes.last().text, message);
     } else if (ok) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.last().title, QStringLiteral("Complete"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts.boxes.last().title, QStringLiteral("Complete"), 10000);
     }
     if (replug && !isPercent)
         QTRY_VERIFY(link->isValidated());

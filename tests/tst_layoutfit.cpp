@@ -2,7 +2,7 @@
 // at a large and a small screen's size, with the default and with a large font, and in the demo window.
 #include "appsession.h"
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "settings/settings.h"
 #include "settingsfolder.h"
 #include "demo/demowindow.h"
@@ -96,13 +96,13 @@ private slots:
 
 private:
     QFont m_defaultFont;
+    PromptRecorder m_prompts;
 };
 
 void TestLayoutFit::initTestCase()
 {
     initAppResources();
     m_defaultFont = QApplication::font();
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });
 }
 
 void TestLayoutFit::cleanup()

@@ -104,6 +104,9 @@ void TestLinkRequests::writeProtectWrap()
     QTRY_COMPARE(m_fx->valueIndex(0x0B).data().toString(), QStringLiteral("0x01"));
     m_fx->link.write(m_fx->valueIndex(0x01), 0x13);
     QCOMPARE(m_fx->board.drain(), writePacket(0x0B, 0x00) + writePacket(0x01, 0x13) + writePacket(0x0B, 0x01));
+    // A single register write is the one packet, active chip or not.
+    m_fx->link.regWrite(m_fx->valueIndex(0x01), 0x14);
+    QCOMPARE(m_fx->board.drain(), writePacket(0x01, 0x14));
 
     m_fx->link.write(m_fx->valueIndex(0x0B), 0x00);
     QCOMPARE(m_fx->board.drain(), writePacket(0x0B, 0x00));

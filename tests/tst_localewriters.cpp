@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "stream/streamwindow.h"
 #include "logfile.h"
+#include "promptrecorder.h"
 #include "recordfixture.h"
 #include "settingsfolder.h"
 
@@ -163,7 +164,8 @@ Written continuousLog(const QDir &folder)
 Written singleLogRow(const QDir &folder)
 {
     const QString fileName = folder.filePath(QStringLiteral("single.csv"));
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
     Station station;
     for (QComboBox *box : station.window.streamWindow()->findChildren<QComboBox *>()) {
         if (box->findText(QStringLiteral("Single")) >= 0)
@@ -173,7 +175,7 @@ Written singleLogRow(const QDir &folder)
         if (button->text() == QLatin1String("Log Data"))
             button->setChecked(true);
     }
-    UserPrompt::setFileHandler({});
+    prompts.fileAnswer.clear();
     const LogReader::Result log = LogReader::read(fileName);
     if (log.verdict != LogReader::Verdict::Whole || log.rows() != 1)
         return {fileName, QStringLiteral("not read: line %1: %2: %3").arg(log.line).arg(log.reason, lines(fileName).value(0))};
@@ -184,11 +186,11 @@ Written singleLogRow(const QDir &folder)
 Written plotData(const QDir &folder)
 {
     const QString fileName = folder.filePath(QStringLiteral("plot.csv"));
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
     plot.exporter()->saveData();
-    UserPrompt::setFileHandler({});
     const QStringList rows = lines(fileName);
     if (rows.size() != 3)
         return {fileName, QStringLiteral("%1 rows").arg(rows.size())};

@@ -6,6 +6,7 @@
 #include "chart/realtimeplot.h"
 #include "core/userprompt.h"
 #include "viewer/logviewer.h"
+#include "promptrecorder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -111,23 +112,16 @@ private slots:
     void logLargerThanMemoryOpensOnlyIfWanted();
 
 private:
-    QList<UserPrompt::Box> m_boxes;
-    UserPrompt::Answer m_answer = UserPrompt::Answer::Ok;
+    PromptRecorder m_prompts;
 };
 
 void TestLogViewer::init()
 {
-    m_boxes.clear();
-    m_answer = UserPrompt::Answer::Ok;
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? m_answer : UserPrompt::Answer::Ok;
-    });
+    m_prompts.reset();
 }
 
 void TestLogViewer::cleanup()
 {
-    UserPrompt::setBoxHandler({});
     LogViewer::setMemoryBudget(0);
 }
 
@@ -138,7 +132,7 @@ void TestLogViewer::loggedRowsShowInTheCharts()
     const QString fileName = writeLog(dir, columns);
     std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
     QVERIFY(viewer);
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_prompts.boxes.isEmpty());
     QVERIFY(viewer->windowTitle().contains(QLatin1String("log.csv")));
     QCOMPARE(viewer->chartCount(), 3);
     QCOMPARE(chartValues(viewer->chart(0)), columns.proximity);
@@ -256,9 +250,9 @@ void TestLogViewer::badFilesAreSaidToBeBad()
 
     std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
     QCOMPARE(bool(viewer), opens);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().kind, UserPrompt::Kind::Warning);
-    QVERIFY2(m_boxes.first().text.contains(said), qPrintable(m_boxes.first().text));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.first().kind, UserPrompt::Kind::Warning);
+    QVERIFY2(m_prompts.boxes.first().text.contains(said), qPrintable(m_prompts.boxes.first().text));
     if (viewer)
         QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(kRows));
 }
@@ -276,10 +270,10 @@ void TestLogViewer::runAfterACutRowIsShownAndTheCutNamed()
     std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
     QVERIFY(viewer);
     QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(kRows + 10));
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY2(m_boxes.first().text.contains(QStringLiteral("cut short where logging ended abruptly, the first in line %1")
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QVERIFY2(m_prompts.boxes.first().text.contains(QStringLiteral("cut short where logging ended abruptly, the first in line %1")
                                                .arg(kRows + 1)),
-             qPrintable(m_boxes.first().text));
+             qPrintable(m_prompts.boxes.first().text));
 }
 
 // The memory given holds about a third of the rows: the user is asked before anything is read.
@@ -297,14 +291,14 @@ void TestLogViewer::logLargerThanMemoryOpensOnlyIfWanted()
     const Columns columns = samples(kRows);
     const QString fileName = writeLog(dir, columns);
     LogViewer::setMemoryBudget(kRows / 3 * 96);
-    m_answer = wanted ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+    m_prompts.questionAnswer = wanted ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
 
     std::unique_ptr<LogViewer> viewer(LogViewer::open(fileName, nullptr));
     QCOMPARE(bool(viewer), wanted);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().kind, UserPrompt::Kind::Question);
-    QVERIFY2(m_boxes.first().text.contains(QStringLiteral("more than the %1 there is memory for").arg(kRows / 3)),
-             qPrintable(m_boxes.first().text));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.first().kind, UserPrompt::Kind::Question);
+    QVERIFY2(m_prompts.boxes.first().text.contains(QStringLiteral("more than the %1 there is memory for").arg(kRows / 3)),
+             qPrintable(m_prompts.boxes.first().text));
     if (!viewer)
         return;
     const QVector<double> shown = chartValues(viewer->chart(0));

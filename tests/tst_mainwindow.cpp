@@ -3,7 +3,7 @@
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "settings/preferences.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "link/crc8.h"
 #include "appsession.h"
 #include "logfile.h"
@@ -39,7 +39,6 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void connectingStartsStreamingAfterTheDefaultsReply();
     void clockAndLedFollowTheBoardWithoutEchoing();
@@ -84,10 +83,7 @@ private:
     static void stopStreaming(AppSession &session);
     static bool connectAndRead(AppSession &session);
 
-    QList<UserPrompt::Box> m_boxes;
-    QList<UserPrompt::FileDialog> m_dialogs;
-    UserPrompt::Answer m_answer = UserPrompt::Answer::No;
-    QString m_fileAnswer;
+    PromptRecorder m_prompts;
 };
 
 void TestMainWindow::initTestCase()
@@ -97,24 +93,7 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
-    m_boxes.clear();
-    m_dialogs.clear();
-    m_answer = UserPrompt::Answer::No;
-    m_fileAnswer.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return box.kind == UserPrompt::Kind::Question ? m_answer : UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
-        m_dialogs << dialog;
-        return m_fileAnswer;
-    });
-}
-
-void TestMainWindow::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
+    m_prompts.reset();
 }
 
 QComboBox *TestMainWindow::comboWith(const MainWindow &window, const QString &item)
@@ -231,11 +210,11 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
     if (taken) {
         QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), 1, 30000);
-        QCOMPARE(m_boxes.first().title, QStringLiteral("Connection"));
-        QVERIFY2(m_boxes.first().text.startsWith(SerialInterface::unansweredText(
+        QTRY_COMPARE_WITH_TIMEOUT(m_prompts.boxes.size(), 1, 30000);
+        QCOMPARE(m_prompts.boxes.first().title, QStringLiteral("Connection"));
+        QVERIFY2(m_prompts.boxes.first().text.startsWith(SerialInterface::unansweredText(
                      QStringLiteral("the firmware version, the serial number and the device type"))),
-                 qPrintable(m_boxes.first().text));
+                 qPrintable(m_prompts.boxes.first().text));
         QCOMPARE(opened.count(), 0);
         QVERIFY(!session.info.isValidated());
         QVERIFY(session.window.windowTitle().endsWith(QLatin1String(" : Disconnected")));
@@ -249,7 +228,7 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
     QCOMPARE(session.info.deviceType(), 1);
     QCOMPARE(session.info.version(), 0x0300);
     QTRY_VERIFY(session.window.centralWidget()->isEnabled());
-    QCOMPARE(m_boxes.size(), taken ? 0 : 1);
+    QCOMPARE(m_prompts.boxes.size(), taken ? 0 : 1);
     QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
 }
 
@@ -383,17 +362,17 @@ void TestMainWindow::outdatedFirmwareDeclinedLeavesTheWindowDisabled()
     AppSession session(config);
     session.board.start();
     session.link.open();
-    QTRY_COMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).kind, UserPrompt::Kind::Question);
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware Update"));
-    QCOMPARE(m_boxes.at(0).informativeText,
+    QTRY_COMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).kind, UserPrompt::Kind::Question);
+    QCOMPARE(m_prompts.boxes.at(0).text, QStringLiteral("Firmware Update"));
+    QCOMPARE(m_prompts.boxes.at(0).informativeText,
              QStringLiteral("The current software does not support the outdated firmware on the connected EVM. "
                             "Would you like to update the firmware?"));
     QVERIFY(!session.window.centralWidget()->isEnabled());
     QVERIFY(!session.window.updaterWindow()->isVisible());
     // Past a presence check or two: the declined update is not offered again meanwhile.
     QTest::qWait(2500);
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.size(), 1);
 }
 
 void TestMainWindow::newerFirmwareIsRefusedWithAWarning()
@@ -403,9 +382,9 @@ void TestMainWindow::newerFirmwareIsRefusedWithAWarning()
     AppSession session(config);
     session.board.start();
     session.link.open();
-    QTRY_COMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Newer Firmware Detected"));
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Firmware version is newer than highest supported!  Device not loaded."));
+    QTRY_COMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Newer Firmware Detected"));
+    QCOMPARE(m_prompts.boxes.at(0).text, QStringLiteral("Firmware version is newer than highest supported!  Device not loaded."));
 }
 
 void TestMainWindow::saveWithoutAFileAsksForOne()
@@ -413,17 +392,17 @@ void TestMainWindow::saveWithoutAFileAsksForOne()
     AppSession session;
     QVERIFY(connectAndRead(session));
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("settings.csv"));
     QVERIFY(session.window.save());
-    QCOMPARE(m_dialogs.size(), 1);
-    QVERIFY(m_dialogs.at(0).save);
-    QCOMPARE(m_dialogs.at(0).caption, QStringLiteral("Save Register Settings"));
-    QCOMPARE(m_dialogs.at(0).filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
-    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    QCOMPARE(m_prompts.fileDialogs.size(), 1);
+    QVERIFY(m_prompts.fileDialogs.at(0).save);
+    QCOMPARE(m_prompts.fileDialogs.at(0).caption, QStringLiteral("Save Register Settings"));
+    QCOMPARE(m_prompts.fileDialogs.at(0).filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
+    QCOMPARE(session.window.currentFile(), m_prompts.fileAnswer);
     QVERIFY(session.window.save());
-    QCOMPARE(m_dialogs.size(), 1);
+    QCOMPARE(m_prompts.fileDialogs.size(), 1);
 
-    m_fileAnswer.clear();   // a cancelled dialog
+    m_prompts.fileAnswer.clear();   // a cancelled dialog
     QVERIFY(!session.window.saveAs());
 }
 
@@ -431,18 +410,18 @@ void TestMainWindow::unwritableFileIsReported()
 {
     AppSession session;
     QVERIFY(connectAndRead(session));
-    m_fileAnswer = QStringLiteral("/nonexistent-folder/settings.csv");
+    m_prompts.fileAnswer = QStringLiteral("/nonexistent-folder/settings.csv");
     QVERIFY(!session.window.saveAs());
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
-    QCOMPARE(m_boxes.at(0).text,
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Application"));
+    QCOMPARE(m_prompts.boxes.at(0).text,
              QStringLiteral("Cannot write file /nonexistent-folder/settings.csv:\nNo such file or directory."));
     QVERIFY(session.window.currentFile().isEmpty());
 
-    m_fileAnswer = QStringLiteral("/nonexistent-folder/missing.csv");
+    m_prompts.fileAnswer = QStringLiteral("/nonexistent-folder/missing.csv");
     session.window.open();
-    QCOMPARE(m_boxes.size(), 2);
-    QVERIFY(m_boxes.at(1).text.startsWith(QStringLiteral("Cannot read file /nonexistent-folder/missing.csv:\n")));
+    QCOMPARE(m_prompts.boxes.size(), 2);
+    QVERIFY(m_prompts.boxes.at(1).text.startsWith(QStringLiteral("Cannot read file /nonexistent-folder/missing.csv:\n")));
 }
 
 // Save As onto a file, answered Yes: the file holds the new settings alone, with its own permissions.
@@ -451,8 +430,8 @@ void TestMainWindow::replacingASettingsFileReplacesIt()
     AppSession session;
     QVERIFY(connectAndRead(session));
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
-    QFile old(m_fileAnswer);
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    QFile old(m_prompts.fileAnswer);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("Corvale,old settings\n");
     old.close();
@@ -465,7 +444,7 @@ void TestMainWindow::replacingASettingsFileReplacesIt()
     QVERIFY(!content.contains("old settings"));
     QCOMPARE(content.count("Register Configuration File"), 1);
     QCOMPARE(old.permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);   // owner, group, other
-    QCOMPARE(dir.path(), QFileInfo(m_fileAnswer).path());
+    QCOMPARE(dir.path(), QFileInfo(m_prompts.fileAnswer).path());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"board.csv"});
 }
 
@@ -475,30 +454,30 @@ void TestMainWindow::settingsNeedTheBoard()
 {
     AppSession session;
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("early.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("early.csv"));
     QVERIFY(!session.window.saveAs());
-    QCOMPARE(m_dialogs.size(), 0);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
-    QVERIFY(m_boxes.at(0).text.startsWith(QStringLiteral("Nothing saved: the register values have not been read")));
-    QVERIFY(!QFile::exists(m_fileAnswer));
+    QCOMPARE(m_prompts.fileDialogs.size(), 0);
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Application"));
+    QVERIFY(m_prompts.boxes.at(0).text.startsWith(QStringLiteral("Nothing saved: the register values have not been read")));
+    QVERIFY(!QFile::exists(m_prompts.fileAnswer));
 
     QVERIFY(connectAndRead(session));
     stopStreaming(session);
     QVERIFY(session.window.saveAs());
     session.board.unplug();
     QTRY_VERIFY(!session.info.isValidated());
-    m_boxes.clear();
-    m_dialogs.clear();
+    m_prompts.boxes.clear();
+    m_prompts.fileDialogs.clear();
     QSignalSpy writes(&session.window, &MainWindow::devWrite);
     QSignalSpy writeReads(&session.window, &MainWindow::devWriteRead);
     const QString loadedBefore = session.window.currentFile();
 
     session.window.open();
 
-    QCOMPARE(m_dialogs.size(), 0);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).text,
+    QCOMPARE(m_prompts.fileDialogs.size(), 0);
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).text,
              QStringLiteral("No board is connected: connect the board, then open the register settings file."));
     QCOMPARE(session.window.currentFile(), loadedBefore);
     QVERIFY(!session.window.statusBar()->currentMessage().contains(QStringLiteral("loaded")));
@@ -516,15 +495,15 @@ void TestMainWindow::settingsFileRoundTripThroughTheBoard()
     session.link.writeRead(session.valueIndex(0x01), 0x13);
     QTRY_COMPARE(session.value(0x01), QStringLiteral("0x13"));
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("board.csv"));
     QVERIFY(session.window.saveAs());
 
     session.link.writeRead(session.valueIndex(0x01), 0x05);
     QTRY_COMPARE(session.value(0x01), QStringLiteral("0x05"));
 
     session.window.open();
-    QCOMPARE(m_boxes.size(), 0);
-    QCOMPARE(session.window.currentFile(), m_fileAnswer);
+    QCOMPARE(m_prompts.boxes.size(), 0);
+    QCOMPARE(session.window.currentFile(), m_prompts.fileAnswer);
     // The loaded values are written to the board and read back from it.
     QSignalSpy updated(&session.link, &SerialInterface::updated);
     QTRY_VERIFY(updated.count() > 0);
@@ -551,9 +530,9 @@ void TestMainWindow::damagedSettingsFileChangesNothing()
     QVERIFY(connectAndRead(session));
     stopStreaming(session);
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("board.csv"));
     QVERIFY(session.window.saveAs());
-    QFile file(m_fileAnswer);
+    QFile file(m_prompts.fileAnswer);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = file.readAll().split('\n');
     file.close();
@@ -566,8 +545,8 @@ void TestMainWindow::damagedSettingsFileChangesNothing()
     lines[line] = cut ? cells.mid(0, 2).join(',') : cells.join(',');
     if (cut)
         lines = lines.mid(0, line + 1);
-    m_fileAnswer = dir.filePath(QStringLiteral("bad.csv"));
-    QFile bad(m_fileAnswer);
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("bad.csv"));
+    QFile bad(m_prompts.fileAnswer);
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write(lines.join('\n'));
     bad.close();
@@ -577,10 +556,10 @@ void TestMainWindow::damagedSettingsFileChangesNothing()
 
     session.window.open();
 
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Application"));
-    QCOMPARE(m_boxes.at(0).text,
-             QStringLiteral("Cannot read file %1:\n%2.").arg(m_fileAnswer, error.arg(line + 1)));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Application"));
+    QCOMPARE(m_prompts.boxes.at(0).text,
+             QStringLiteral("Cannot read file %1:\n%2.").arg(m_prompts.fileAnswer, error.arg(line + 1)));
     QCOMPARE(session.value(0x01), valueBefore);
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("board.csv")));
     // A loaded file is written to the board from a 10 ms timer; one started now runs after it.
@@ -595,9 +574,9 @@ void TestMainWindow::savingDefaultsWarnsFirst()
     AppSession session;
     QSignalSpy save(&session.window, &MainWindow::devSaveSettings);
     session.window.saveSettings();
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Limited Write-Cycles"));
-    QCOMPARE(m_boxes.at(0).text,
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Limited Write-Cycles"));
+    QCOMPARE(m_prompts.boxes.at(0).text,
              QStringLiteral("The microcontroller has limited write-cycles. Please save defaults sparingly."));
     QCOMPARE(save.count(), 1);
 }
@@ -606,8 +585,8 @@ void TestMainWindow::keyboardEntries()
 {
     AppSession session;
     QTest::keyClick(&session.window, Qt::Key_Asterisk, Qt::ControlModifier);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Authors"));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Authors"));
 }
 
 void TestMainWindow::bootloaderKeyAsksFirst_data()
@@ -632,11 +611,11 @@ void TestMainWindow::bootloaderKeyAsksFirst()
     AppSession session;
     if (connected)
         QVERIFY(session.connect());
-    m_answer = confirm ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
+    m_prompts.questionAnswer = confirm ? UserPrompt::Answer::Yes : UserPrompt::Answer::No;
     QSignalSpy stop(&session.window, &MainWindow::devStopStreaming);
     QSignalSpy bootloader(&session.window, &MainWindow::devStartBootstraploader);
     QTest::keyClick(&session.window, Qt::Key_F11);
-    QCOMPARE(m_boxes.size(), asked ? 1 : 0);
+    QCOMPARE(m_prompts.boxes.size(), asked ? 1 : 0);
     QCOMPARE(stop.count(), entered ? 1 : 0);
     if (entered)
         QTRY_COMPARE_WITH_TIMEOUT(bootloader.count(), 1, 3000);
@@ -720,40 +699,40 @@ void TestMainWindow::registerFilesGetTheirSuffixAndFolder()
     auto first = std::make_unique<AppSession>();
     AppSession &session = *first;
     QVERIFY(connectAndRead(session));
-    m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("regs1"));
     QVERIFY(session.window.saveAs());
-    QCOMPARE(m_dialogs.at(0).defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(m_prompts.fileDialogs.at(0).defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("regs1.csv"))));
     // A dot in the name is no suffix; one that is there already, in any case, is not doubled.
     const QStringList names{"Sweep 12.12kOhm", "regs2.CSV", "regs2.txt"};
     const QStringList written{"Sweep 12.12kOhm.csv", "regs2.CSV", "regs2.txt.csv"};
     for (int i = 0; i < names.size(); ++i) {
-        m_fileAnswer = dir.filePath(names.at(i));
+        m_prompts.fileAnswer = dir.filePath(names.at(i));
         QVERIFY(session.window.saveAs());
         QCOMPARE(session.window.currentFile(), dir.filePath(written.at(i)));
         QVERIFY(QFile::exists(dir.filePath(written.at(i))));
     }
     // "regs1" again: the file written would be the existing regs1.csv, so that is what is asked about.
-    m_fileAnswer = dir.filePath(QStringLiteral("regs1"));
-    m_boxes.clear();
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("regs1"));
+    m_prompts.boxes.clear();
     QVERIFY(!session.window.saveAs());
-    QCOMPARE(m_boxes.size(), 1);
-    QVERIFY(m_boxes.at(0).text.contains(QStringLiteral("regs1.csv already exists")));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QVERIFY(m_prompts.boxes.at(0).text.contains(QStringLiteral("regs1.csv already exists")));
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs2.txt.csv")));
-    m_answer = UserPrompt::Answer::Yes;
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
     QVERIFY(session.window.saveAs());
     QCOMPARE(session.window.currentFile(), dir.filePath(QStringLiteral("regs1.csv")));
 
     // The next dialog starts in the folder of the last file, in this run and the next.
-    m_fileAnswer.clear();
+    m_prompts.fileAnswer.clear();
     session.window.open();
-    QCOMPARE(m_dialogs.last().directory, dir.path());
+    QCOMPARE(m_prompts.fileDialogs.last().directory, dir.path());
     first.reset();
     AppSession next;
     QVERIFY(connectAndRead(next));
     next.window.saveAs();
-    QCOMPARE(m_dialogs.last().directory, dir.path());
+    QCOMPARE(m_prompts.fileDialogs.last().directory, dir.path());
 }
 
 void TestMainWindow::openLogShowsTheLogInAViewer()
@@ -761,21 +740,21 @@ void TestMainWindow::openLogShowsTheLogInAViewer()
     forgetHabits();
     AppSession session;
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("run.csv"));
-    QVERIFY(LogFile::write(m_fileAnswer, {{{1, 2, 3}, {}, {}}}, 1));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("run.csv"));
+    QVERIFY(LogFile::write(m_prompts.fileAnswer, {{{1, 2, 3}, {}, {}}}, 1));
     session.action(QStringLiteral("Open &Log..."))->trigger();
-    QCOMPARE(m_dialogs.last().save, false);
-    QCOMPARE(m_dialogs.last().filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
+    QCOMPARE(m_prompts.fileDialogs.last().save, false);
+    QCOMPARE(m_prompts.fileDialogs.last().filter, QStringLiteral("Comma Separated File (*.csv);;All files(*.*)"));
     const LogViewer *viewer = session.window.findChild<LogViewer *>();
     QVERIFY(viewer);
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->chart(0)->buffer()->size(), size_t(3));
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_prompts.boxes.isEmpty());
 
     // Cancelled, the next dialog starts where the last log was.
-    m_fileAnswer.clear();
+    m_prompts.fileAnswer.clear();
     session.action(QStringLiteral("Open &Log..."))->trigger();
-    QCOMPARE(m_dialogs.last().directory, dir.path());
+    QCOMPARE(m_prompts.fileDialogs.last().directory, dir.path());
     QCOMPARE(session.window.findChildren<LogViewer *>().size(), 1);
 }
 
@@ -807,7 +786,7 @@ void TestMainWindow::connectionAndResultsStayInTheStatusBar()
     QVERIFY(messageStays(session.window));
 
     QTemporaryDir dir;
-    m_fileAnswer = dir.filePath(QStringLiteral("board.csv"));
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("board.csv"));
     QTRY_VERIFY(RegisterModel::valuesRead(&session.model));
     QVERIFY(session.window.saveAs());
     QCOMPARE(session.window.statusBar()->currentMessage(), QStringLiteral("board.csv saved"));
@@ -860,7 +839,7 @@ void TestMainWindow::boardResetInItsLoaderIsFoundAgain()
     AppSession session;
     QVERIFY(session.connect());
     QTRY_VERIFY(session.window.centralWidget()->isEnabled());
-    m_answer = UserPrompt::Answer::Yes;
+    m_prompts.questionAnswer = UserPrompt::Answer::Yes;
     QSignalSpy entered(&session.board, &VirtualBoard::bootloaderEntered);
     QTest::keyClick(&session.window, Qt::Key_F11);
     QTRY_COMPARE_WITH_TIMEOUT(entered.count(), 1, 5000);

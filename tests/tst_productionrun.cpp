@@ -1,12 +1,13 @@
 // A production run end to end: F10, the production login, and a new board that waits in its
 // bootstrap loader is flashed, serialised, calibrated, saved and logged without a click.
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "appsession.h"
 #include "flash/firmwareloader.h"
 #include "firmware/firmwaretab.h"
 #include "flash/firmwaretext.h"
 #include "loginfixture.h"
+#include "promptrecorder.h"
 #include "production/logindialog.h"
 #include "production/testwindow.h"
 #include "stream/streamwindow.h"
@@ -70,27 +71,20 @@ void TestProductionRun::initTestCase()
 void TestProductionRun::cleanup()
 {
     QDir::setCurrent(m_previousDir);
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
-    UserPrompt::setDialogRunner({});
 }
 
 void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
 {
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
     const QString image = m_dir.filePath(QStringLiteral("firmware.txt"));
     QVERIFY(QFile::copy(QLatin1String(FirmwareText::FirmwareResource), image));
-    UserPrompt::setFileHandler([image](const UserPrompt::FileDialog &) { return image; });
-    UserPrompt::setDialogRunner([](QDialog &login) {
+    prompts.fileAnswer = image;
+    prompts.dialogRunner = [](QDialog &login) {
         auto &dialog = static_cast<LoginDialog &>(login);
         dialog.findChild<QComboBox *>()->setEditText(Accounts::userName(Accounts::Production));
         dialog.setPassword(LoginFixture::password(Accounts::Production));
         dialog.slotAcceptLogin();
-    });
+    };
 
     BoardConfig config;
     config.blankFlash = true;
@@ -129,7 +123,7 @@ void TestProductionRun::blankBoardIsFlashedSerialisedCalibratedSavedAndLogged()
     QVERIFY(tab->isCheckingBSLHID());
 
     QStringList titles;
-    for (const UserPrompt::Box &box : qAsConst(boxes))
+    for (const UserPrompt::Box &box : qAsConst(prompts.boxes))
         titles << box.title;
     QCOMPARE(titles, QStringList{QStringLiteral("Test Window Info")});
 }

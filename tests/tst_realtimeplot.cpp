@@ -7,6 +7,7 @@
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/userprompt.h"
+#include "promptrecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,7 +209,6 @@ class TestRealTimePlot : public QObject
 
 private slots:
     void initTestCase();
-    void cleanup();
     void setDepthSetsScaleAndZoomBase();
     void wheelReachesOneStepBeyondBase_data();
     void wheelReachesOneStepBeyondBase();
@@ -237,13 +237,6 @@ private slots:
     void copyImagePutsTheChartOnTheClipboard();
     void frozenChartKeepsItsPictureWhileTheBufferFills();
 };
-
-void TestRealTimePlot::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
-    UserPrompt::setDialogRunner({});
-}
 
 void TestRealTimePlot::setDepthSetsScaleAndZoomBase()
 {
@@ -460,15 +453,10 @@ void TestRealTimePlot::saveDataReplacesNewestFirst()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath("plot.csv");
-    QList<UserPrompt::FileDialog> asked;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
-        asked << dialog;
-        return fileName;
-    });
-    UserPrompt::setBoxHandler([](const UserPrompt::Box &box) {
-        qWarning() << "unexpected box" << box.text;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    prompts.whileOpen = [](const UserPrompt::Box &box) { qWarning() << "unexpected box" << box.text; };
+    const QList<UserPrompt::FileDialog> &asked = prompts.fileDialogs;
 
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
@@ -499,37 +487,30 @@ void TestRealTimePlot::saveEmptyBufferCreatesEmptyFile()
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath("empty.csv");
-    int boxes = 0;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
-        ++boxes;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
 
     RealTimePlot plot;
     plot.exporter()->saveData();
     QVERIFY(QFile::exists(fileName));
     QCOMPARE(QFileInfo(fileName).size(), 0);
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
 
     // Cancelling the dialog writes nothing either.
-    UserPrompt::setFileHandler([](const UserPrompt::FileDialog &) { return QString(); });
+    prompts.fileAnswer.clear();
     plot.setPlotData(1, {5});
     plot.exporter()->saveData();
     QCOMPARE(QFileInfo(fileName).size(), 0);
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
 }
 
 void TestRealTimePlot::saveFailureWarns()
 {
     QTemporaryDir dir;
     const QString fileName = dir.filePath("missing/plot.csv");
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
 
     RealTimePlot plot;
     plot.setPlotData(1, {5});
@@ -563,7 +544,8 @@ void TestRealTimePlot::zoomDialog()
     QStringList labels;
     QString title;
     QWidget *parent = nullptr;
-    UserPrompt::setDialogRunner([&](QDialog &dialog) {
+    PromptRecorder prompts;
+    prompts.dialogRunner = [&](QDialog &dialog) {
         title = dialog.windowTitle();
         parent = dialog.parentWidget();
         for (QDoubleSpinBox *box : dialog.findChildren<QDoubleSpinBox *>()) {
@@ -578,9 +560,8 @@ void TestRealTimePlot::zoomDialog()
         dialog.findChild<QDoubleSpinBox *>("yMax")->setValue(300000);
         const auto button = accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
         dialog.findChild<QDialogButtonBox *>()->button(button)->click();
-    });
+    };
     action(plot, "&Zoom to...")->trigger();
-    UserPrompt::setDialogRunner({});
 
     QCOMPARE(title, QString("Manual Zoom"));
     QCOMPARE(parent, &plot);
@@ -716,36 +697,28 @@ void TestRealTimePlot::exportImage()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath(name);
-    QList<UserPrompt::FileDialog> dialogs;
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &dialog) {
-        dialogs << dialog;
-        return fileName;
-    });
-    int boxes = 0;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &) {
-        ++boxes;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    const QList<UserPrompt::FileDialog> &dialogs = prompts.fileDialogs;
     QSize offered;
-    UserPrompt::setDialogRunner([&](QDialog &dialog) {
+    prompts.dialogRunner = [&](QDialog &dialog) {
         auto *width = dialog.findChild<QSpinBox *>("width");
         auto *height = dialog.findChild<QSpinBox *>("height");
         offered = QSize(width->value(), height->value());
         width->setValue(640);
         height->setValue(480);
         accept ? dialog.accept() : dialog.reject();
-    });
+    };
 
     RealTimePlot plot;
     prepare(plot);
     fill(plot, 50, 100);
     plot.exporter()->exportImage();
-    UserPrompt::setDialogRunner({});
 
     QCOMPARE(dialogs.size(), 1);
     QCOMPARE(dialogs[0].filter, QString("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"));
     QCOMPARE(offered, QSize(400, 300));
-    QCOMPARE(boxes, 0);
+    QVERIFY(prompts.boxes.isEmpty());
     QCOMPARE(QFile::exists(fileName), accept);
     if (!accept)
         return;
@@ -788,18 +761,14 @@ void TestRealTimePlot::exportFailureWarns()
     SettingsFolder::isolate();
     QTemporaryDir dir;
     const QString fileName = dir.filePath(name);
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return fileName; });
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setDialogRunner([](QDialog &dialog) { dialog.accept(); });
+    PromptRecorder prompts;
+    prompts.fileAnswer = fileName;
+    prompts.dialogRunner = [](QDialog &dialog) { dialog.accept(); };
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
 
     RealTimePlot plot;
     prepare(plot);
     plot.exporter()->exportImage();
-    UserPrompt::setDialogRunner({});
 
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].kind, UserPrompt::Kind::Warning);

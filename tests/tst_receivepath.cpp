@@ -5,11 +5,11 @@
 #include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "core/userprompt.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/serialinterface.h"
 #include "model/registermodel.h"
+#include "promptrecorder.h"
 #include "scriptedboard.h"
 
 #include <QApplication>
@@ -47,6 +47,7 @@ private:
     std::function<bool()> m_takenWhileOpen;
     bool m_wasTakenWhileOpen = false;
     QStringList m_titles;
+    PromptRecorder m_prompts;
 };
 
 void TestReceivePath::initTestCase()
@@ -67,18 +68,17 @@ void TestReceivePath::init()
     m_wasTakenWhileOpen = false;
     // A modal box runs its own event loop while the user reads it; meanwhile the board sends on.
     // Inside the link's handler the port would report nothing new until the box closed.
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
+    m_prompts.whileOpen = [this](const UserPrompt::Box &box) {
         m_titles << (box.title.isEmpty() ? box.text : box.title);
         m_board->send(m_sendWhileOpen);
         if (m_titles.size() == 1)
             m_wasTakenWhileOpen = QTest::qWaitFor(m_takenWhileOpen, 3000);
-        return UserPrompt::Answer::No;
-    });
+    };
 }
 
 void TestReceivePath::cleanup()
 {
-    UserPrompt::setBoxHandler({});
+    m_prompts.reset();
     m_program.reset();
     m_board.reset();
 }

@@ -3,6 +3,7 @@
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "logcapture.h"
+#include "promptrecorder.h"
 #include "registers/dialoghexspinbox.h"
 #include "registers/hexspinbox.h"
 #include "model/jsonio.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -105,6 +105,8 @@ private slots:
 
     void listsByteRowsOnly_data();
     void listsByteRowsOnly();
+    void levelThatIsNoNumberIsNoByteRow_data();
+    void levelThatIsNoNumberIsNoByteRow();
     void logsEveryHiddenRow();
     void showsFirstFiveColumns();
     void buttonsSendRequests_data();
@@ -251,14 +253,11 @@ void TstRegWindow::clickRow(const QString &key, bool twice)
 DialogVisit TstRegWindow::doubleClick(const QString &key, const DialogAnswer &answer)
 {
     DialogVisit visit;
-    // Fires only inside the dialog's modal loop; destroyed unfired when no dialog opens.
-    QTimer answerer;
-    answerer.setSingleShot(true);
-    connect(&answerer, &QTimer::timeout, this, [&] {
-        if (auto *dialog = qobject_cast<DialogHexSpinBox *>(QApplication::activeModalWidget()))
-            visit = answerDialog(dialog, answer);
-    });
-    answerer.start(0);
+    PromptRecorder prompts;
+    prompts.dialogRunner = [&](QDialog &dialog) {
+        dialog.show();
+        visit = answerDialog(qobject_cast<DialogHexSpinBox *>(&dialog), answer);
+    };
     clickRow(key, true);
     return visit;
 }
@@ -305,6 +304,30 @@ void TstRegWindow::listsByteRowsOnly()
     QCOMPARE(keys, expected);
     QVERIFY(!keys.contains("VX_AMPLITUDE"));
     QVERIFY(!keys.contains("VX_RESPTIME"));
+}
+
+void TstRegWindow::levelThatIsNoNumberIsNoByteRow_data()
+{
+    QTest::addColumn<QString>("level");
+
+    QTest::newRow("empty") << "";
+    QTest::newRow("a word") << "none";
+    QTest::newRow("hex") << "0x0";
+}
+
+// The table lists and pushes exactly the rows the link and the settings file take as registers.
+void TstRegWindow::levelThatIsNoNumberIsNoByteRow()
+{
+    QFETCH(QString, level);
+
+    const QString key = QStringLiteral("CLOCK_CONFIGURATION");
+    setCell(key, LevelColumn, level);
+    m_window->setSourceModel(m_model.get());
+    QVERIFY(!isByteRow(m_model.get(), rowOfKey(m_model.get(), key)));
+    QVERIFY(!listedKeys().contains(key));
+    m_window->writeReadAll();
+    QCOMPARE(m_requests.size(), 17);
+    QVERIFY(!m_requests.join(' ').contains(key));
 }
 
 void TstRegWindow::logsEveryHiddenRow()

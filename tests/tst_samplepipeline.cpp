@@ -1,15 +1,15 @@
 // One sequence of the link's batches through the sample pipeline: the charts, the data log and
 // the command line's writers get the same numbers, converted once.
+#include "chart/circularbuffer.h"
+#include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
-#include "core/userprompt.h"
 #include "logfile.h"
+#include "promptrecorder.h"
 #include "samples/datalogger.h"
 #include "samples/samplepipeline.h"
 #include "samples/samplewriter.h"
 #include "settingsfolder.h"
-#include "chart/circularbuffer.h"
 #include "stream/loggingpanel.h"
-#include "chart/realtimeplot.h"
 #include "stream/streamcharts.h"
 
 #include <QJsonDocument>
@@ -70,7 +70,6 @@ class TestSamplePipeline : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
     void everySinkGetsTheSameNumbers_data();
     void everySinkGetsTheSameNumbers();
 };
@@ -78,12 +77,6 @@ private slots:
 void TestSamplePipeline::initTestCase()
 {
     SettingsFolder::isolate();
-}
-
-void TestSamplePipeline::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
 }
 
 void TestSamplePipeline::everySinkGetsTheSameNumbers_data()
@@ -114,12 +107,8 @@ void TestSamplePipeline::everySinkGetsTheSameNumbers()
     pipeline.addSink(&charts);
 
     const QString panelLog = dir.filePath(QStringLiteral("panel.csv"));
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return panelLog; });
-    QStringList boxes;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box.text;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    prompts.fileAnswer = panelLog;
     LoggingPanel panel(nullptr,
                        {charts.proximityPlot(), charts.inductancePlot(), charts.frequencyPlot(), &pipeline,
                         [] { return 1.0; }},
@@ -153,7 +142,7 @@ void TestSamplePipeline::everySinkGetsTheSameNumbers()
     QVERIFY(!panel.isLogging());
     QVERIFY(csvLog.close());
     QCoreApplication::processEvents();
-    QCOMPARE(boxes, QStringList());
+    QCOMPARE(prompts.boxes.size(), 0);
 
     const QVector<double> counts = joined(CountBatches);
     QVector<double> inductance;

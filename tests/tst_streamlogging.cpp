@@ -3,10 +3,10 @@
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
-#include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
 #include "logfile.h"
+#include "promptrecorder.h"
 #include "stream/streamwindow.h"
 
 #include <QDoubleSpinBox>
@@ -21,7 +21,6 @@ class TestStreamLogging : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
     void everySampleIsLoggedAndUnplugClosesTheFile();
     void frozenChartsLoseNoSample();
 };
@@ -31,16 +30,12 @@ void TestStreamLogging::initTestCase()
     initAppResources();
 }
 
-void TestStreamLogging::cleanup()
-{
-    UserPrompt::setFileHandler({});
-}
-
 void TestStreamLogging::everySampleIsLoggedAndUnplugClosesTheFile()
 {
     QTemporaryDir dir;
     const QString logName = dir.filePath(QStringLiteral("stream.csv"));
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return logName; });
+    PromptRecorder prompts;
+    prompts.fileAnswer = logName;
     BoardConfig config;
     config.recordSamples = true;
     AppSession session(config);
@@ -97,7 +92,8 @@ void TestStreamLogging::frozenChartsLoseNoSample()
 {
     QTemporaryDir dir;
     const QString logName = dir.filePath(QStringLiteral("stream.csv"));
-    UserPrompt::setFileHandler([&](const UserPrompt::FileDialog &) { return logName; });
+    PromptRecorder prompts;
+    prompts.fileAnswer = logName;
     AppSession session;
     QVERIFY(session.connect());
     StreamWindow *stream = session.window.streamWindow();

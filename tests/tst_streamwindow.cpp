@@ -5,7 +5,7 @@
 #include "core/appresources.h"
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "eventcounter.h"
 #include "filesizelimit.h"
 #include "model/jsonio.h"
@@ -83,9 +83,7 @@ private:
     StreamWindow *m_window = nullptr;
     QStandardItemModel m_model;
     DeviceInfo m_info;
-    QList<UserPrompt::Box> m_boxes;
-    QString m_fileAnswer;
-    QList<UserPrompt::FileDialog> m_dialogs;
+    PromptRecorder m_prompts;
     QTemporaryDir m_dir;
 };
 
@@ -100,17 +98,7 @@ void TestStreamWindow::initTestCase()
 
 void TestStreamWindow::init()
 {
-    m_boxes.clear();
-    m_fileAnswer.clear();
-    m_dialogs.clear();
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
-        m_dialogs << dialog;
-        return m_fileAnswer;
-    });
+    m_prompts.reset();
     m_host = new QMainWindow;
     m_window = new StreamWindow(m_host);
     m_host->setCentralWidget(m_window);
@@ -124,8 +112,6 @@ void TestStreamWindow::init()
 void TestStreamWindow::cleanup()
 {
     delete m_host;
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setFileHandler({});
 }
 
 void TestStreamWindow::setRegister(const QString &key, int value)
@@ -170,8 +156,8 @@ QStringList TestStreamWindow::logLines() const
 
 void TestStreamWindow::startContinuousLogging(double periodMs)
 {
-    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
-    QFile::remove(m_fileAnswer);
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile::remove(m_prompts.fileAnswer);
     m_window->setPlotVisible(1, false);
     m_window->findChildren<QDoubleSpinBox *>().at(0)->setValue(periodMs);
     m_window->setStreamingStarted();
@@ -356,13 +342,13 @@ void TestStreamWindow::interruptPinMustBeDataReady()
     m_window->setStreamingStarted();
     QSignalSpy stop(m_window, &StreamWindow::stopStreaming);
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x02);
-    QTRY_COMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Streaming Disabled"));
-    QCOMPARE(m_boxes.at(0).text, QStringLiteral("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
+    QTRY_COMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Streaming Disabled"));
+    QCOMPARE(m_prompts.boxes.at(0).text, QStringLiteral("Streaming requires the interrupt pin function to be Data Ready (DRDY)."));
     QCOMPARE(stop.count(), 1);
     QVERIFY(!startStop->isEnabled());
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x01);
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.size(), 1);
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x04);
     QVERIFY(startStop->isEnabled());
 }
@@ -386,7 +372,7 @@ void TestStreamWindow::interruptPinKeepsStartOffThroughTheStopReply()
     QCOMPARE(stop.count(), 1);
     m_window->setStreamingStopped();
     QVERIFY(!startStop->isEnabled());
-    QTRY_COMPARE(m_boxes.size(), 1);
+    QTRY_COMPARE(m_prompts.boxes.size(), 1);
 
     setRegister(QStringLiteral("INT_PIN_CONFIG"), 0x04);
     QVERIFY(startStop->isEnabled());
@@ -579,8 +565,8 @@ void TestStreamWindow::continuousStampsAndLayouts()
 {
     QFETCH(bool, secondColumn);
     QFETCH(int, fields);
-    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
-    QFile::remove(m_fileAnswer);
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile::remove(m_prompts.fileAnswer);
     m_window->setPlotVisible(1, secondColumn);
     setRegister(QStringLiteral("VX_CONFIG"), 0x00);
     setRegister(QStringLiteral("VX_CONFIG"), 0x07);
@@ -616,8 +602,8 @@ void TestStreamWindow::continuousStampsAndLayouts()
 
 void TestStreamWindow::singleRowAppendsToAnExistingFile()
 {
-    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
-    QFile file(m_fileAnswer);
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    QFile file(m_prompts.fileAnswer);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("earlier\n");
     file.close();
@@ -635,11 +621,11 @@ void TestStreamWindow::singleRowAppendsToAnExistingFile()
 
 void TestStreamWindow::singleRowNeedsASample()
 {
-    m_fileAnswer = m_dir.filePath(QStringLiteral("nosample.csv"));
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("nosample.csv"));
     m_window->findChild<QComboBox *>()->setCurrentIndex(1);
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(!button(QStringLiteral("Log Data"))->isChecked());
-    QVERIFY(!QFile::exists(m_fileAnswer));
+    QVERIFY(!QFile::exists(m_prompts.fileAnswer));
     QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("No sample to log yet: no row written"));
     QVERIFY(m_window->findChild<QComboBox *>()->isEnabled());
 }
@@ -654,19 +640,19 @@ void TestStreamWindow::noFileSelectedStartsNothing()
 
 void TestStreamWindow::continuousLimitBelowOneTenthMillisecond()
 {
-    m_fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("log.csv"));
     auto *interval = m_window->findChildren<QDoubleSpinBox *>().at(0);
     interval->setValue(0.05);
     button(QStringLiteral("Log Data"))->setChecked(true);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("Continuous Logging Limit"));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("Continuous Logging Limit"));
     QVERIFY(!m_window->isLogging());
 
     interval->setValue(1.0);
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(m_window->isLogging());
     interval->setValue(0.05);
-    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(m_prompts.boxes.size(), 2);
     QVERIFY(!m_window->isLogging());
     QCOMPARE(m_host->statusBar()->currentMessage(), QStringLiteral("Continuous logging stopped"));
 }
@@ -675,12 +661,12 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
 {
     // Each failure is a warning naming the file and the cause, which stays until it is answered.
     const auto reported = [this](const QString &text) {
-        if (!QTest::qWaitFor([this] { return !m_boxes.isEmpty(); }, 3000))
+        if (!QTest::qWaitFor([this] { return !m_prompts.boxes.isEmpty(); }, 3000))
             return false;
-        const UserPrompt::Box box = m_boxes.takeFirst();
+        const UserPrompt::Box box = m_prompts.boxes.takeFirst();
         return box.kind == UserPrompt::Kind::Warning && box.title == QLatin1String("File Error") && box.text == text;
     };
-    m_fileAnswer = QStringLiteral("/nonexistent-folder/log.csv");
+    m_prompts.fileAnswer = QStringLiteral("/nonexistent-folder/log.csv");
     button(QStringLiteral("Log Data"))->setChecked(true);
     QVERIFY(!m_window->isLogging());
     QVERIFY(reported(QStringLiteral("Cannot open log file /nonexistent-folder/log.csv: No such file or directory")));
@@ -697,7 +683,7 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
     for (const auto &disk : fullDisks) {
         if (!QFile::exists(disk.first) && disk.first != filling)
             continue;
-        m_fileAnswer = disk.first;
+        m_prompts.fileAnswer = disk.first;
         m_window->logSelectFile();
         button(QStringLiteral("Log Data"))->setChecked(true);
         QVERIFY(m_window->isLogging());
@@ -714,7 +700,7 @@ void TestStreamWindow::unwritableLogIsReportedNotClaimed()
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray rows = written.readAll();
     QVERIFY(rows.size() > 0 && rows.size() <= 1000 && rows.endsWith('\n'));
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_prompts.boxes.isEmpty());
 }
 
 void TestStreamWindow::lostSamplesAdvanceTheLogClock()
@@ -772,10 +758,10 @@ void TestStreamWindow::disconnectPausesLoggingUntilTheBoardIsBack()
         values << line.section(QLatin1Char(','), 1, 1);
     QCOMPARE(values, resumed ? QStringList({"1", "3"}) : QStringList({"1"}));
     const QString notice = m_window->logNotice();
-    QVERIFY2(notice.contains(m_fileAnswer), qPrintable(notice));
+    QVERIFY2(notice.contains(m_prompts.fileAnswer), qPrintable(notice));
     QVERIFY2(notice.contains(resumed ? QLatin1String("interrupted 1 time(s)") : QLatin1String("not resumed")),
              qPrintable(notice));
-    QCOMPARE(m_boxes.size(), 0);
+    QCOMPARE(m_prompts.boxes.size(), 0);
 
     // The notice stays until logging is started anew.
     QCOMPARE(m_window->logNotice(), notice);
@@ -800,12 +786,12 @@ void TestStreamWindow::loggingStoppedWhileTheBoardIsAwayPromisesNoResume()
 // gets the suffix the open dialogs look for.
 void TestStreamWindow::logFileIsAppendedToAndLoggingWaitsForStreaming()
 {
-    m_fileAnswer = m_dir.filePath(QStringLiteral("run1"));
+    m_prompts.fileAnswer = m_dir.filePath(QStringLiteral("run1"));
     m_window->logSelectFile();
-    QCOMPARE(m_dialogs.size(), 1);
-    QVERIFY(m_dialogs.at(0).save);
-    QVERIFY(!m_dialogs.at(0).confirmOverwrite);
-    QVERIFY(m_dialogs.at(0).caption.contains(QStringLiteral("appended")));
+    QCOMPARE(m_prompts.fileDialogs.size(), 1);
+    QVERIFY(m_prompts.fileDialogs.at(0).save);
+    QVERIFY(!m_prompts.fileDialogs.at(0).confirmOverwrite);
+    QVERIFY(m_prompts.fileDialogs.at(0).caption.contains(QStringLiteral("appended")));
 
     m_window->setPlotVisible(1, false);
     button(QStringLiteral("Log Data"))->setChecked(true);

@@ -1,6 +1,6 @@
 // The production test log: register table, statistics and identity of each board, one file per test window.
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "appsession.h"
 #include "stream/streamwindow.h"
 
@@ -35,7 +35,6 @@ void TestTestLog::initTestCase()
 void TestTestLog::cleanup()
 {
     QDir::setCurrent(m_previousDir);
-    UserPrompt::setBoxHandler({});
 }
 
 void TestTestLog::twoBoardsInOneFile()
@@ -142,11 +141,8 @@ void TestTestLog::identityNamesTheDevice()
 
 void TestTestLog::unwritableFolderIsReported()
 {
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&boxes](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     AppSession session;

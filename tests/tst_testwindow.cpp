@@ -3,7 +3,7 @@
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "appsession.h"
 #include "demo/demowindow.h"
 #include "firmware/firmwaretab.h"
@@ -96,7 +96,6 @@ class TestTestWindow : public QObject
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
 
     void exitQuitsWithTheTestAndDemoWindowsOpen();
     void loginDialogOpensOnTheDemoUser();
@@ -124,7 +123,7 @@ private:
 
     LoginFixture m_accounts;
     QTemporaryDir m_dir;
-    QList<UserPrompt::Box> m_boxes;
+    PromptRecorder m_prompts;
     QString m_user;
     QString m_password;
     bool m_abort = false;
@@ -145,16 +144,12 @@ void TestTestWindow::initTestCase()
 
 void TestTestWindow::init()
 {
-    m_boxes.clear();
+    m_prompts.reset();
     m_logins = 0;
     m_offeredUser.clear();
     m_passwordFocused = false;
     answerLogins(QString(), QString(), true);
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        m_boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
-    UserPrompt::setDialogRunner([this](QDialog &login) {
+    m_prompts.dialogRunner = [this](QDialog &login) {
         auto &dialog = static_cast<LoginDialog &>(login);
         ++m_logins;
         auto *userBox = dialog.findChild<QComboBox *>();
@@ -164,13 +159,7 @@ void TestTestWindow::init()
         userBox->setEditText(m_user);
         dialog.setPassword(m_password);
         withText<QPushButton>(&dialog, m_abort ? QStringLiteral("Abort") : QStringLiteral("Login"))->click();
-    });
-}
-
-void TestTestWindow::cleanup()
-{
-    UserPrompt::setBoxHandler({});
-    UserPrompt::setDialogRunner({});
+    };
 }
 
 void TestTestWindow::answerLogins(const QString &user, const QString &password, bool abort)
@@ -189,7 +178,7 @@ void TestTestWindow::logIn(AppSession &session, Accounts::Account account)
 int TestTestWindow::disclaimers() const
 {
     int count = 0;
-    for (const UserPrompt::Box &box : m_boxes) {
+    for (const UserPrompt::Box &box : m_prompts.boxes) {
         count += box.kind == UserPrompt::Kind::Information && box.title == QLatin1String("Test Window Info")
                  && box.text == Disclaimer;
     }
@@ -220,16 +209,16 @@ void TestTestWindow::failedLoginSaysSo()
     answerLogins(Accounts::userName(Accounts::Engineering), QStringLiteral("not the password"));
     QTest::keyClick(&session.window, Qt::Key_F10);
     QCOMPARE(m_logins, 1);
-    QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.at(0).title, QStringLiteral("User Login"));
-    QVERIFY2(m_boxes.at(0).text.startsWith(QStringLiteral("Login failed")), qPrintable(m_boxes.at(0).text));
+    QCOMPARE(m_prompts.boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.at(0).title, QStringLiteral("User Login"));
+    QVERIFY2(m_prompts.boxes.at(0).text.startsWith(QStringLiteral("Login failed")), qPrintable(m_prompts.boxes.at(0).text));
     QVERIFY(!session.window.streamWindow()->testWindow());
 
     // Aborting is no failure.
     answerLogins(QString(), QString(), true);
     QTest::keyClick(&session.window, Qt::Key_F10);
     QCOMPARE(m_logins, 2);
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.size(), 1);
 }
 
 void TestTestWindow::loginDialogOpensOnTheDemoUser()
@@ -374,7 +363,7 @@ void TestTestWindow::disclaimerOnEachShowAndPollingOnlyWhileShown()
     TestWindow *window = session.window.streamWindow()->testWindow();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Test Window (F10)"));
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_prompts.boxes.size(), 1);
     QCOMPARE(disclaimers(), 1);
     QVERIFY(window->firmwareTab()->isCheckingBSLHID());
 
@@ -388,7 +377,7 @@ void TestTestWindow::disclaimerOnEachShowAndPollingOnlyWhileShown()
         QVERIFY(window->firmwareTab()->isCheckingBSLHID());
     }
     QCOMPARE(m_logins, 1);
-    QCOMPARE(m_boxes.size(), 3);
+    QCOMPARE(m_prompts.boxes.size(), 3);
 }
 
 void TestTestWindow::testWindowRequestsReachTheStreamWindowWhileShown_data()

@@ -1,7 +1,7 @@
 // The whole link end to end against the virtual board, through a real pseudo-terminal.
 #include "core/identity.h"
 #include "core/appresources.h"
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 #include "boardsession.h"
 #include "link/linkpacket.h"
 #include "link/portlister.h"
@@ -24,7 +24,6 @@ class TestVirtualBoard : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup();
 
     void discoveryMatchesManufacturerAndTakesTheFirst();
     void presenceIsTheDeviceNode();
@@ -96,11 +95,6 @@ BoardConfig recording()
 void TestVirtualBoard::initTestCase()
 {
     initAppResources();
-}
-
-void TestVirtualBoard::cleanup()
-{
-    UserPrompt::setBoxHandler({});
 }
 
 void TestVirtualBoard::discoveryMatchesManufacturerAndTakesTheFirst()
@@ -408,11 +402,8 @@ void TestVirtualBoard::serialWriteAndReadBack()
 
 void TestVirtualBoard::connectionInformationBox()
 {
-    QList<UserPrompt::Box> boxes;
-    UserPrompt::setBoxHandler([&](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
+    PromptRecorder prompts;
+    const QList<UserPrompt::Box> &boxes = prompts.boxes;
     BoardSession session;
     session.link.stopChecking();
     session.link.infoMessage();

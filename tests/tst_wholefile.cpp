@@ -4,6 +4,7 @@
 // is written to rather than replaced.
 #include "chart/chartimage.h"
 #include "chart/realtimeplot.h"
+#include "clirun.h"
 #include "core/deviceinfo.h"
 #include "filesizelimit.h"
 #include "model/csvio.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -167,17 +167,9 @@ bool TestWholeFile::write(Writer writer, const QString &fileName, QString *error
         return written;
     }
     case Writer::CliSave: {
-        QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path());
-        cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(VX_CLI_BINARY), {"save", "--simulate", "--force", fileName});
-        cli.closeWriteChannel();
-        if (!cli.waitForFinished(60000))
-            return false;
-        *error = QStringLiteral("status %1: ").arg(cli.exitCode())
-            + QString::fromLocal8Bit(cli.readAllStandardError()).trimmed();
-        return cli.exitCode() == 0;
+        const CliRun cli = CliRun::run({"save", "--simulate", "--force", fileName}, m_home.path());
+        *error = QStringLiteral("status %1: ").arg(cli.status) + QString::fromLocal8Bit(cli.err).trimmed();
+        return cli.status == 0;
     }
     }
     return false;

@@ -1,7 +1,5 @@
 #include "app/commandline.h"
 
-#include "core/identity.h"
-
 #include <QCoreApplication>
 
 namespace {
@@ -64,11 +62,6 @@ CommandLine::Action CommandLine::parse(const QStringList &arguments)
     if (m_parser.isSet(Version))
         return ShowVersion;
     return m_parser.isSet(SetPasswordName) ? SetPassword : Run;
-}
-
-QString CommandLine::versionText()
-{
-    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
 }
 
 bool CommandLine::verbose() const

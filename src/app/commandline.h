@@ -20,7 +20,6 @@ public:
     QString errorText() const { return m_parser.errorText(); }
     // Needs an application object for the program's file name.
     QString helpText() const { return m_parser.helpText(); }
-    static QString versionText();
 
     bool verbose() const;
     bool simulate() const;

@@ -33,7 +33,7 @@ int runOnTerminal(int argc, char *argv[], const CommandLine &commandLine, Comman
         QTextStream(stdout) << CommandLine(BoardOptions::add).helpText() << Qt::flush;
         return 0;
     case CommandLine::ShowVersion:
-        QTextStream(stdout) << CommandLine::versionText() << Qt::endl;
+        QTextStream(stdout) << programAndVersion() << Qt::endl;
         return 0;
     case CommandLine::SetPassword:
         return Accounts::setPasswordFromTerminal(commandLine.passwordUser()) ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "app/testlogwriter.h"
 #include "app/viewrequests.h"
 #include "app/windowgeometry.h"
+#include "core/appresources.h"
 #include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
@@ -85,7 +86,7 @@ MainWindow::~MainWindow() = default;
 
 QString MainWindow::windowTitleText()
 {
-    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
+    return programAndVersion();
 }
 
 void MainWindow::createViews()

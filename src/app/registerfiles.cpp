@@ -18,7 +18,6 @@
 namespace {
 const char *const RegisterFolder = "registers";
 // Shared with the folder logs are written to.
-const char *const LogFolder = "log";
 // Marked for translation here; MainWindow::tr looks them up.
 const char *const FileFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv);;All files(*.*)");
 const char *const CsvFilter = QT_TRANSLATE_NOOP("MainWindow", "Comma Separated File (*.csv)");
@@ -64,11 +63,11 @@ void RegisterFiles::open()
 void RegisterFiles::openLog()
 {
     const QString fileName = UserPrompt::openFileName(
-        m_window, MainWindow::tr("Open Log"), Preferences::folder(QLatin1String(LogFolder), QDir::currentPath()),
+        m_window, MainWindow::tr("Open Log"), Preferences::folder(QLatin1String(Preferences::LogFolder), QDir::currentPath()),
         MainWindow::tr(FileFilter), MainWindow::tr(CsvFilter));
     if (fileName.isEmpty())
         return;
-    Preferences::rememberFolderOf(QLatin1String(LogFolder), fileName);
+    Preferences::rememberFolderOf(QLatin1String(Preferences::LogFolder), fileName);
     LogViewer::open(fileName, m_window);
 }
 

@@ -147,9 +147,7 @@ bool RegisterCommands::parseCode(const ConfigField &field, const QString &text, 
 {
     if (!text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         return field.parse(text, code, error);
-    bool ok = false;
-    *code = static_cast<int>(text.mid(2).toUInt(&ok, 16));
-    if (ok)
+    if (readHexCode(text, code))
         return field.fits(*code, error);
     *error = tr("%1 is not a hexadecimal number.").arg(text);
     return false;

@@ -29,3 +29,8 @@ void nameApplication()
     QCoreApplication::setApplicationName(QObject::tr(Identity::Program));
     QCoreApplication::setApplicationVersion(QLatin1String(Identity::Version));
 }
+
+QString programAndVersion()
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(Identity::Program), QLatin1String(Identity::Version));
+}

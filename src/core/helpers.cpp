@@ -15,6 +15,13 @@ QString hexText(qint64 value, int width)
     return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(width, QLatin1Char('0'));
 }
 
+bool readHexCode(const QString &text, int *code)
+{
+    bool ok = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    *code = ok ? static_cast<int>(text.mid(2).toUInt(&ok, 16)) : 0;
+    return ok;
+}
+
 QString cTimeText(const QDateTime &time, const QString &format)
 {
     return QLocale::c().toString(time, format);

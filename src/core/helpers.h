@@ -11,6 +11,9 @@ class QFileDevice;
 
 // "0x" and uppercase hex digits, left-padded with "0" to at least width digits.
 QString hexText(qint64 value, int width);
+// Reads "0x" (or "0X") followed by hex digits as a code; false, and code 0, when the text is
+// not of that form.
+bool readHexCode(const QString &text, int *code);
 
 // A date and time in the given format with ASCII digits, whatever the user's locale: for text
 // that goes to a file, the wire or a parser.

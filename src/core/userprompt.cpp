@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 struct Handlers
@@ -39,19 +41,19 @@ void UserPrompt::setDialogs(BoxHandler boxes, FileHandler files, DialogRunner ru
     dialogs() = {std::move(boxes), std::move(files), std::move(runner)};
 }
 
-void UserPrompt::setBoxHandler(BoxHandler handler)
+UserPrompt::BoxHandler UserPrompt::setBoxHandler(BoxHandler handler)
 {
-    answers().box = std::move(handler);
+    return std::exchange(answers().box, std::move(handler));
 }
 
-void UserPrompt::setFileHandler(FileHandler handler)
+UserPrompt::FileHandler UserPrompt::setFileHandler(FileHandler handler)
 {
-    answers().file = std::move(handler);
+    return std::exchange(answers().file, std::move(handler));
 }
 
-void UserPrompt::setDialogRunner(DialogRunner runner)
+UserPrompt::DialogRunner UserPrompt::setDialogRunner(DialogRunner runner)
 {
-    answers().dialog = std::move(runner);
+    return std::exchange(answers().dialog, std::move(runner));
 }
 
 void UserPrompt::runDialog(QDialog &dialog)

@@ -61,9 +61,10 @@ public:
     // The real dialogs, installed once by the window program.
     static void setDialogs(BoxHandler boxes, FileHandler files, DialogRunner runner);
     // Handlers that answer in place of the dialogs; empty handlers restore the dialogs.
-    static void setBoxHandler(BoxHandler handler);
-    static void setFileHandler(FileHandler handler);
-    static void setDialogRunner(DialogRunner runner);
+    // Each returns the handler it replaces, so a caller can put it back.
+    static BoxHandler setBoxHandler(BoxHandler handler);
+    static FileHandler setFileHandler(FileHandler handler);
+    static DialogRunner setDialogRunner(DialogRunner runner);
 
 private:
     static Answer show(const Box &box);

@@ -1,6 +1,7 @@
 #include "demo/demowindow.h"
 
 #include "core/helpers.h"
+#include "core/userprompt.h"
 #include "demo/dotwidget.h"
 #include "demo/renderwidget.h"
 
@@ -376,6 +377,7 @@ void DemoWindow::editRange(const QString &title, Range *range)
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     grid->addWidget(buttons, 2, 0, 1, 2);
 
-    if (dialog.exec() == QDialog::Accepted)
+    UserPrompt::runDialog(dialog);
+    if (dialog.result() == QDialog::Accepted)
         *range = {minimum->value(), maximum->value()};
 }

@@ -11,9 +11,6 @@
 #include <QTimer>
 
 namespace {
-constexpr int Family = 3;
-constexpr int Communication = 2;
-constexpr int PasswordCount = 32;
 constexpr quint32 VectorSegment = 0xFFFF;
 constexpr unsigned CrcFailed = 0xFFFFFFFFu;
 // How long a reset board may take to leave USB as a loader.
@@ -109,8 +106,8 @@ QByteArray FirmwareLoader::loaderOpenText() const
 
 bool FirmwareLoader::initializeBSL()
 {
-    BSL_setFamily(Family);
-    BSL_setCom(Communication);
+    BSL_setFamily(BSL_FamilyMcu16);
+    BSL_setCom(BSL_ComUsb);
     return BSL_initialize_BSL(loaderOpenText().constData()) != 1;
 }
 
@@ -119,7 +116,7 @@ bool FirmwareLoader::startBSL(bool &massErased)
     if (!initializeBSL())
         return reportUnplugged();
     const BslDataBlock password = blockFromText(FirmwareText::passwordText(Settings::bootloaderPassword()),
-                                                PasswordCount);
+                                                BSL_PasswordSize);
     BslDataBlock defaultPassword{};
     BSL_getDefaultPass(&defaultPassword);
     report(5, QString());

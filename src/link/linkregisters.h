@@ -28,6 +28,8 @@ public:
     bool loadMap(int type, QString *error);
 
     void read(const QModelIndex &index);
+    // One write packet as it stands; write() wraps it in standby while the chip is active.
+    void writeByte(const QModelIndex &index, int value);
     void write(const QModelIndex &index, int value);
     void writeRead(const QModelIndex &index, int value);
     void readAll();
@@ -52,7 +54,6 @@ private slots:
     void forgetPowerItem();
 
 private:
-    void writeByte(const QModelIndex &index, int value);
     QString describe(const PendingReplies::Request &request) const;
     int addressOf(int row) const;
     int rowOfAddress(int address) const;

@@ -94,11 +94,19 @@ void LinkValidation::acceptVersion(int version)
     emit serialNumberWanted();
 }
 
+QString LinkValidation::serialText() const
+{
+    return m_info ? m_info->serial() : QString();
+}
+
+bool LinkValidation::isSerialValid() const
+{
+    return m_info && m_info->isSerialValid();
+}
+
 void LinkValidation::serialReply(const QByteArray &data)
 {
     const SerialRecord::Reply reply = SerialRecord::parse(data);
-    m_serialText = reply.text;
-    m_serialValid = reply.valid;
     qDebug().noquote() << "firmwareSerial: \"" + reply.text + "\"";
     if (m_info)
         m_info->setSerial(reply.text, reply.valid);

@@ -17,8 +17,9 @@ public:
     void setDeviceInfo(DeviceInfo *info) { m_info = info; }
     bool isValidated() const { return m_validated; }
     int firmwareVersion() const { return m_firmwareVersion; }
-    QString serialText() const { return m_serialText; }
-    bool isSerialValid() const { return m_serialValid; }
+    // The board's serial number as the device info keeps it; empty without one.
+    QString serialText() const;
+    bool isSerialValid() const;
 
     // A port opened: the replies of its board are awaited.
     void begin();
@@ -51,8 +52,6 @@ private:
     LinkRegisters &m_registers;
     DeviceInfo *m_info = nullptr;
     int m_firmwareVersion = 0;
-    QString m_serialText;
-    bool m_serialValid = false;
     bool m_validated = false;
     bool m_validating = false;      // replies of the validation are awaited
     int m_unansweredChecks = 0;     // presence checks since the validation started

@@ -255,7 +255,7 @@ void SerialInterface::sourceModelItemChanged(QStandardItem *itemptr)
 
 void SerialInterface::read(const QModelIndex &sourceIndex)
 {
-    m_registers.read(sourceIndex);
+    regRead(sourceIndex);
 }
 
 void SerialInterface::regRead(const QModelIndex &index)
@@ -263,9 +263,10 @@ void SerialInterface::regRead(const QModelIndex &index)
     m_registers.read(index);
 }
 
+// One packet, without the write-protect wrap that write() adds while the chip is active.
 void SerialInterface::regWrite(const QModelIndex &index, int value)
 {
-    m_registers.write(index, value);
+    m_registers.writeByte(index, value);
 }
 
 void SerialInterface::write(const QModelIndex &sourceIndex, int value)

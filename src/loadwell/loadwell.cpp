@@ -14,8 +14,6 @@ constexpr int AnswerSize = 260;
 constexpr uint8_t AnswerReport = 0x3F;
 constexpr uint8_t AnswerVersion = 0x3A;
 constexpr uint8_t AnswerCrc = 0x3B;
-constexpr int PasswordSize = 32;
-constexpr uint32_t PasswordAddress = 0xFFE0;
 
 struct LoaderState
 {
@@ -169,9 +167,9 @@ void BSL_readCV_Text(BslDataBlock *block, const char *text, int count)
 
 void BSL_getDefaultPass(BslDataBlock *block)
 {
-    std::memset(block->data, 0xFF, PasswordSize);
-    block->byteCount = PasswordSize;
-    block->startAddress = PasswordAddress;
+    std::memset(block->data, 0xFF, BSL_PasswordSize);
+    block->byteCount = BSL_PasswordSize;
+    block->startAddress = BSL_PasswordAddress;
 }
 
 uint8_t BSL_RX_Password(BslDataBlock block)

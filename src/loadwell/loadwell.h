@@ -9,6 +9,9 @@
 // The only family and communication values that reach a loader here: the MCU16 over USB.
 constexpr int BSL_FamilyMcu16 = 3;
 constexpr int BSL_ComUsb = 2;
+// Where the password lies in the MCU16's memory: the interrupt vectors at its top.
+constexpr uint32_t BSL_PasswordAddress = 0xFFE0;
+constexpr int BSL_PasswordSize = 32;
 
 void BSL_setFamily(int family);
 void BSL_setCom(int com);

@@ -7,12 +7,8 @@ ByteRowProxy::ByteRowProxy(QObject *parent)
 {
 }
 
-bool ByteRowProxy::isByteRow(int sourceRow) const
-{
-    return sourceModel()->index(sourceRow, RegisterModel::LevelColumn).data().toString().toInt() == 0;
-}
-
 bool ByteRowProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    return isByteRow(sourceRow) && QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
+    return RegisterModel::isByteRow(sourceModel(), sourceRow)
+        && QSortFilterProxyModel::filterAcceptsRow(sourceRow, sourceParent);
 }

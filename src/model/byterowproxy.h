@@ -9,9 +9,6 @@ class ByteRowProxy : public QSortFilterProxyModel
 public:
     explicit ByteRowProxy(QObject *parent = nullptr);
 
-    // True when the source row's Level reads 0 as an integer.
-    bool isByteRow(int sourceRow) const;
-
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 };

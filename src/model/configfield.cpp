@@ -399,7 +399,7 @@ bool ConfigField::parseRaw(const QString &text, int *code, QString *error) const
     const QString trimmed = text.trimmed();
     bool ok = false;
     if (trimmed.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        *code = static_cast<int>(trimmed.mid(2).toUInt(&ok, 16));
+        ok = readHexCode(trimmed, code);
     else
         *code = trimmed.toInt(&ok, 10);
     if (!ok)

@@ -25,13 +25,6 @@ const QLatin1String kDefault("Default");
 const QLatin1String kRegisterName("Register Name");
 const QLatin1Char kSeparator(',');
 
-int hexNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 16);
-    return ok ? value : 0;
-}
-
 // A register cell as the views read it: hexadecimal, "0x" optional, and one byte wide.
 bool isByteText(const QString &text)
 {
@@ -269,7 +262,7 @@ bool CsvIo::validateHeader(const QString &descriptor, const QStringList &lines, 
         return false;
     for (QString &field : fields)
         field = field.trimmed();
-    const int firmware = hexNumber(fields.at(5));
+    const int firmware = RegisterModel::cellValue(fields.at(5));
     return isOwnDescriptor(fields, descriptor) && firmware <= Identity::SupportedFirmware
         && firmware >= firmwareVersion;
 }

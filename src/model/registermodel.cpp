@@ -24,13 +24,10 @@ int cellValue(const QString &text)
     return ok ? v : 0;
 }
 
-bool isByteRow(const QStandardItemModel *model, int row)
+bool isByteRow(const QAbstractItemModel *model, int row)
 {
-    const QStandardItem *level = model->item(row, LevelColumn);
-    if (!level)
-        return false;
     bool ok = false;
-    return level->text().toInt(&ok) == 0 && ok;
+    return cellText(model, row, LevelColumn).toInt(&ok) == 0 && ok;
 }
 
 bool valuesRead(const QStandardItemModel *model)

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QAbstractItemModel;
 class QStandardItemModel;
 
 namespace RegisterModel {
@@ -39,8 +40,9 @@ QStringList headerTexts();
 // A cell's text read with base 16 ("0x" optional); text that does not parse reads as 0.
 int cellValue(const QString &text);
 
-// True when the row's "Level" text reads 0 as an integer.
-bool isByteRow(const QStandardItemModel *model, int row);
+// True when the row's "Level" text reads 0 as a decimal integer; an empty or unparsable level
+// names no whole-register row, so the table, the settings file and the link all pass it by.
+bool isByteRow(const QAbstractItemModel *model, int row);
 
 // True when the model has whole-register rows and the board's value of every one has been read.
 bool valuesRead(const QStandardItemModel *model);

@@ -1,6 +1,7 @@
 #include "registers/regwindow.h"
 
 #include "core/helpers.h"
+#include "core/userprompt.h"
 #include "model/byterowproxy.h"
 #include "registers/dialoghexspinbox.h"
 #include "model/registermodel.h"
@@ -83,7 +84,7 @@ void RegWindow::setSourceModel(QAbstractItemModel *model)
     for (int row = 0; row < model->rowCount(); ++row) {
         for (int column = 0; items && column < model->columnCount(); ++column)
             items->item(row, column)->setEditable(false);
-        if (!m_proxy->isByteRow(row))
+        if (!isByteRow(model, row))
             qDebug().nospace() << "HIDDEN ROW: " << row << ": "
                                << model->index(row, NameColumn).data().toString();
     }
@@ -111,7 +112,7 @@ void RegWindow::writeReadAll()
 {
     const QAbstractItemModel *model = m_proxy->sourceModel();
     for (int row = 0; model && row < model->rowCount(); ++row) {
-        if (!m_proxy->isByteRow(row))
+        if (!isByteRow(model, row))
             continue;
         const QModelIndex index = model->index(row, ValueColumn);
         const int value = RegisterModel::cellValue(index.data().toString());
@@ -177,7 +178,7 @@ void RegWindow::rowDoubleClicked(const QModelIndex &index)
         return;
     }
     prepareDialog(&dialog);
-    dialog.exec();
+    UserPrompt::runDialog(dialog);
 }
 
 void RegWindow::rowEntered(const QModelIndex &index)

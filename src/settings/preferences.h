@@ -23,4 +23,6 @@ public:
     // The folder of the file last chosen in the dialog; the fallback before the first choice.
     static QString folder(const QString &dialog, const QString &fallback);
     static void rememberFolderOf(const QString &dialog, const QString &fileName);
+    // The dialogs that choose a sample log, in the main window and the streaming view, share one folder.
+    static constexpr char LogFolder[] = "log";
 };

@@ -21,7 +21,6 @@
 
 namespace {
 constexpr double ShortestContinuousMs = 0.1;
-const QString LogFolder = QStringLiteral("log");
 
 QString noticeTime(const QDateTime &time)
 {
@@ -75,10 +74,10 @@ void LoggingPanel::statusMessage(const QString &text)
 void LoggingPanel::selectFile()
 {
     m_fileName = UserPrompt::saveFileName(parentWidget(), tr("Log Data: rows are appended to the file chosen"),
-                                          Preferences::folder(LogFolder, QString()),
+                                          Preferences::folder(QLatin1String(Preferences::LogFolder), QString()),
                                           tr("Comma Separated File (*.csv);;All files(*.*)"),
                                           tr("Comma Separated File (*.csv)"), false, QStringLiteral("csv"));
-    Preferences::rememberFolderOf(LogFolder, m_fileName);
+    Preferences::rememberFolderOf(QLatin1String(Preferences::LogFolder), m_fileName);
     m_fileLabel->setText(m_fileName.isEmpty() ? tr("No File") : m_fileName);
 }
 

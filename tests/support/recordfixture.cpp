@@ -6,23 +6,9 @@
 #include <QMetaMethod>
 
 RecordFixture::RecordFixture()
-    : answer(dir.filePath(QStringLiteral("records.csv")))
 {
     SettingsFolder::isolate();
-    UserPrompt::setFileHandler([this](const UserPrompt::FileDialog &dialog) {
-        dialogs << dialog;
-        return answer;
-    });
-    UserPrompt::setBoxHandler([this](const UserPrompt::Box &box) {
-        boxes << box;
-        return UserPrompt::Answer::Ok;
-    });
-}
-
-RecordFixture::~RecordFixture()
-{
-    UserPrompt::setFileHandler({});
-    UserPrompt::setBoxHandler({});
+    answer = dir.filePath(QStringLiteral("records.csv"));
 }
 
 QStringList RecordFixture::rows() const

@@ -1,7 +1,7 @@
 #pragma once
 // For the record tabs: answers their file dialog with a file in a fresh folder, keeps every
 // dialog and message box asked, reads the rows back and finds widgets by grid position.
-#include "core/userprompt.h"
+#include "promptrecorder.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,15 +13,15 @@ class RecordFixture
 {
 public:
     RecordFixture();
-    ~RecordFixture();
     RecordFixture(const RecordFixture &) = delete;
     RecordFixture &operator=(const RecordFixture &) = delete;
 
     QTemporaryDir dir;
+    PromptRecorder prompts;
     // The name the next file dialog answers; starts as "records.csv" in the folder.
-    QString answer;
-    QList<UserPrompt::FileDialog> dialogs;
-    QList<UserPrompt::Box> boxes;
+    QString &answer = prompts.fileAnswer;
+    QList<UserPrompt::FileDialog> &dialogs = prompts.fileDialogs;
+    QList<UserPrompt::Box> &boxes = prompts.boxes;
 
     // The lines of the answered file, without line ends.
     QStringList rows() const;
