@@ -84,7 +84,7 @@ void CliCommandLine::setUp(const QString &command)
     unsigned boardScope = BoardOptions::Everything;
     if (const CliCommand *spec = CliCommand::find(command)) {
         m_parser->setApplicationDescription(tr(spec->summary));
-        m_parser->addPositionalArgument(command, QString(), QString::fromLatin1("%1 %2").arg(command, QLatin1String(spec->syntax)));
+        m_parser->addPositionalArgument(command, QString(), QString::fromLatin1("%1 %2").arg(command, QLatin1String(spec->syntax)).trimmed());
         options << spec->options;
         boardScope = spec->boardScope;
     } else {
@@ -116,8 +116,9 @@ QString CliCommandLine::toolHelp() const
                       "Talks to the VX200 EVM board from scripts, test benches and production lines.\n\n"
                       "Commands:\n");
     for (const CliCommand &command : CliCommand::all())
-        text += QStringLiteral("  %1 %2\n      %3\n")
-                    .arg(QLatin1String(command.name), QLatin1String(command.syntax), tr(command.summary));
+        text += QStringLiteral("  %1\n      %2\n")
+                    .arg(QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.syntax)).trimmed(),
+                         tr(command.summary));
     text += tr("\nEvery command takes --simulate (a virtual board), --port PATH, --serial S, --json and "
                "--verbose.\nRun \"vx200-evm COMMAND --help\" for a command's options.\n\n"
                "Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; "
