@@ -2,6 +2,7 @@
 // silent, damaged and noisy lines, boards the program refuses, and disks that fill up.
 // Each time the program keeps running, says what happened, recovers and leaves no file half written.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "core/userprompt.h"
 #include "appsession.h"
 #include "boardsession.h"
@@ -389,7 +390,7 @@ void TestFaults::unplugDuringARegisterBurst()
     session.window.open();
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 8000);
     QVERIFY(!session.link.isValidated());
-    QTest::qWait(600);   // the read-back the load schedules finds no board
+    QTest::qWait(Delays::current().registerReadBackMs + 100);   // the read-back the load schedules finds no board
 
     // Powered on again the board holds its defaults; loading once more writes the file's values.
     session.board.replug();

@@ -1,5 +1,6 @@
 // What the link sends, byte for byte, for register access, streaming and services.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "link/linkpacket.h"
 #include "link/memorylinkport.h"
 #include "link/seriallinkport.h"
@@ -308,7 +309,7 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         idle.legacyStartBootstraploader();
     else
         idle.startBootstraploader();
-    QTest::qWait(700);
+    QTest::qWait(Delays::current().leaveForLoaderMs + 200);
     QVERIFY(idle.isCheckTimerActive());
 }
 

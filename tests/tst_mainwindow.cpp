@@ -1,5 +1,6 @@
 // The main window on the virtual board: connection states, board controls, settings files, prompts.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "settings/preferences.h"
 #include "core/userprompt.h"
 #include "link/crc8.h"
@@ -392,7 +393,7 @@ void TestMainWindow::outdatedFirmwareDeclinedLeavesTheWindowDisabled()
     QVERIFY(!session.window.centralWidget()->isEnabled());
     QVERIFY(!session.window.updaterWindow()->isVisible());
     // Past a presence check or two: the declined update is not offered again meanwhile.
-    QTest::qWait(2500);
+    QTest::qWait(2 * Delays::current().presenceCheckMs + Delays::current().presenceJitterMs);
     QCOMPARE(m_boxes.size(), 1);
 }
 

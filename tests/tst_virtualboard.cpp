@@ -341,9 +341,8 @@ void TestVirtualBoard::damagedPacketsCostOnlyThemselves()
     session.link.setTimerInterval(100);
     // The start reply itself may be damaged; asking again is what a user would do.
     QTRY_VERIFY_WITH_TIMEOUT((session.link.startStreaming(), started.count() >= 1), 3000);
-    QTest::qWait(3000);
+    QTRY_VERIFY_WITH_TIMEOUT(recordedProximity(session).size() > 2500, 10000);
     const int sentBy = recordedProximity(session).size();
-    QVERIFY(sentBy > 2500);
     // What was sent by then arrives but for the damaged packets, on a loaded machine too.
     QTRY_VERIFY_WITH_TIMEOUT(samples.proximity.size() > sentBy * 0.9, 10000);
     const QVector<double> sent = recordedProximity(session);

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "core/delays.h"
 #include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/helpers.h"
@@ -50,7 +51,6 @@ constexpr double DefaultDepth = 5000;
 // The first window takes this share of the screen, up to the largest size worth having.
 constexpr double FirstShare = 0.8;
 const QSize LargestFirstSize(1600, 1100);
-const int NoBoardRefreshInterval = 2000;
 const char *const RegisterFolder = "registers";
 // Shared with the folder logs are written to.
 const char *const LogFolder = "log";
@@ -444,7 +444,7 @@ void MainWindow::devDisconnected(const QString &port)
     // No port yet: no board has been found since the start.
     m_disconnectedTip = port.isEmpty() ? QString() : tip;
     showConnection(noBoardText(m_disconnectedTip));
-    m_noBoardTimer->start(NoBoardRefreshInterval);
+    m_noBoardTimer->start(Delays::current().noBoardRefreshMs);
     setWindowTitle(windowTitleText() + QStringLiteral(" : Disconnected"));
     m_connectionAct->setEnabled(true);
 }
@@ -845,7 +845,7 @@ void MainWindow::enterBootstraploader()
                                  "update? The board leaves its serial port until it is flashed or reset.")))
         return;
     emit devStopStreaming();
-    QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+    QTimer::singleShot(Delays::current().loaderAfterStopMs, this, &MainWindow::devStartBootstraploader);
     m_loaderNotice = tr("The board restarts in its bootstrap loader: flash it with Tools > Flash Firmware, or "
                         "reset it (unplug it and plug it in again) to use it as before.");
     showConnection(m_loaderNotice);

@@ -1,5 +1,6 @@
 #include "firmware/firmwaretab.h"
 
+#include "core/delays.h"
 #include "core/identity.h"
 #include "core/helpers.h"
 #include "core/deviceinfo.h"
@@ -20,11 +21,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-const int PollInterval = 1776;
-const int SerialRefreshDelay = 1000;
-} // namespace
 
 FirmwareTab::FirmwareTab(QWidget *parent)
     : QWidget(parent),
@@ -240,7 +236,7 @@ void FirmwareTab::startCheckBSLHID()
         m_pollTimer = new QTimer(this);
         connect(m_pollTimer, &QTimer::timeout, this, &FirmwareTab::checkBSLHID);
     }
-    m_pollTimer->start(PollInterval);
+    m_pollTimer->start(Delays::current().loaderPollMs);
 }
 
 void FirmwareTab::stopCheckBSLHID()
@@ -421,7 +417,7 @@ void FirmwareTab::setCalibrationText(const QString &text, const QColor &color)
 void FirmwareTab::defaultsSaved()
 {
     m_serialLabel->setText(tr("Settings Saved"));
-    QTimer::singleShot(SerialRefreshDelay, this, &FirmwareTab::updateSerialLabel);
+    QTimer::singleShot(Delays::current().serialRefreshMs, this, &FirmwareTab::updateSerialLabel);
     if (!m_updaterMode)
         return;
     qDebug() << "updaterFinished";
