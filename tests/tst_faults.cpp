@@ -259,7 +259,8 @@ void TestFaults::boardIsValidatedOnceItAnswers()
     QFETCH(int, noise);
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
     LogCapture log;
-    QVERIFY(!session.connect(1000));
+    // Well before the link gives up on the silent board.
+    QVERIFY(!session.connect(Delays::current().replyTimeoutMs / 2));
     if (noise > 0)
         session.board.sendNoise(noise);
     QTest::qWait(300);

@@ -8,6 +8,7 @@
 #include "logcapture.h"
 #include "model/registermodel.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -35,6 +36,7 @@ private slots:
     void closingWhileStreamingStopsFirst();
     void bootloaderEntryClosesTheLink_data();
     void bootloaderEntryClosesTheLink();
+    void boardGoneBeforeTheLinkLetsItGoIsClosedOnce();
     void stopReplyKeepsRequestsOnTheirWayOut();
     void openFailuresAreNamed_data();
     void openFailuresAreNamed();
@@ -311,6 +313,29 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         idle.startBootstraploader();
     QTest::qWait(Delays::current().leaveForLoaderMs + 200);
     QVERIFY(idle.isCheckTimerActive());
+}
+
+// A board that leaves for its loader at once may be found gone by the presence check before the
+// link lets it go: it is closed once, and the board found again meanwhile stays open.
+void TestLinkRequests::boardGoneBeforeTheLinkLetsItGoIsClosedOnce()
+{
+    const Delays before = Delays::current();
+    const auto restore = qScopeGuard([before] { Delays::setCurrent(before); });
+    Delays delays = before;
+    delays.presenceCheckMs = 50;
+    delays.presenceJitterMs = 0;
+    delays.leaveForLoaderMs = 1000;
+    Delays::setCurrent(delays);
+    connectBoard();
+    QSignalSpy closed(&m_fx->link, &SerialInterface::closed);
+    m_fx->link.startBootstraploader();
+    m_fx->port->close();
+    m_fx->link.startChecking();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx->link.isConnected(), 3000);
+    QTest::qWait(delays.leaveForLoaderMs + 200);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(m_fx->link.isConnected());
 }
 
 // A reply purges what came in, never what is still on its way out: the requests the board has

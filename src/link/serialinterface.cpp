@@ -178,8 +178,10 @@ void SerialInterface::leaveForLoader()
     emit closed(m_portName);
 }
 
+// A board found gone before its leave for the loader was due has left already.
 void SerialInterface::dropBoard()
 {
+    m_bootloaderClose.stop();
     m_connected = false;
     m_validation.forget();
     m_channel.forgetPending();
