@@ -76,7 +76,8 @@ bool CliSession::open(const QString &port, Outcome *outcome)
     m_link.setFixedPort(port);
     m_link.startChecking();
     if (m_link.open())
-        waitFor([this] { return m_outcome != Outcome::Waiting || !m_unanswered.isEmpty(); }, Delays::current().cliValidateMs);
+        waitFor([this] { return m_outcome != Outcome::Waiting || !m_unanswered.isEmpty(); },
+                Delays::current().cliValidateMs);
     else if (m_link.openFailure() == LinkPort::OpenFailure::Missing)
         m_outcome = Outcome::Missing;
     *outcome = m_outcome;

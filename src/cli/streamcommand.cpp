@@ -154,7 +154,9 @@ bool StreamCommand::stream()
     connect(&link, &SerialInterface::streamingStopped, this, [this] { m_stopped = true; });
     link.setTimerInterval(SampleConverter::ticksOf(m_options.intervalMs));
     link.startStreaming();
-    if (!m_session.waitFor([this] { return m_started || m_session.isDisconnected(); }, Delays::current().cliStreamStartMs) || !m_started)
+    const Delays &delays = Delays::current();
+    if (!m_session.waitFor([this] { return m_started || m_session.isDisconnected(); }, delays.cliStreamStartMs)
+        || !m_started)
         return m_session.fail(ExitStatus::BoardFault, tr("The board did not start streaming."));
     QElapsedTimer clock;
     clock.start();
@@ -167,7 +169,7 @@ bool StreamCommand::stream()
         }
         return clock.elapsed() >= runMs || m_session.isDisconnected() || !outputIsWritable()
                || m_interrupt.isInterrupted() || m_stopped;
-    }, int(runMs) + Delays::current().cliStreamStopMs);
+    }, int(runMs) + delays.cliStreamStopMs);
     m_stoppedEarly = m_stopped;
     stopBoard();
     // Until the board stopped: what it sent meanwhile was taken too.
@@ -182,7 +184,8 @@ void StreamCommand::stopBoard()
 {
     for (int attempt = 0; attempt < 2 && !m_stopped && !m_session.isDisconnected(); ++attempt) {
         m_session.link().stopStreaming();
-        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, Delays::current().cliStreamStopMs / 2);
+        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); },
+                          Delays::current().cliStreamStopMs / 2);
     }
     m_stopConfirmed = m_stopped;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Every fixed delay and timeout the program and the virtual board wait on, in milliseconds.
+// Every fixed delay and timeout the program waits on, in milliseconds.
 // The program runs with the real profile. Tests run with a short one, which keeps the order of
 // the delays the program relies on: in process with setCurrent(), and for the programs they
 // start through VX_TEST_DELAYS=short in the environment, which only the test support sets. An
