@@ -278,7 +278,7 @@ void TestFaults::boardIsValidatedOnceItAnswers()
 void TestFaults::silentBoardIsReportedOnce()
 {
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
-    QVERIFY(!session.connect(1000));
+    QVERIFY(!session.connect(Delays::current().replyTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
     const QString text = m_boxes.first().text;
     QVERIFY(text.contains(QStringLiteral("no usable answer to the requests for the firmware version, the serial "
@@ -549,13 +549,15 @@ void TestFaults::refusedBoardGivesWayToASupportedOne()
     });
     AppSession session(refused);
     LogCapture log;
-    QVERIFY(!session.connect(1500));
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+    QVERIFY(!session.connect(0));   // what follows waits for the refusal
     const QStringList expected = prompt.isEmpty() ? QStringList() : QStringList{prompt};
     if (prompt.isEmpty())
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("enumerated device %1").arg(type)), 5000);
     else
         QTRY_COMPARE_WITH_TIMEOUT(promptNames(), expected, 5000);
     QCOMPARE(promptNames(), expected);
+    QCOMPARE(opened.count(), 0);
     QVERIFY(!session.info.isValidated());
     QVERIFY(!session.window.centralWidget()->isEnabled());
 

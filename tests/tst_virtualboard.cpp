@@ -174,7 +174,7 @@ void TestVirtualBoard::firmwareOutsideTheSupportedVersion()
     QSignalSpy update(&session.link, &SerialInterface::launchUpdaterWindow);
     QSignalSpy tooNew(&session.link, &SerialInterface::showNewFirmwareMessage);
     QSignalSpy opened(&session.link, &SerialInterface::opened);
-    QVERIFY(!session.connect(1800));
+    QVERIFY(!session.connect(0));   // what follows waits for the refusal
     QTRY_COMPARE_WITH_TIMEOUT(update.count() + tooNew.count(), 1, 5000);
     QCOMPARE(update.count(), offerUpdate ? 1 : 0);
     QCOMPARE(tooNew.count(), offerUpdate ? 0 : 1);
@@ -192,7 +192,7 @@ void TestVirtualBoard::unknownDeviceTypeIsClosedSilentlyAndRetried()
     LogCapture log;
     QSignalSpy opened(&session.link, &SerialInterface::opened);
     QSignalSpy closed(&session.link, &SerialInterface::closed);
-    QVERIFY(!session.connect(1700));
+    QVERIFY(!session.connect(0));   // what follows waits for the retry
     QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("opened...validating")) >= 2, 5000);
     QVERIFY(log.contains(QStringLiteral("enumerated device 4")));
     QCOMPARE(opened.count() + closed.count(), 0);
