@@ -289,8 +289,8 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         m_fx->link.legacyStartBootstraploader();
     else
         m_fx->link.startBootstraploader();
+    QCOMPARE(closed.count(), 0);   // not at once: the board is given time to read the request
     QCOMPARE(m_fx->board.drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
-    QCOMPARE(closed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
     QVERIFY(!m_fx->link.isValidated());
     // The presence check goes on: a board reset in its loader, not flashed, is opened again.
