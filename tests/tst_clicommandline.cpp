@@ -89,7 +89,8 @@ void TestCliCommandLine::toolHelpListsEveryCommand()
     QCOMPARE(commandLine.parse(arguments({QStringLiteral("--help")})), CliCommandLine::ShowHelp);
     const QString help = commandLine.helpText();
     for (const Row &row : rows())
-        QVERIFY2(help.contains(QStringLiteral("\n  %1 ").arg(QLatin1String(row.command))), row.command);
+        QVERIFY2(help.contains(QRegularExpression(QStringLiteral("\n  %1[ \n]").arg(QLatin1String(row.command)))),
+                 row.command);
     QVERIFY(help.contains(QLatin1String("Exit statuses")));
 }
 

@@ -5,6 +5,7 @@
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "core/devicekind.h"
 #include "promptrecorder.h"
 #include "appsession.h"
@@ -251,7 +252,8 @@ void TestFaults::boardIsValidatedOnceItAnswers()
     QFETCH(int, noise);
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
     LogCapture log;
-    QVERIFY(!session.connect(1000));
+    // Well before the link gives up on the silent board.
+    QVERIFY(!session.connect(Delays::current().replyTimeoutMs / 2));
     if (noise > 0)
         session.board.sendNoise(noise);
     QTest::qWait(300);
@@ -269,7 +271,7 @@ void TestFaults::boardIsValidatedOnceItAnswers()
 void TestFaults::silentBoardIsReportedOnce()
 {
     AppSession session(withFaults([](BoardConfig &c) { c.mute = true; }));
-    QVERIFY(!session.connect(1000));
+    QVERIFY(!session.connect(Delays::current().replyTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(promptNames(), QStringList{QStringLiteral("Connection")}, 6 * RecoveryMs);
     const QString text = m_prompts.boxes.first().text;
     QVERIFY(text.contains(QStringLiteral("no usable answer to the requests for the firmware version, the serial "
@@ -382,7 +384,7 @@ void TestFaults::unplugDuringARegisterBurst()
     session.window.open();
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 8000);
     QVERIFY(!session.link.isValidated());
-    QTest::qWait(600);   // the read-back the load schedules finds no board
+    QTest::qWait(Delays::current().registerReadBackMs + 100);   // the read-back the load schedules finds no board
 
     // Powered on again the board holds its defaults; loading once more writes the file's values.
     session.board.replug();
@@ -540,13 +542,15 @@ void TestFaults::refusedBoardGivesWayToASupportedOne()
     });
     AppSession session(refused);
     LogCapture log;
-    QVERIFY(!session.connect(1500));
+    QSignalSpy opened(&session.link, &SerialInterface::opened);
+    QVERIFY(!session.connect(0));   // what follows waits for the refusal
     const QStringList expected = prompt.isEmpty() ? QStringList() : QStringList{prompt};
     if (prompt.isEmpty())
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("enumerated device %1").arg(type)), 5000);
     else
         QTRY_COMPARE_WITH_TIMEOUT(promptNames(), expected, 5000);
     QCOMPARE(promptNames(), expected);
+    QCOMPARE(opened.count(), 0);
     QVERIFY(!session.info.isValidated());
     QVERIFY(!session.window.centralWidget()->isEnabled());
 

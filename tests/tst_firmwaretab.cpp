@@ -2,6 +2,7 @@
 // preparation, progress display and the serial, calibration and save sequence after a
 // flashing; the firmware and updater windows around it.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "core/deviceinfo.h"
 #include "app/mainwindow.h"
 #include "promptrecorder.h"
@@ -486,7 +487,7 @@ void TestFirmwareTab::bslPollStartsAndStops()
     auto *onConnect = box(f.tab, QStringLiteral("Update on Connect"));
     onConnect->click();
     QVERIFY(f.tab.isCheckingBSLHID());
-    QCOMPARE(pollTimer(f.tab)->interval(), 1776);
+    QCOMPARE(pollTimer(f.tab)->interval(), Delays::current().loaderPollMs);
     onConnect->click();
     QVERIFY2(f.tab.isCheckingBSLHID(), "unchecking leaves the poll running");
 
@@ -535,8 +536,8 @@ void TestFirmwareTab::updateStartTimers_data()
     QTest::addColumn<View>("view");
     QTest::addColumn<int>("flashAfter");
 
-    QTest::newRow("simple view, Update button") << View::Simple << 12000;
-    QTest::newRow("manufacturer mode, outdated board") << View::Manufacturer << 7000;
+    QTest::newRow("simple view, Update button") << View::Simple << Delays::current().hostedFlashMs;
+    QTest::newRow("manufacturer mode, outdated board") << View::Manufacturer << Delays::current().manufacturerFlashMs;
 }
 
 void TestFirmwareTab::updateStartTimers()
@@ -562,8 +563,8 @@ void TestFirmwareTab::updateStartTimers()
     QCOMPARE(recorder.names(),
              (QStringList{QStringLiteral("stopStreaming"), QStringLiteral("startBootstraploader"),
                           QStringLiteral("startChecking")}));
-    verifyAround(recorder.at(QStringLiteral("stopStreaming")), 1500);
-    verifyAround(recorder.at(QStringLiteral("startBootstraploader")), 2000);
+    verifyAround(recorder.at(QStringLiteral("stopStreaming")), Delays::current().stopStreamingBeforeUpdateMs);
+    verifyAround(recorder.at(QStringLiteral("startBootstraploader")), Delays::current().bootloaderBeforeUpdateMs);
     verifyAround(boxAt, flashAfter);
     QCOMPARE(prompts.boxes.size(), 1);
     QCOMPARE(prompts.boxes.at(0).title, QStringLiteral("Device Error"));
@@ -752,13 +753,14 @@ void TestFirmwareTab::serialWrittenAfterFlashing()
     emit f.tab.loader()->progressFinished();
     f.info.setSerial(QStringLiteral("None"), false); // the flashed board is away until it restarts
 
+    const Delays &delays = Delays::current();
     SignalRecorder recorder(&f.tab);
     QSignalSpy restored(&f.tab, &FirmwareTab::writeSerialNumber);
     QSignalSpy fresh(&f.tab, &FirmwareTab::writeNewSerialNumber);
     f.info.setValidated(true);
     QCOMPARE(widget(f.tab, QStringLiteral("Writing Serial...")) != nullptr, !written.isEmpty());
     if (written.isEmpty()) {
-        QTest::qWait(1300);
+        QTest::qWait(delays.writeSerialMs + 300);
         QVERIFY(recorder.names().isEmpty());
         return;
     }
@@ -766,8 +768,8 @@ void TestFirmwareTab::serialWrittenAfterFlashing()
     // The stream stopped for the write may run again once it is done.
     QCOMPARE(recorder.names(),
              (QStringList{QStringLiteral("stopStreaming"), written, QStringLiteral("resumeStreaming")}));
-    verifyAround(recorder.at(QStringLiteral("stopStreaming")), 500);
-    verifyAround(recorder.at(written), 1000);
+    verifyAround(recorder.at(QStringLiteral("stopStreaming")), delays.stopStreamingBeforeSerialMs);
+    verifyAround(recorder.at(written), delays.writeSerialMs);
     if (restored.size() == 1)
         QCOMPARE(restored.at(0).at(0).toString(), Serial);
     else
@@ -775,7 +777,7 @@ void TestFirmwareTab::serialWrittenAfterFlashing()
 
     recorder.restart();
     f.info.setValidated(true);
-    QTest::qWait(2000);
+    QTest::qWait(3 * delays.writeSerialMs);
     QVERIFY2(recorder.names().isEmpty(), "written once per flashing");
 }
 
@@ -812,7 +814,7 @@ void TestFirmwareTab::calibrationAndSavingAfterFlashing()
     QVERIFY(calibration);
     QCOMPARE(textColour(calibration), QColor(Qt::black));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.at(QStringLiteral("calibrateDevice")) >= 0, 2500);
-    verifyAround(recorder.at(QStringLiteral("calibrateDevice")), 1500);
+    verifyAround(recorder.at(QStringLiteral("calibrateDevice")), Delays::current().calibrateMs);
 
     recorder.restart();
     f.info.setCalibrated(passed);
@@ -821,7 +823,7 @@ void TestFirmwareTab::calibrationAndSavingAfterFlashing()
     QVERIFY(widget(f.tab, QStringLiteral("Saving...")));
     QCOMPARE(recorder.names(), QStringList{QStringLiteral("readAll")});
     QTRY_VERIFY_WITH_TIMEOUT(recorder.at(QStringLiteral("saveCurrentToDefaults")) >= 0, 2500);
-    verifyAround(recorder.at(QStringLiteral("saveCurrentToDefaults")), 1500);
+    verifyAround(recorder.at(QStringLiteral("saveCurrentToDefaults")), Delays::current().saveDefaultsMs);
 
     recorder.restart();
     f.info.setSettingsSaved();
@@ -830,7 +832,7 @@ void TestFirmwareTab::calibrationAndSavingAfterFlashing()
                                    ? (QStringList{QStringLiteral("resumeStreaming"), QStringLiteral("updaterFinished")})
                                    : QStringList{QStringLiteral("resumeStreaming")});
     QTRY_VERIFY_WITH_TIMEOUT(widget(f.tab, QStringLiteral("Valid Serial: ") + Serial), 2000);
-    QVERIFY(recorder.elapsed() >= 950);
+    QVERIFY(recorder.elapsed() >= Delays::current().serialRefreshMs * 95 / 100);
 
     recorder.restart();
     f.info.setCalibrated(passed);

@@ -1,6 +1,7 @@
 // Flashing end to end against the virtual board's bootstrap loader: every failure of a run,
 // the automatic update of an outdated board, and flashing a chosen file.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "promptrecorder.h"
 #include "appsession.h"
 #include "core/identity.h"
@@ -206,7 +207,7 @@ void TestFirmwareUpdate::wrongPasswordMassErasesAndSkipsTheErase()
     QCOMPARE(run.percents.mid(0, 4), QList<int>({-1, 5, 5, 10}));
     QCOMPARE(run.messages.at(2), QStringLiteral("Mass erase occured! "));
     QVERIFY(!run.percents.contains(55));
-    QCOMPARE(waited, 5000);
+    QCOMPARE(waited, Delays::current().massEraseMs + 3 * Delays::current().loaderCloseStepMs);
 
     // A file too large for the text buffers is refused, not cut.
     board.enterBootloader();

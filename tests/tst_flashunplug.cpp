@@ -7,6 +7,7 @@
 #include "cli/exitstatus.h"
 #include "cli/flashcommand.h"
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "promptrecorder.h"
 #include "errorcapture.h"
 #include "firmware/firmwaretab.h"
@@ -105,8 +106,14 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
     QFETCH(QStringList, messages);
     answerYes();
     // Short, so an unplugged board is given up in a test's time; long enough for a loaded machine.
-    UpdateFlow::setStepTimeout(8000);
-    const auto restore = qScopeGuard([] { UpdateFlow::setStepTimeout(20000); });
+    const Delays before = Delays::current();
+    const auto restore = qScopeGuard([before] { Delays::setCurrent(before); });
+    const auto giveUpAfter = [](int ms) {
+        Delays delays = Delays::current();
+        delays.updateStepTimeoutMs = ms;
+        Delays::setCurrent(delays);
+    };
+    giveUpAfter(8000);
     std::unique_ptr<AppSession> app;
     // The command line's board, found like a USB board, and the command with its session.
     std::unique_ptr<VirtualBoard> cliBoard;
@@ -141,7 +148,7 @@ void TestFlashUnplug::unplugDuringARunEndsItOrRepeatsTheStep()
         board->unplug();
         // A board that stays away is given up on sooner than one that must come back first.
         if (!replug) {
-            UpdateFlow::setStepTimeout(3000);
+            giveUpAfter(3000);
             return;
         }
         // The loader is gone at once; a running board once the link noticed.

@@ -1,5 +1,6 @@
 // What the link sends, byte for byte, for register access, streaming and services.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "link/linkpacket.h"
 #include "link/memorylinkport.h"
 #include "link/seriallinkport.h"
@@ -7,6 +8,7 @@
 #include "logcapture.h"
 #include "model/registermodel.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -34,6 +36,7 @@ private slots:
     void closingWhileStreamingStopsFirst();
     void bootloaderEntryClosesTheLink_data();
     void bootloaderEntryClosesTheLink();
+    void boardGoneBeforeTheLinkLetsItGoIsClosedOnce();
     void stopReplyKeepsRequestsOnTheirWayOut();
     void openFailuresAreNamed_data();
     void openFailuresAreNamed();
@@ -289,8 +292,8 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         m_fx->link.legacyStartBootstraploader();
     else
         m_fx->link.startBootstraploader();
+    QCOMPARE(closed.count(), 0);   // not at once: the board is given time to read the request
     QCOMPARE(m_fx->board.drain(), legacy ? QByteArray("04\n") : ScriptedBoard::packet(StartBootloader, {}));
-    QCOMPARE(closed.count(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
     QVERIFY(!m_fx->link.isValidated());
     // The presence check goes on: a board reset in its loader, not flashed, is opened again.
@@ -311,8 +314,31 @@ void TestLinkRequests::bootloaderEntryClosesTheLink()
         idle.legacyStartBootstraploader();
     else
         idle.startBootstraploader();
-    QTest::qWait(700);
+    QTest::qWait(Delays::current().leaveForLoaderMs + 200);
     QVERIFY(idle.isCheckTimerActive());
+}
+
+// A board that leaves for its loader at once may be found gone by the presence check before the
+// link lets it go: it is closed once, and the board found again meanwhile stays open.
+void TestLinkRequests::boardGoneBeforeTheLinkLetsItGoIsClosedOnce()
+{
+    const Delays before = Delays::current();
+    const auto restore = qScopeGuard([before] { Delays::setCurrent(before); });
+    Delays delays = before;
+    delays.presenceCheckMs = 50;
+    delays.presenceJitterMs = 0;
+    delays.leaveForLoaderMs = 1000;
+    Delays::setCurrent(delays);
+    connectBoard();
+    QSignalSpy closed(&m_fx->link, &SerialInterface::closed);
+    m_fx->link.startBootstraploader();
+    m_fx->port->close();
+    m_fx->link.startChecking();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx->link.isConnected(), 3000);
+    QTest::qWait(delays.leaveForLoaderMs + 200);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(m_fx->link.isConnected());
 }
 
 // A reply purges what came in, never what is still on its way out: the requests the board has

@@ -2,6 +2,7 @@
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "settings/preferences.h"
 #include "promptrecorder.h"
 #include "link/crc8.h"
@@ -371,7 +372,7 @@ void TestMainWindow::outdatedFirmwareDeclinedLeavesTheWindowDisabled()
     QVERIFY(!session.window.centralWidget()->isEnabled());
     QVERIFY(!session.window.updaterWindow()->isVisible());
     // Past a presence check or two: the declined update is not offered again meanwhile.
-    QTest::qWait(2500);
+    QTest::qWait(2 * Delays::current().presenceCheckMs + Delays::current().presenceJitterMs);
     QCOMPARE(m_prompts.boxes.size(), 1);
 }
 

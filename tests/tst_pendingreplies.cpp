@@ -1,4 +1,5 @@
 // Which requests wait for a reply, and when one is asked for again or given up.
+#include "core/delays.h"
 #include "link/linkpacket.h"
 #include "link/pendingreplies.h"
 
@@ -47,7 +48,7 @@ void TestPendingReplies::trackedRequests()
 
 void TestPendingReplies::overdueRequestsAreResentThenGivenUp()
 {
-    const int timeout = PendingReplies::ReplyTimeoutMs;
+    const int timeout = Delays::current().replyTimeoutMs;
     PendingReplies pending;
     pending.sent(ReadDefaults, {}, 0);
     pending.sent(Led, {}, timeout / 2);
@@ -79,7 +80,7 @@ void TestPendingReplies::aReplyMatchesItsRequestOnly()
     pending.sent(ReadRegister, QByteArray("\x0C\x01", 2), 0);
     pending.answered(ReadRegister, QByteArray("\x0B\x55", 2));
     QList<PendingReplies::Request> gaveUp;
-    const QList<PendingReplies::Request> resend = pending.due(PendingReplies::ReplyTimeoutMs, &gaveUp);
+    const QList<PendingReplies::Request> resend = pending.due(Delays::current().replyTimeoutMs, &gaveUp);
     QCOMPARE(resend.size(), 1);
     QCOMPARE(resend.at(0).data, QByteArray("\x0C\x01", 2));
 }

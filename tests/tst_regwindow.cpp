@@ -1,6 +1,7 @@
 // The register table: which rows and columns it lists, its write dialog, and the
 // requests that its actions send.
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "core/helpers.h"
 #include "logcapture.h"
 #include "promptrecorder.h"
@@ -646,7 +647,7 @@ void TstRegWindow::writeReadAllPushesEveryRow()
         QVERIFY2(requests.contains(QLatin1String(request)), request);
 
     QTRY_COMPARE_WITH_TIMEOUT(m_requests.size(), requests.size() + 1, 2000);
-    QVERIFY(clock.elapsed() >= 450);
+    QVERIFY(clock.elapsed() >= Delays::current().registerReadBackMs * 9 / 10);
     QCOMPARE(m_requests.last(), QStringLiteral("readAll"));
 }
 

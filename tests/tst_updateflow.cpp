@@ -3,6 +3,7 @@
 // in the middle of flashing.
 #include "boardsession.h"
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "flash/firmwareloader.h"
 #include "flash/firmwaretext.h"
 #include "flash/updateflow.h"
@@ -100,7 +101,7 @@ void TestUpdateFlow::badFileIsRefusedBeforeTheBoardEntersItsLoader()
     QCOMPARE(f.finished.count(), 1);
     QCOMPARE(f.finished.at(0), QVariantList({false, reason}));
     // Longer than the flow takes to send a running board into its loader.
-    QVERIFY(!entered.wait(3000));
+    QVERIFY(!entered.wait(Delays::current().bootloaderBeforeUpdateMs + 1000));
     QVERIFY(f.session.link.isValidated());
     QCOMPARE(f.finished.count(), 1);
 }

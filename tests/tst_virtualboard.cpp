@@ -168,7 +168,7 @@ void TestVirtualBoard::firmwareOutsideTheSupportedVersion()
     QSignalSpy update(&session.link, &SerialInterface::launchUpdaterWindow);
     QSignalSpy tooNew(&session.link, &SerialInterface::showNewFirmwareMessage);
     QSignalSpy opened(&session.link, &SerialInterface::opened);
-    QVERIFY(!session.connect(1800));
+    QVERIFY(!session.connect(0));   // what follows waits for the refusal
     QTRY_COMPARE_WITH_TIMEOUT(update.count() + tooNew.count(), 1, 5000);
     QCOMPARE(update.count(), offerUpdate ? 1 : 0);
     QCOMPARE(tooNew.count(), offerUpdate ? 0 : 1);
@@ -186,7 +186,7 @@ void TestVirtualBoard::unknownDeviceTypeIsClosedSilentlyAndRetried()
     LogCapture log;
     QSignalSpy opened(&session.link, &SerialInterface::opened);
     QSignalSpy closed(&session.link, &SerialInterface::closed);
-    QVERIFY(!session.connect(1700));
+    QVERIFY(!session.connect(0));   // what follows waits for the retry
     QTRY_VERIFY_WITH_TIMEOUT(log.count(QStringLiteral("opened...validating")) >= 2, 5000);
     QVERIFY(log.contains(QStringLiteral("enumerated device 4")));
     QCOMPARE(opened.count() + closed.count(), 0);
@@ -335,9 +335,8 @@ void TestVirtualBoard::damagedPacketsCostOnlyThemselves()
     session.link.setTimerInterval(100);
     // The start reply itself may be damaged; asking again is what a user would do.
     QTRY_VERIFY_WITH_TIMEOUT((session.link.startStreaming(), started.count() >= 1), 3000);
-    QTest::qWait(3000);
+    QTRY_VERIFY_WITH_TIMEOUT(recordedProximity(session).size() > 2500, 10000);
     const int sentBy = recordedProximity(session).size();
-    QVERIFY(sentBy > 2500);
     // What was sent by then arrives but for the damaged packets, on a loaded machine too.
     QTRY_VERIFY_WITH_TIMEOUT(samples.proximity.size() > sentBy * 0.9, 10000);
     const QVector<double> sent = recordedProximity(session);

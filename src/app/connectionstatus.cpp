@@ -1,15 +1,12 @@
 #include "app/connectionstatus.h"
 
 #include "app/mainwindow.h"
+#include "core/delays.h"
 #include "flash/updateflow.h"
 
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
-
-namespace {
-const int NoBoardRefreshInterval = 2000;
-} // namespace
 
 ConnectionStatus::ConnectionStatus(QMainWindow *window, const std::function<bool()> &updateRunning)
     : m_window(window), m_updateRunning(updateRunning), m_label(new QLabel(window)), m_timer(new QTimer(window))
@@ -31,7 +28,7 @@ void ConnectionStatus::disconnected(const QString &tip)
 {
     m_disconnectedTip = tip;
     show(noBoardText());
-    m_timer->start(NoBoardRefreshInterval);
+    m_timer->start(Delays::current().noBoardRefreshMs);
 }
 
 void ConnectionStatus::setLoaderNotice(const QString &notice)

@@ -10,6 +10,7 @@
 #include "app/viewrequests.h"
 #include "app/windowgeometry.h"
 #include "core/appresources.h"
+#include "core/delays.h"
 #include "core/identity.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
@@ -380,7 +381,7 @@ void MainWindow::enterBootstraploader()
                                  "update? The board leaves its serial port until it is flashed or reset.")))
         return;
     emit devStopStreaming();
-    QTimer::singleShot(500, this, &MainWindow::devStartBootstraploader);
+    QTimer::singleShot(Delays::current().loaderAfterStopMs, this, &MainWindow::devStartBootstraploader);
     m_status->setLoaderNotice(tr("The board restarts in its bootstrap loader: flash it with Tools > Flash "
                                  "Firmware, or reset it (unplug it and plug it in again) to use it as before."));
 }

@@ -1,6 +1,7 @@
 #include "cli/clisession.h"
 
 #include "cli/exitstatus.h"
+#include "core/delays.h"
 #include "core/helpers.h"
 #include "core/identity.h"
 #include "flash/updateflow.h"
@@ -12,14 +13,6 @@
 #include <QTimer>
 
 using namespace RegisterModel;
-
-namespace {
-// A board answers its validation within a second; a loaded machine may take several. One that
-// never answers is given up on by the link itself, after its restarts (some 9 to 14 s).
-constexpr int ValidateMs = 20000;
-// The link gives up on a request itself after its resends; this only ends a wait it never ends.
-constexpr int ReplyMs = 30000;
-} // namespace
 
 CliSession::CliSession(QObject *parent) : QObject(parent)
 {
@@ -83,7 +76,8 @@ bool CliSession::open(const QString &port, Outcome *outcome)
     m_link.setFixedPort(port);
     m_link.startChecking();
     if (m_link.open())
-        waitFor([this] { return m_outcome != Outcome::Waiting || !m_unanswered.isEmpty(); }, ValidateMs);
+        waitFor([this] { return m_outcome != Outcome::Waiting || !m_unanswered.isEmpty(); },
+                Delays::current().cliValidateMs);
     else if (m_link.openFailure() == LinkPort::OpenFailure::Missing)
         m_outcome = Outcome::Missing;
     *outcome = m_outcome;
@@ -219,7 +213,7 @@ bool CliSession::readRows(const QList<int> &rows)
     for (int row : rows)
         m_link.read(valueIndex(row));   // the link sends nothing for a row it cannot read
     const bool answered = waitFor([&] { return waiting.isEmpty() || !m_unanswered.isEmpty() || m_disconnected; },
-                                  ReplyMs);
+                                  Delays::current().cliReplyMs);
     disconnect(replies);
     return (answered && m_unanswered.isEmpty() && !m_disconnected) || answerProblem(tr("the registers"));
 }
@@ -239,7 +233,7 @@ bool CliSession::readDefaults()
         connect(&m_link, &SerialInterface::defaultsUpdated, this, [&read] { read = true; });
     m_unanswered.clear();
     m_link.readDefaults();
-    waitFor([&] { return read || !m_unanswered.isEmpty() || m_disconnected; }, ReplyMs);
+    waitFor([&] { return read || !m_unanswered.isEmpty() || m_disconnected; }, Delays::current().cliReplyMs);
     disconnect(reply);
     return read || answerProblem(tr("the stored defaults"));
 }

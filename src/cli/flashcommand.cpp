@@ -3,6 +3,7 @@
 #include "cli/clisession.h"
 #include "cli/cliprinter.h"
 #include "cli/exitstatus.h"
+#include "core/delays.h"
 #include "flash/firmwareloader.h"
 #include "flash/firmwaretext.h"
 #include "link/portlister.h"
@@ -13,8 +14,6 @@
 #include <unistd.h>
 
 namespace {
-// Flashing, the board's return, calibration and the save take well under a minute.
-constexpr int FlowMs = 300000;
 constexpr int BarWidth = 30;
 } // namespace
 
@@ -110,7 +109,7 @@ int FlashCommand::run(const Options &options)
     if (outdated)
         m_session.link().legacyStartBootstraploader();
     m_flow.start();
-    m_session.waitFor([&done] { return done; }, FlowMs);
+    m_session.waitFor([&done] { return done; }, Delays::current().cliFlowMs);
     if (m_terminal)
         QTextStream(stderr) << '\n';
     m_flow.deleteFirmwareCopy();

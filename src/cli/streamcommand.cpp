@@ -4,6 +4,7 @@
 #include "cli/clisession.h"
 #include "cli/cliprinter.h"
 #include "cli/exitstatus.h"
+#include "core/delays.h"
 #include "settings/preferences.h"
 
 #include <QElapsedTimer>
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr int StartMs = 10000;       // streaming starts within a few replies
-constexpr int StopMs = 10000;
 constexpr double ShortestMs = 0.02;  // two ticks of the board's timer
 constexpr double LongestMs = 60000;
 constexpr double LongestRun = 7 * 24 * 3600;
@@ -156,7 +155,9 @@ bool StreamCommand::stream()
     connect(&link, &SerialInterface::streamingStopped, this, [this] { m_stopped = true; });
     link.setTimerInterval(SampleConverter::ticksOf(m_options.intervalMs));
     link.startStreaming();
-    if (!m_session.waitFor([this] { return m_started || m_session.isDisconnected(); }, StartMs) || !m_started)
+    const Delays &delays = Delays::current();
+    if (!m_session.waitFor([this] { return m_started || m_session.isDisconnected(); }, delays.cliStreamStartMs)
+        || !m_started)
         return m_session.fail(ExitStatus::BoardFault, tr("The board did not start streaming."));
     QElapsedTimer clock;
     clock.start();
@@ -169,7 +170,7 @@ bool StreamCommand::stream()
         }
         return clock.elapsed() >= runMs || m_session.isDisconnected() || !outputIsWritable()
                || m_interrupt.isInterrupted() || m_stopped;
-    }, int(runMs) + StopMs);
+    }, int(runMs) + delays.cliStreamStopMs);
     m_stoppedEarly = m_stopped;
     stopBoard();
     // Until the board stopped: what it sent meanwhile was taken too.
@@ -184,7 +185,8 @@ void StreamCommand::stopBoard()
 {
     for (int attempt = 0; attempt < 2 && !m_stopped && !m_session.isDisconnected(); ++attempt) {
         m_session.link().stopStreaming();
-        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); }, StopMs / 2);
+        m_session.waitFor([this] { return m_stopped || m_session.isDisconnected(); },
+                          Delays::current().cliStreamStopMs / 2);
     }
     m_stopConfirmed = m_stopped;
 }

@@ -1,5 +1,6 @@
 #include "firmware/firmwaretab.h"
 
+#include "core/delays.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "firmware/dataloggercontrols.h"
@@ -14,11 +15,6 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-const int PollInterval = 1776;
-const int SerialRefreshDelay = 1000;
-} // namespace
 
 FirmwareTab::FirmwareTab(QWidget *parent)
     : QWidget(parent),
@@ -154,7 +150,7 @@ void FirmwareTab::startCheckBSLHID()
         m_pollTimer = new QTimer(this);
         connect(m_pollTimer, &QTimer::timeout, this, &FirmwareTab::checkBSLHID);
     }
-    m_pollTimer->start(PollInterval);
+    m_pollTimer->start(Delays::current().loaderPollMs);
 }
 
 void FirmwareTab::stopCheckBSLHID()
@@ -327,7 +323,7 @@ void FirmwareTab::calibratePass(bool passed)
 void FirmwareTab::defaultsSaved()
 {
     m_controls->setSerialText(tr("Settings Saved"));
-    QTimer::singleShot(SerialRefreshDelay, this, &FirmwareTab::updateSerialLabel);
+    QTimer::singleShot(Delays::current().serialRefreshMs, this, &FirmwareTab::updateSerialLabel);
     if (!m_updaterMode)
         return;
     qDebug() << "updaterFinished";

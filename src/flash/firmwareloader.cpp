@@ -1,5 +1,6 @@
 #include "flash/firmwareloader.h"
 
+#include "core/delays.h"
 #include "flash/firmwaretext.h"
 #include "link/crc8.h"
 #include "loadwell/loadwell.h"
@@ -15,7 +16,6 @@ constexpr quint32 VectorSegment = 0xFFFF;
 constexpr unsigned CrcFailed = 0xFFFFFFFFu;
 // How long a reset board may take to leave USB as a loader.
 constexpr int RestartChecks = 20;
-constexpr int RestartCheckInterval = 150;
 
 // Fills a block from a text the way the library reads it.
 BslDataBlock blockFromText(const QByteArray &text, int count)
@@ -126,7 +126,7 @@ bool FirmwareLoader::startBSL(bool &massErased)
             return reportUnplugged();
         massErased = true;
         report(5, tr("Mass erase occured!\r\n"));
-        m_wait(2000);
+        m_wait(Delays::current().massEraseMs);
         if (BSL_RX_Password(defaultPassword) != 0)
             return reportFailure(10, tr("Password FAILED!\r\n"));
     }
@@ -139,12 +139,13 @@ bool FirmwareLoader::startBSL(bool &massErased)
     report(30, sending);
 
     BSL_close_BSL();
+    const int closeStep = Delays::current().loaderCloseStepMs;
     report(35, tr("Waiting for BSL Close .\r\n"));
-    m_wait(1000);
+    m_wait(closeStep);
     report(40, tr("Waiting for BSL Close . .\r\n"));
-    m_wait(1000);
+    m_wait(closeStep);
     report(45, tr("Waiting for BSL Close . . .\r\n"));
-    m_wait(1000);
+    m_wait(closeStep);
 
     m_timer.start();
     if (!initializeBSL())
@@ -230,7 +231,7 @@ bool FirmwareLoader::program(const QString &path)
 bool FirmwareLoader::boardLeftLoader()
 {
     for (int check = 0; check < RestartChecks && !boardGone(); ++check)
-        m_wait(RestartCheckInterval);
+        m_wait(Delays::current().loaderRestartCheckMs);
     return boardGone();
 }
 

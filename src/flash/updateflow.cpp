@@ -1,5 +1,6 @@
 #include "flash/updateflow.h"
 
+#include "core/delays.h"
 #include "core/deviceinfo.h"
 #include "core/identity.h"
 #include "flash/firmwareloader.h"
@@ -15,17 +16,6 @@
 
 namespace {
 const int NewestOutdatedVersion = Identity::SupportedFirmware - 1;
-const int StopStreamingDelay = 1500;
-const int BootstraploaderDelay = 2000;
-const int HostedFlashDelay = 12000;
-const int ManufacturerFlashDelay = 7000;
-const int SerialStopStreamingDelay = 500;
-const int WriteSerialDelay = 1000;
-const int CalibrateDelay = 1500;
-const int SaveDefaultsDelay = 1500;
-// Long enough for a loaded machine to find the restarted board and for a step's answer; short
-// enough that a board that is gone is reported while the user still looks.
-int s_stepTimeout = 20000;
 } // namespace
 
 UpdateFlow::UpdateFlow(QObject *parent)
@@ -70,11 +60,6 @@ void UpdateFlow::driveLink(SerialInterface *link)
     connect(link, &SerialInterface::closed, this, &UpdateFlow::disconnected);
 }
 
-void UpdateFlow::setStepTimeout(int ms)
-{
-    s_stepTimeout = ms;
-}
-
 int UpdateFlow::numBSLDevices()
 {
     return BSL_NumOfUSBDevices(Settings::boardVendorId(), Settings::bootloaderProductId());
@@ -112,9 +97,10 @@ bool UpdateFlow::start()
         giveUp(Failure::File, problem);
         return true;
     }
-    QTimer::singleShot(StopStreamingDelay, this, &UpdateFlow::stopStreaming);
-    QTimer::singleShot(BootstraploaderDelay, this, &UpdateFlow::startBootstraploader);
-    QTimer::singleShot(m_options.hosted ? HostedFlashDelay : ManufacturerFlashDelay, this,
+    const Delays &delays = Delays::current();
+    QTimer::singleShot(delays.stopStreamingBeforeUpdateMs, this, &UpdateFlow::stopStreaming);
+    QTimer::singleShot(delays.bootloaderBeforeUpdateMs, this, &UpdateFlow::startBootstraploader);
+    QTimer::singleShot(m_options.hosted ? delays.hostedFlashMs : delays.manufacturerFlashMs, this,
                        &UpdateFlow::updateFirmware);
     return true;
 }
@@ -194,13 +180,13 @@ void UpdateFlow::afterFlashing()
     qDebug() << "Writing Serial...";
     emit writingSerial();
     beginStep(Step::WritingSerial);
-    schedule(SerialStopStreamingDelay, &UpdateFlow::stopStreaming);
-    schedule(WriteSerialDelay, &UpdateFlow::writeSerial);
+    schedule(Delays::current().stopStreamingBeforeSerialMs, &UpdateFlow::stopStreaming);
+    schedule(Delays::current().writeSerialMs, &UpdateFlow::writeSerial);
     m_calibrationPending = m_options.calibrateAndSave;
     if (m_calibrationPending) {
         qDebug() << "Calibrating...";
         emit calibrating();
-        schedule(CalibrateDelay, &UpdateFlow::calibrateDevice);
+        schedule(Delays::current().calibrateMs, &UpdateFlow::calibrateDevice);
     }
     m_saveAfterCalibration = true;
 }
@@ -229,7 +215,7 @@ void UpdateFlow::calibratePass(bool passed)
     emit calibrated(passed);
     beginStep(Step::Saving);
     emit readAll();
-    schedule(SaveDefaultsDelay, &UpdateFlow::saveDefaults);
+    schedule(Delays::current().saveDefaultsMs, &UpdateFlow::saveDefaults);
 }
 
 // Only a save answered after this request ends the flow: the link reports reading the stored
@@ -262,7 +248,7 @@ void UpdateFlow::disconnected()
     ++m_sequence;
     m_saveAfterCalibration = false;
     m_savePending = false;
-    m_watchdog->start(s_stepTimeout);
+    m_watchdog->start(Delays::current().updateStepTimeoutMs);
     emit status(tr("%1: the board was unplugged; waiting for it to come back...").arg(stepText()));
 }
 
@@ -272,7 +258,7 @@ void UpdateFlow::beginStep(Step step)
     if (!m_running)
         return;
     m_step = step;
-    m_watchdog->start(s_stepTimeout);
+    m_watchdog->start(Delays::current().updateStepTimeoutMs);
 }
 
 void UpdateFlow::stepTimedOut()

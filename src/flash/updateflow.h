@@ -66,8 +66,6 @@ public:
     static int numBSLDevices();
     // Why the chosen file cannot be flashed, or empty when it can.
     QString fileProblem() const;
-    // How long the board may take to come back, or to answer one step, after flashing.
-    static void setStepTimeout(int ms);
 
 signals:
     void stopStreaming();

@@ -1,5 +1,6 @@
 #include "link/linkchannel.h"
 
+#include "core/delays.h"
 #include "link/crc8.h"
 #include "link/linkpacket.h"
 #include "link/seriallinkport.h"
@@ -8,14 +9,10 @@
 
 using namespace LinkPacket;
 
-namespace {
-constexpr int ResendCheckMs = 250;
-}
-
 LinkChannel::LinkChannel(QObject *parent) : QObject(parent)
 {
     setPortFactory([] { return std::make_unique<SerialLinkPort>(); });
-    m_resendTimer.setInterval(ResendCheckMs);
+    m_resendTimer.setInterval(Delays::current().resendCheckMs);
     connect(&m_resendTimer, &QTimer::timeout, this, &LinkChannel::resendOverdue);
     m_clock.start();
 }

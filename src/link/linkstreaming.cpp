@@ -1,5 +1,6 @@
 #include "link/linkstreaming.h"
 
+#include "core/delays.h"
 #include "link/linkchannel.h"
 #include "link/linkpacket.h"
 
@@ -10,8 +11,6 @@ using namespace LinkPacket;
 namespace {
 constexpr int PollThreshold = 50000;   // ticks from which the link polls on its own timer
 constexpr int LegacyThreshold = 100;   // ticks below which the board sends blocks
-// A stop waits for the next bytes to arrive; a board that went silent sends none.
-constexpr int StopFallbackMs = 250;
 // The board's clock may run a little fast, and a block may come whole a little early.
 constexpr double RateSlack = 1.05;
 constexpr int BlockSlack = 2;
@@ -21,7 +20,7 @@ LinkStreaming::LinkStreaming(LinkChannel &channel, QObject *parent) : QObject(pa
 {
     connect(&m_pollTimer, &QTimer::timeout, this, &LinkStreaming::pollDue);
     m_stopFallback.setSingleShot(true);
-    m_stopFallback.setInterval(StopFallbackMs);
+    m_stopFallback.setInterval(Delays::current().stopFallbackMs);
     connect(&m_stopFallback, &QTimer::timeout, this, [this] {
         if (m_mode == Mode::BlocksStopAsked)
             requestLegacyStop();

@@ -1,5 +1,6 @@
 #include "link/pendingreplies.h"
 
+#include "core/delays.h"
 #include "link/linkpacket.h"
 
 using namespace LinkPacket;
@@ -54,7 +55,7 @@ QList<PendingReplies::Request> PendingReplies::due(qint64 nowMs, QList<Request> 
     QList<Request> resend;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         Entry &entry = it.value();
-        if (nowMs - entry.sentMs < ReplyTimeoutMs) {
+        if (nowMs - entry.sentMs < Delays::current().replyTimeoutMs) {
             ++it;
             continue;
         }

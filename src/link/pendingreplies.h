@@ -10,7 +10,6 @@
 class PendingReplies
 {
 public:
-    static constexpr int ReplyTimeoutMs = 1500;
     static constexpr int MaxResends = 3;
 
     struct Request

@@ -1,5 +1,6 @@
 #include "link/serialinterface.h"
 
+#include "core/delays.h"
 #include "core/identity.h"
 #include "core/userprompt.h"
 #include "link/linkpacket.h"
@@ -11,10 +12,6 @@
 #include <QDebug>
 
 using namespace LinkPacket;
-
-namespace {
-constexpr int CheckInterval = 1000;
-}
 
 SerialInterface::SerialInterface(QObject *parent)
     : QObject(parent),
@@ -32,9 +29,9 @@ SerialInterface::SerialInterface(QObject *parent)
     connectParts();
     connect(&m_checkTimer, &QTimer::timeout, this, &SerialInterface::checkIfActive);
     m_bootloaderClose.setSingleShot(true);
-    m_bootloaderClose.setInterval(500);
+    m_bootloaderClose.setInterval(Delays::current().leaveForLoaderMs);
     connect(&m_bootloaderClose, &QTimer::timeout, this, &SerialInterface::leaveForLoader);
-    m_checkTimer.start(CheckInterval);
+    m_checkTimer.start(Delays::current().presenceCheckMs);
 }
 
 SerialInterface::~SerialInterface() = default;
@@ -146,13 +143,15 @@ void SerialInterface::checkIfActive()
     }
     open();
     qDebug() << "serial port not found!";
-    m_checkTimer.setInterval(CheckInterval + 500 * QRandomGenerator::global()->bounded(32768) / 32767);
+    const Delays &delays = Delays::current();
+    m_checkTimer.setInterval(delays.presenceCheckMs +
+                             delays.presenceJitterMs * QRandomGenerator::global()->bounded(32768) / 32767);
 }
 
 void SerialInterface::startChecking()
 {
     if (!m_checkTimer.isActive())
-        m_checkTimer.start(CheckInterval);
+        m_checkTimer.start(Delays::current().presenceCheckMs);
 }
 
 void SerialInterface::stopChecking()
@@ -179,8 +178,10 @@ void SerialInterface::leaveForLoader()
     emit closed(m_portName);
 }
 
+// A board found gone before its leave for the loader was due has left already.
 void SerialInterface::dropBoard()
 {
+    m_bootloaderClose.stop();
     m_connected = false;
     m_validation.forget();
     m_channel.forgetPending();

@@ -1,5 +1,7 @@
 #include "loadwell/ptybsldevice.h"
 
+#include "core/delays.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -8,11 +10,6 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
-
-namespace {
-// The loader answers each call at once; a longer silence means its board has gone.
-constexpr int ReplyMs = 5000;
-} // namespace
 
 PtyBslDevice::PtyBslDevice(const QString &path) : m_path(path) {}
 
@@ -105,7 +102,7 @@ bool PtyBslDevice::send(const QByteArray &bytes)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        const int left = ReplyMs - static_cast<int>(clock.elapsed());
+        const int left = Delays::current().loaderReplyMs - static_cast<int>(clock.elapsed());
         pollfd pfd{m_fd, POLLOUT, 0};
         if (left <= 0 || ::poll(&pfd, 1, left) < 0 || (pfd.revents & (POLLERR | POLLHUP)))
             return false;
@@ -143,7 +140,7 @@ bool PtyBslDevice::call(const BslWire::Request &request, QByteArray *answer)
     QElapsedTimer clock;
     clock.start();
     while (!BslWire::takeReply(&received, &ok, &payload, &broken)) {
-        if (broken || !receive(&received, ReplyMs - static_cast<int>(clock.elapsed()))) {
+        if (broken || !receive(&received, Delays::current().loaderReplyMs - static_cast<int>(clock.elapsed()))) {
             disconnect();
             return false;
         }

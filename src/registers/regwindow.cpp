@@ -1,5 +1,6 @@
 #include "registers/regwindow.h"
 
+#include "core/delays.h"
 #include "core/helpers.h"
 #include "core/userprompt.h"
 #include "model/byterowproxy.h"
@@ -130,7 +131,7 @@ void RegWindow::writeReadAll()
             break;
         }
     }
-    QTimer::singleShot(500, this, &RegWindow::readAll);
+    QTimer::singleShot(Delays::current().registerReadBackMs, this, &RegWindow::readAll);
 }
 
 void RegWindow::filterRegExpChanged()

@@ -1,10 +1,8 @@
 #include "stream/startstopbutton.h"
 
-#include <QTimer>
+#include "core/delays.h"
 
-namespace {
-constexpr int HandshakeTimeoutMs = 1000;
-} // namespace
+#include <QTimer>
 
 StartStopButton::StartStopButton(std::function<bool()> blocked, QWidget *parent)
     : QPushButton(parent), m_blocked(std::move(blocked))
@@ -21,7 +19,7 @@ void StartStopButton::press()
         emit stopPressed();
     else
         emit startPressed();
-    QTimer::singleShot(HandshakeTimeoutMs, this, &StartStopButton::timeout);
+    QTimer::singleShot(Delays::current().streamHandshakeMs, this, &StartStopButton::timeout);
 }
 
 void StartStopButton::showStarted()
