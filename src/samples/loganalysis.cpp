@@ -1,0 +1,65 @@
+#include "samples/loganalysis.h"
+
+#include "samples/gaplessrun.h"
+
+#include <QtMath>
+
+namespace {
+
+void analyse(LogAnalysis::Channel &channel, const QVector<double> &values, int segment, double rateHz)
+{
+    const double *data = values.constData() + channel.first;
+    channel.statistics = NoiseStatistics::of(data, channel.rows);
+    channel.spectrum = NoiseSpectrum::welch(data, channel.rows, rateHz, segment);
+    channel.peaks = channel.spectrum.peaks();
+    channel.adev = AllanDeviation::octaves(data, channel.rows, rateHz);
+}
+
+void setBits(LogAnalysis::Channel &channel, const NoiseStatistics &word, int bits)
+{
+    const double fullScale = std::ldexp(1.0, bits);
+    channel.effectiveBits = word.effectiveBits(fullScale);
+    channel.noiseFreeBits = word.noiseFreeBits(fullScale);
+}
+
+} // namespace
+
+LogAnalysis LogAnalysis::of(const LogReader::Result &log, int segment, const DeviceKind &kind)
+{
+    LogAnalysis analysis;
+    analysis.rows = log.rows();
+    analysis.segment = segment;
+    const GaplessRun run = GaplessRun::longest(log.time);
+    analysis.rateHz = run.rateHz();
+    analysis.gapFound = run.gapFound;
+    analysis.first = run.first;
+    analysis.count = run.count;
+    if (run.count == 0)
+        return analysis;
+
+    Channel proximity;
+    proximity.name = QStringLiteral("proximity");
+    proximity.unit = QStringLiteral("counts");
+    proximity.first = run.first;
+    proximity.rows = run.count;
+    analyse(proximity, log.proximity, segment, analysis.rateHz);
+    setBits(proximity, proximity.statistics, kind.proximityBits());
+    analysis.channels << proximity;
+
+    const GaplessRun carried = GaplessRun::finiteWithin(log.inductance, run);
+    if (carried.count == 0)
+        return analysis;
+    QVector<double> nanohenries(log.inductance.size());
+    for (int i = carried.first; i < carried.first + carried.count; ++i)
+        nanohenries[i] = log.inductance[i] * 1000;
+    Channel inductance;
+    inductance.name = QStringLiteral("inductance");
+    inductance.unit = QStringLiteral("nH");
+    inductance.first = carried.first;
+    inductance.rows = carried.count;
+    analyse(inductance, nanohenries, segment, analysis.rateHz);
+    setBits(inductance, NoiseStatistics::of(log.count.constData() + carried.first, carried.count),
+            DeviceKind::CountBits);
+    analysis.channels << inductance;
+    return analysis;
+}
