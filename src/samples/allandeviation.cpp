@@ -1,6 +1,7 @@
 #include "samples/allandeviation.h"
 
 #include <QtMath>
+#include <future>
 
 namespace {
 
@@ -43,7 +44,11 @@ QVector<AllanDeviation::Point> AllanDeviation::octaves(const double *values, int
     if (count < 10 || !(rateHz > 0))
         return points;
     const QVector<double> phase = phaseOf(values, count);
+    // Each averaging time is a pass over the whole record of its own: they run side by side.
+    std::vector<std::future<Point>> pending;
     for (int samples = 1; samples <= count / 10; samples *= 2)
-        points << at(phase, samples, rateHz);
+        pending.push_back(std::async(std::launch::async, [&phase, samples, rateHz] { return at(phase, samples, rateHz); }));
+    for (std::future<Point> &point : pending)
+        points << point.get();
     return points;
 }

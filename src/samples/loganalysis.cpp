@@ -3,6 +3,7 @@
 #include "samples/gaplessrun.h"
 
 #include <QtMath>
+#include <future>
 
 namespace {
 
@@ -42,24 +43,29 @@ LogAnalysis LogAnalysis::of(const LogReader::Result &log, int segment, const Dev
     proximity.unit = QStringLiteral("counts");
     proximity.first = run.first;
     proximity.rows = run.count;
-    analyse(proximity, log.proximity, segment, analysis.rateHz);
-    setBits(proximity, proximity.statistics, kind.proximityBits());
-    analysis.channels << proximity;
+    // The channels are independent: the proximity's figures are computed meanwhile.
+    std::future<void> proximityDone = std::async(std::launch::async, [&] {
+        analyse(proximity, log.proximity, segment, analysis.rateHz);
+        setBits(proximity, proximity.statistics, kind.proximityBits());
+    });
 
-    const GaplessRun carried = GaplessRun::finiteWithin(log.inductance, run);
-    if (carried.count == 0)
-        return analysis;
-    QVector<double> nanohenries(log.inductance.size());
-    for (int i = carried.first; i < carried.first + carried.count; ++i)
-        nanohenries[i] = log.inductance[i] * 1000;
     Channel inductance;
-    inductance.name = QStringLiteral("inductance");
-    inductance.unit = QStringLiteral("nH");
-    inductance.first = carried.first;
-    inductance.rows = carried.count;
-    analyse(inductance, nanohenries, segment, analysis.rateHz);
-    setBits(inductance, NoiseStatistics::of(log.count.constData() + carried.first, carried.count),
-            DeviceKind::CountBits);
-    analysis.channels << inductance;
+    const GaplessRun carried = GaplessRun::finiteWithin(log.inductance, run);
+    if (carried.count > 0) {
+        QVector<double> nanohenries(log.inductance.size());
+        for (int i = carried.first; i < carried.first + carried.count; ++i)
+            nanohenries[i] = log.inductance[i] * 1000;
+        inductance.name = QStringLiteral("inductance");
+        inductance.unit = QStringLiteral("nH");
+        inductance.first = carried.first;
+        inductance.rows = carried.count;
+        analyse(inductance, nanohenries, segment, analysis.rateHz);
+        setBits(inductance, NoiseStatistics::of(log.count.constData() + carried.first, carried.count),
+                DeviceKind::CountBits);
+    }
+    proximityDone.wait();
+    analysis.channels << proximity;
+    if (carried.count > 0)
+        analysis.channels << inductance;
     return analysis;
 }
