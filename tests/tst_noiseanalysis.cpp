@@ -138,7 +138,9 @@ void TestNoiseAnalysis::whiteNoiseHasAFlatDensityAndFallingAdev()
             break;
         QVERIFY2(qAbs(point.adev * std::sqrt(double(point.samples)) / sigma - 1) < 0.05,
                  qPrintable(QString::number(point.samples)));
-        QVERIFY(point.error > 0 && point.error < point.adev);
+        // The confidence interval of N / n independent averages.
+        const double error = point.adev / std::sqrt(double(values.size()) / point.samples);
+        QVERIFY(qAbs(point.error / error - 1) < 1e-9);
     }
     QVERIFY(qAbs(slope(adev.at(0), adev.at(8)) + 0.5) < 0.02);
 }
