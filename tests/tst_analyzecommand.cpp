@@ -25,6 +25,23 @@ LogFile::Batch signal(int count, bool wide)
     return batch;
 }
 
+// Narrow rows at 1 ms from 10:00:00 on the first of January, stamped ms after it.
+QByteArray rowsAt(const QVector<int> &stampsMs)
+{
+    QByteArray text;
+    for (int i = 0; i < stampsMs.size(); ++i) {
+        const int ms = stampsMs[i];
+        const QByteArray value = QByteArray::number(100 + (i % 2) * 4);
+        text += QStringLiteral("01:01:27:10:%1:%2:%3.000,")
+                    .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+                    .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                    .arg(ms % 1000, 3, 10, QLatin1Char('0'))
+                    .toLatin1()
+                + value + ",," + value + ",\n";
+    }
+    return text;
+}
+
 } // namespace
 
 class TestAnalyzeCommand : public QObject
@@ -35,6 +52,7 @@ private slots:
     void init() { m_dir.reset(new QTemporaryDir); }
     void printsTheFiguresOfALog();
     void logWithoutInductanceHasProximityOnly();
+    void gapInTheStampsIsSaidAndSkipped();
     void refusesWhatItCannotAnalyse_data();
     void refusesWhatItCannotAnalyse();
 
@@ -103,6 +121,35 @@ void TestAnalyzeCommand::logWithoutInductanceHasProximityOnly()
 
     const CliRun text = analyze({path("narrow.csv")});
     QVERIFY(text.out.contains("no spectrum: fewer rows than one segment of 1024"));
+}
+
+void TestAnalyzeCommand::gapInTheStampsIsSaidAndSkipped()
+{
+    QVector<int> stamps;
+    for (int i = 0; i < 100; ++i)
+        stamps << i;
+    for (int i = 0; i < 300; ++i)
+        stamps << 5000 + i;
+    QFile file(path("gap.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rowsAt(stamps));
+    file.close();
+    const CliRun run = analyze({path("gap.csv"), QStringLiteral("--json")});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains("gap.csv: the stamps have a gap; analysed the longest stretch without one, rows 101 to 400."),
+             run.err.constData());
+    const QJsonObject json = run.json();
+    QCOMPARE(json.value("rows").toInt(), 400);
+    QCOMPARE(json.value("rate_hz").toDouble(), 1000.0);
+    QCOMPARE(json.value("gap").toBool(), true);
+    QCOMPARE(json.value("first_row").toInt(), 101);
+    QCOMPARE(json.value("rows_analysed").toInt(), 300);
+    const QJsonObject proximity = json.value("channels").toObject().value("proximity").toObject();
+    QCOMPARE(proximity.value("rows").toInt(), 300);
+    // Two codes in turn: 2 from the mean, a step of 4, each sample's difference from the next.
+    QCOMPARE(proximity.value("mean").toDouble(), 102.0);
+    QCOMPARE(proximity.value("peak_to_peak").toDouble(), 4.0);
+    QVERIFY(qAbs(proximity.value("adev").toArray().first().toObject().value("adev").toDouble() - std::sqrt(8.0)) < 0.02);
 }
 
 void TestAnalyzeCommand::refusesWhatItCannotAnalyse_data()
