@@ -332,6 +332,8 @@ void TestNoiseAnalysis::gapInTheStampsIsSaidAndSkipped_data()
     QTest::newRow("longest after the gap") << QVector<double>{0, 1, 2, 10, 11, 12, 13} << true << 3 << 4;
     QTest::newRow("longest before the gap") << QVector<double>{0, 1, 2, 3, 8, 9} << true << 0 << 4;
     QTest::newRow("two gaps") << QVector<double>{0, 1, 5, 6, 7, 20, 21} << true << 2 << 3;
+    QTest::newRow("stamps rounded to the microsecond")
+        << QVector<double>{0, 0.333, 0.667, 1, 1.333, 1.667, 2, 2.333, 2.667, 3} << false << 0 << 10;
     QTest::newRow("one row") << QVector<double>{0} << false << 0 << 1;
 }
 
@@ -345,6 +347,8 @@ void TestNoiseAnalysis::gapInTheStampsIsSaidAndSkipped()
     QCOMPARE(run.gapFound, gap);
     QCOMPARE(run.first, first);
     QCOMPARE(run.count, count);
+    // Each of these runs at 1 kHz, but the one rounded to the microsecond, at 3 kHz.
+    QCOMPARE(run.rateHz(), count == 1 ? 0.0 : count == 10 ? 3000.0 : 1000.0);
 
     // The log's figures are those of the stretch: a step across the gap would read as drift.
     LogReader::Result log;

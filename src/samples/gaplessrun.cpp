@@ -41,6 +41,9 @@ GaplessRun GaplessRun::longest(const QVector<double> &timeMs)
     }
     run.first = bestStart;
     run.count = bestCount;
+    // Over the stretch, the mean step: stamps rounded to the microsecond still give the rate.
+    if (bestCount > 1)
+        run.periodMs = (timeMs[bestStart + bestCount - 1] - timeMs[bestStart]) / (bestCount - 1);
     return run;
 }
 

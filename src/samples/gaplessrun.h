@@ -7,7 +7,7 @@ struct GaplessRun
 {
     int first = 0;
     int count = 0;
-    double periodMs = 0; // the median step
+    double periodMs = 0; // the mean step within the run
     bool gapFound = false;
 
     double rateHz() const { return periodMs > 0 ? 1000 / periodMs : 0; }
