@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git dpkg-dev
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5-dev
   qttools5-dev qttools5-dev-tools
-  libqwt-qt5-dev libqt5opengl5-dev
+  libqwt-qt5-dev libqt5opengl5-dev libkissfft-dev
   clang libclang-rt-14-dev
   xvfb xauth python3 binutils locales
 )

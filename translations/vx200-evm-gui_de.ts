@@ -2,6 +2,73 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AnalyzeCommand</name>
+    <message>
+        <source>analyze takes one LOG.</source>
+        <translation>analyze erwartet ein LOG.</translation>
+    </message>
+    <message>
+        <source>--segment takes a power of two from 8 to %1.</source>
+        <translation>--segment erwartet eine Zweierpotenz von 8 bis %1.</translation>
+    </message>
+    <message>
+        <source>--device takes one of %1.</source>
+        <translation>--device erwartet eines von %1.</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is cut off.</source>
+        <translation>%1: Zeile %2 ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>%1: line %2 is not a log row: %3.</source>
+        <translation>%1: Zeile %2 ist keine Log-Zeile: %3.</translation>
+    </message>
+    <message>
+        <source>%1 holds more rows than can be analysed.</source>
+        <translation>%1 enthält mehr Zeilen, als sich auswerten lassen.</translation>
+    </message>
+    <message>
+        <source>%1 is not a data log: %2.</source>
+        <translation>%1 ist kein Datenlog: %2.</translation>
+    </message>
+    <message>
+        <source>%1: the stamps have a gap; analysed the longest stretch without one, rows %2 to %3.</source>
+        <translation>%1: Die Zeitstempel haben eine Lücke; ausgewertet wurde der längste Abschnitt ohne Lücke, Zeilen %2 bis %3.</translation>
+    </message>
+    <message>
+        <source>%1 rows at %2 Hz</source>
+        <translation>%1 Zeilen mit %2 Hz</translation>
+    </message>
+    <message>
+        <source>%1 (%2), %3 rows</source>
+        <translation>%1 (%2), %3 Zeilen</translation>
+    </message>
+    <message>
+        <source>  mean %1  std %2  peak-to-peak %3</source>
+        <translation>  Mittelwert %1  Standardabweichung %2  Spitze-Spitze %3</translation>
+    </message>
+    <message>
+        <source>  effective resolution %1 bits  noise-free resolution %2 bits</source>
+        <translation>  effektive Auflösung %1 Bit  rauschfreie Auflösung %2 Bit</translation>
+    </message>
+    <message>
+        <source>  no spectrum: fewer rows than one segment of %1</source>
+        <translation>  kein Spektrum: weniger Zeilen als ein Segment von %1</translation>
+    </message>
+    <message>
+        <source>  noise density %1 %2/sqrt(Hz)</source>
+        <translation>  Rauschdichte %1 %2/sqrt(Hz)</translation>
+    </message>
+    <message>
+        <source>  peak %1 Hz  amplitude %2</source>
+        <translation>  Spitze %1 Hz  Amplitude %2</translation>
+    </message>
+    <message>
+        <source>  adev tau %1 s  %2 +- %3</source>
+        <translation>  ADEV tau %1 s  %2 +- %3</translation>
+    </message>
+</context>
+<context>
     <name>BoardCommands</name>
     <message>
         <source>%1  %2  firmware %3  serial %4%5</source>
@@ -402,6 +469,18 @@ Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
 Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 129, 130 or 143 a stream ended by a closed terminal, Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
 </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the noise figures of a data log: statistics and resolution, spectrum peaks, Allan deviation.</source>
+        <translation>Die Rauschkennwerte eines Datenlogs ausgeben: Statistik und Auflösung, Spitzen im Spektrum, Allan-Abweichung.</translation>
+    </message>
+    <message>
+        <source>Spectrum segment length, a power of two (default 1024).</source>
+        <translation>Segmentlänge des Spektrums, eine Zweierpotenz (Vorgabe 1024).</translation>
+    </message>
+    <message>
+        <source>Device kind whose data word sets the full scale (default VX200).</source>
+        <translation>Bausteintyp, dessen Datenwort den Vollausschlag bestimmt (Vorgabe VX200).</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "cli/clicommand.h"
 
+#include "cli/analyzecommand.h"
 #include "cli/boardcommands.h"
 #include "cli/clicommandline.h"
 #include "cli/cliprinter.h"
@@ -53,6 +54,13 @@ QString streamProblem(const CliCommandLine &commandLine)
     StreamCommand::Options options;
     QString error;
     return StreamCommand::readOptions(commandLine, &options, &error) ? takesNone(commandLine) : error;
+}
+
+QString analyzeProblem(const CliCommandLine &commandLine)
+{
+    AnalyzeCommand::Options options;
+    QString error;
+    return AnalyzeCommand::readOptions(commandLine, &options, &error) ? QString() : error;
 }
 
 // ---------------------------------------------------------------- runs
@@ -135,6 +143,15 @@ int runFlash(const CliCommandLine &commandLine, CliSession &session, const CliPr
     return FlashCommand(session, printer).run(options);
 }
 
+// A recorded log needs no board.
+int runAnalyze(const CliCommandLine &commandLine, CliSession &, const CliPrinter &printer)
+{
+    AnalyzeCommand::Options options;
+    QString error;
+    AnalyzeCommand::readOptions(commandLine, &options, &error);
+    return AnalyzeCommand::run(options, printer);
+}
+
 } // namespace
 
 const QList<CliCommand> &CliCommand::all()
@@ -165,6 +182,10 @@ const QList<CliCommand> &CliCommand::all()
           {"yes", QT_TRANSLATE_NOOP("CliCommandLine", "Flash without asking."), "", ""},
           {"new-serial", QT_TRANSLATE_NOOP("CliCommandLine", "Write a new serial number instead of restoring the board's."), "", ""}},
          Flashing, flashProblem, runFlash},
+        {"analyze", "LOG", QT_TRANSLATE_NOOP("CliCommandLine", "Print the noise figures of a data log: statistics and resolution, spectrum peaks, Allan deviation."),
+         {{"segment", QT_TRANSLATE_NOOP("CliCommandLine", "Spectrum segment length, a power of two (default 1024)."), "N", "1024"},
+          {"device", QT_TRANSLATE_NOOP("CliCommandLine", "Device kind whose data word sets the full scale (default VX200)."), "KIND", "VX200"}},
+         Board, analyzeProblem, runAnalyze},
     };
     return table;
 }

@@ -17,6 +17,11 @@ struct DeviceKind
     bool frequencyCounter = true;
     double proximityRange = 128;   // top of the proximity chart's y range
 
+    // The width of the proximity data word, whose full scale the noise figures count bits of.
+    int proximityBits() const { return wideProximity ? 16 : 8; }
+    // The width of the frequency-count word.
+    static constexpr int CountBits = 24;
+
     QString nameText() const { return QLatin1String(name); }
     QString registerMapPath() const { return QLatin1String(registerMap); }
 

@@ -17,7 +17,7 @@ for file in ./usr/bin/vx200-evm-gui ./usr/bin/vx-evm-sim ./usr/share/application
 done
 depends=$(dpkg-deb -f "$package" Depends)
 echo "Depends: $depends"
-for library in libqt5widgets5 libqt5serialport5 libqt5svg5 libqwt-qt5-6; do
+for library in libqt5widgets5 libqt5serialport5 libqt5svg5 libqwt-qt5-6 libkissfft-float131; do
   echo "$depends" | grep -q "$library" || { echo "package does not depend on $library"; status=1; }
 done
 # Every dependency resolves on this system (a dry run: nothing is installed).
