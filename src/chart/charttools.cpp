@@ -65,8 +65,14 @@ void ChartTools::takeYBase()
 
 void ChartTools::takeDepth(double depth)
 {
-    m_zoomer->setZoomBase(QRectF(QPointF(1, m_baseY.minValue()), QPointF(depth, m_baseY.maxValue())));
+    const double step = m_plot->xStep();
+    m_zoomer->setZoomBase(QRectF(QPointF(step, m_baseY.minValue()), QPointF(depth * step, m_baseY.maxValue())));
     setBaseIntervals(m_plot->axisInterval(QwtPlot::xBottom), m_baseY);
+}
+
+void ChartTools::setTrackerXText(std::function<QString(double)> text)
+{
+    m_zoomer->setXText(std::move(text));
 }
 
 void ChartTools::resetZoom()
@@ -78,7 +84,7 @@ void ChartTools::resetZoom()
 
 void ChartTools::showZoomDialog()
 {
-    ZoomDialog dialog(m_plot, m_baseX, m_baseY);
+    ZoomDialog dialog(m_plot, m_baseX, m_baseY, m_plot->xDecimals());
     UserPrompt::runDialog(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;

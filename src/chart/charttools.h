@@ -4,6 +4,8 @@
 // intervals are how far out the tools zoom and what a reset returns to.
 #include <QObject>
 
+#include <functional>
+
 #include <qwt_interval.h>
 
 class Magnifier;
@@ -20,8 +22,11 @@ public:
     QwtInterval baseY() const { return m_baseY; }
     // The y scale the chart shows becomes the zoom base's, and the y base.
     void takeYBase();
-    // x from 1 to depth, over the y base, becomes the zoom base; the x scale then shown, the x base.
+    // x from the first sample to the depth's, over the y base, becomes the zoom base; the x scale
+    // then shown, the x base.
     void takeDepth(double depth);
+    // What the tracker shows of an x position; none for the position itself.
+    void setTrackerXText(std::function<QString(double)> text);
 
 public slots:
     void resetZoom();

@@ -1,13 +1,11 @@
 #include "viewer/logtimescaledraw.h"
 
+#include "chart/timetext.h"
+
 #include <qwt_scale_div.h>
 #include <qwt_text.h>
 
 #include <cmath>
-
-namespace {
-const int kMostDecimals = 6;
-} // namespace
 
 LogTimeScaleDraw::LogTimeScaleDraw(const QVector<double> &timesMs)
     : m_timesMs(timesMs)
@@ -31,8 +29,5 @@ double LogTimeScaleDraw::timeMsAt(double value) const
 int LogTimeScaleDraw::decimals() const
 {
     const QList<double> ticks = scaleDiv().ticks(QwtScaleDiv::MajorTick);
-    const double stepSeconds = ticks.size() > 1 ? std::abs(timeMsAt(ticks.at(1)) - timeMsAt(ticks.at(0))) / 1000 : 0;
-    if (stepSeconds <= 0)
-        return 3;
-    return qBound(0, int(std::ceil(-std::log10(stepSeconds))), kMostDecimals);
+    return secondsDecimals(ticks.size() > 1 ? std::abs(timeMsAt(ticks.at(1)) - timeMsAt(ticks.at(0))) / 1000 : 0);
 }

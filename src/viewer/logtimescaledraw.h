@@ -12,9 +12,10 @@ public:
     explicit LogTimeScaleDraw(const QVector<double> &timesMs);
 
     QwtText label(double value) const override;
+    // The stamp of the sample nearest x, in ms since the first row.
+    double timeMsAt(double value) const;
 
 private:
-    double timeMsAt(double value) const;
     int decimals() const;
 
     QVector<double> m_timesMs;
