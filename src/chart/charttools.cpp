@@ -75,6 +75,11 @@ void ChartTools::setTrackerXText(std::function<QString(double)> text)
     m_zoomer->setXText(std::move(text));
 }
 
+QString ChartTools::trackerText(const QPointF &position) const
+{
+    return m_zoomer->textAt(position);
+}
+
 void ChartTools::resetZoom()
 {
     m_plot->setAutoscale(false);

@@ -27,6 +27,7 @@ public:
     void takeDepth(double depth);
     // What the tracker shows of an x position; none for the position itself.
     void setTrackerXText(std::function<QString(double)> text);
+    QString trackerText(const QPointF &position) const;
 
 public slots:
     void resetZoom();

@@ -13,6 +13,8 @@ public:
 
     // What an x position reads as; none for the position itself.
     void setXText(std::function<QString(double)> text) { m_xText = std::move(text); }
+    // What the tracker shows at a position in the chart's coordinates.
+    QString textAt(const QPointF &position) const { return trackerTextF(position).text(); }
 
 protected:
     QwtText trackerTextF(const QPointF &position) const override;
