@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +109,7 @@ private slots:
     void loggedRowsShowInTheCharts();
     void chartMenusOfferNoLiveOnlyEntry();
     void trackerReadsTheRowsTime();
+    void zoomDialogTakesTimes();
     void chartsZoomTogetherUntilUnlinked();
     void statisticsOfThePartInView_data();
     void statisticsOfThePartInView();
@@ -191,6 +194,37 @@ void TestLogViewer::trackerReadsTheRowsTime()
         QVERIFY2(text.startsWith(QLatin1String("0.0525 s, ")), qPrintable(text));
     }
     QVERIFY(viewer.chart(0)->tools()->trackerText(QPointF(kRows, 0)).startsWith(QLatin1String("1.4995 s")));
+}
+
+// The dialog's x boxes, under the axis's "Seconds", hold the rows' times and zoom to the rows
+// stamped nearest those typed.
+void TestLogViewer::zoomDialogTakesTimes()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    RealTimePlot *plot = viewer.chart(0);
+    plot->setScale(QwtPlot::xBottom, 101, 2001);
+    plot->applyPendingScales();
+    QMap<QString, QDoubleSpinBox *> boxes;
+    m_prompts.dialogRunner = [&](QDialog &dialog) {
+        for (QDoubleSpinBox *box : dialog.findChildren<QDoubleSpinBox *>())
+            boxes[box->objectName()] = box;
+        QCOMPARE(boxes["xMin"]->decimals(), 4);
+        QCOMPARE(boxes["xMin"]->value(), 0.05);
+        QCOMPARE(boxes["xMax"]->value(), 1.0);
+        QCOMPARE(boxes["xMax"]->maximum(), (kRows - 1) * kPeriodMs / 1000);
+        boxes["xMin"]->setValue(0.0525);
+        boxes["xMax"]->setValue(0.25012);
+        dialog.accept();
+    };
+    for (QAction *entry : plot->menu()->entries()) {
+        if (entry->text() == QLatin1String("&Zoom to..."))
+            entry->trigger();
+    }
+    QVERIFY(!boxes.isEmpty());
+    plot->applyPendingScales();
+    QCOMPARE(plot->axisInterval(QwtPlot::xBottom), QwtInterval(106, 501));
 }
 
 // Zooming or panning one chart shows the same rows in every other; unlinked, each keeps its own.

@@ -89,13 +89,26 @@ void ChartTools::resetZoom()
 
 void ChartTools::showZoomDialog()
 {
-    ZoomDialog dialog(m_plot, m_baseX, m_baseY, m_plot->xDecimals());
+    const bool converted = bool(m_xReading.shown);
+    ZoomDialog dialog(m_plot, shownX(m_baseX), shownX(m_plot->axisInterval(QwtPlot::xBottom)), m_baseY,
+                      converted ? m_xReading.decimals : m_plot->xDecimals());
     UserPrompt::runDialog(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
     m_plot->setAutoscale(false);
-    m_plot->setScale(QwtPlot::xBottom, dialog.x().minValue(), dialog.x().maxValue());
+    const QwtInterval x = dialog.x();
+    if (converted)
+        m_plot->setScale(QwtPlot::xBottom, m_xReading.placed(x.minValue()), m_xReading.placed(x.maxValue()));
+    else
+        m_plot->setScale(QwtPlot::xBottom, x.minValue(), x.maxValue());
     m_plot->setScale(QwtPlot::yLeft, dialog.y().minValue(), dialog.y().maxValue());
+}
+
+QwtInterval ChartTools::shownX(const QwtInterval &placed) const
+{
+    if (!m_xReading.shown)
+        return placed;
+    return QwtInterval(m_xReading.shown(placed.minValue()), m_xReading.shown(placed.maxValue()));
 }
 
 bool ChartTools::eventFilter(QObject *watched, QEvent *event)

@@ -12,14 +12,14 @@ namespace {
 constexpr double YHeadroom = 2000;
 } // namespace
 
-ZoomDialog::ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &baseY, int xDecimals)
+ZoomDialog::ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &x, const QwtInterval &baseY,
+                       int xDecimals)
     : QDialog(plot)
 {
     setWindowTitle(tr("Manual Zoom"));
     setWindowFlags(windowFlags()
                    & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowFullscreenButtonHint));
-    const QwtInterval x = plot->axisInterval(QwtPlot::xBottom);
     const QwtInterval y = plot->axisInterval(QwtPlot::yLeft);
     const QwtInterval yRange(baseY.minValue(), YHeadroom * baseY.maxValue());
     m_yMin = newBox(QStringLiteral("yMin"), yRange, y.minValue());

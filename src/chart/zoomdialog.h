@@ -13,9 +13,10 @@ class ZoomDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Starts at the scales the chart shows; the labels name its axes. The x boxes show the
-    // decimals that the x axis's unit needs.
-    ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &baseY, int xDecimals = 2);
+    // Starts at the y scale the chart shows and at x; the labels name its axes. The x boxes show
+    // the decimals that the x axis's unit needs.
+    ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &x, const QwtInterval &baseY,
+               int xDecimals);
 
     QwtInterval x() const;
     QwtInterval y() const;

@@ -5,6 +5,7 @@
 #include <qwt_scale_div.h>
 #include <qwt_text.h>
 
+#include <algorithm>
 #include <cmath>
 
 LogTimeScaleDraw::LogTimeScaleDraw(const QVector<double> &timesMs)
@@ -23,6 +24,17 @@ QwtText LogTimeScaleDraw::label(double value) const
 double LogTimeScaleDraw::timeMsAt(double value) const
 {
     return m_timesMs.at(qBound(0, qRound(value) - 1, m_timesMs.size() - 1));
+}
+
+double LogTimeScaleDraw::valueAt(double timeMs) const
+{
+    if (m_timesMs.isEmpty())
+        return 1;
+    int after = int(std::lower_bound(m_timesMs.begin(), m_timesMs.end(), timeMs) - m_timesMs.begin());
+    after = qMin(after, m_timesMs.size() - 1);
+    // A time typed to the decimals shown lies between two stamps: the nearer one's sample.
+    const bool earlier = after > 0 && timeMs - m_timesMs.at(after - 1) < m_timesMs.at(after) - timeMs;
+    return (earlier ? after - 1 : after) + 1;
 }
 
 // Enough that neighbouring labels differ; 13.999 s under a tick 2 s from the next reads 14.

@@ -227,6 +227,9 @@ void LogViewer::addChart(ChartKind::Quantity quantity, const QVector<double> &va
     const double step = rowSeconds(timesMs);
     plot->tools()->setTrackerXText(
         [timeAxis, step](double x) { return secondsText(timeAxis->timeMsAt(x) / 1000, step); });
+    plot->tools()->setZoomXReading({[timeAxis](double x) { return timeAxis->timeMsAt(x) / 1000; },
+                                    [timeAxis](double seconds) { return timeAxis->valueAt(seconds * 1000); },
+                                    secondsDecimals(step)});
     plot->setDepth(values.size());
     const QwtInterval range = paddedRange(values);
     plot->setYAxisRange(range.minValue(), range.maxValue());
