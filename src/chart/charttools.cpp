@@ -97,10 +97,8 @@ void ChartTools::showZoomDialog()
         return;
     m_plot->setAutoscale(false);
     const QwtInterval x = dialog.x();
-    if (converted)
-        m_plot->setScale(QwtPlot::xBottom, m_xReading.placed(x.minValue()), m_xReading.placed(x.maxValue()));
-    else
-        m_plot->setScale(QwtPlot::xBottom, x.minValue(), x.maxValue());
+    const auto placed = [this, converted](double shown) { return converted ? m_xReading.placed(shown) : shown; };
+    m_plot->setScale(QwtPlot::xBottom, placed(x.minValue()), placed(x.maxValue()));
     m_plot->setScale(QwtPlot::yLeft, dialog.y().minValue(), dialog.y().maxValue());
 }
 

@@ -293,9 +293,10 @@ void RealTimePlot::showDepth()
 
 void RealTimePlot::setSecondsPerSample(double seconds)
 {
-    if ((seconds > 0 ? seconds : 0) == m_secondsPerSample)
+    const double wanted = seconds > 0 ? seconds : 0;
+    if (wanted == m_secondsPerSample)
         return;
-    m_secondsPerSample = seconds > 0 ? seconds : 0;
+    m_secondsPerSample = wanted;
     const bool inSeconds = m_secondsPerSample > 0;
     setXTitle(ChartKind::timeTitle(inSeconds));
     for (CircularBuffer *buffer : {m_buffer, m_frozenBuffer}) {
