@@ -40,6 +40,21 @@ enum class AnswerFault
     Repeat,     // each reply twice
 };
 
+// What disturbs the measurement besides the target's motion. Each figure is in codes of the 16-bit
+// proximity word (8-bit parts report its upper byte, so 256 codes make one step there) and moves
+// the coil's inductance with it, by 25 ppm a code: the default noise, 20 codes, goes with
+// 0.05 % of the inductance.
+struct SignalShape
+{
+    double noise = 20;         // standard deviation of the white noise
+    double sineHz = 50;        // an interfering sine, such as the mains: its frequency
+    double sineAmplitude = 0;  // and its amplitude; 0 for none
+    double drift = 0;          // a linear drift, per second since the board started
+
+    // Codes that move the inductance by all of itself.
+    static constexpr double CodesPerInductance = 40000;
+};
+
 struct BoardConfig
 {
     int deviceType = 1;              // a DeviceKind code (1 VX200); anything else is refused by the program
@@ -61,5 +76,6 @@ struct BoardConfig
 
     bool announcePort = true;        // register the port with the board's USB identity
     bool recordSamples = false;      // keep every streamed sample, for tests
+    SignalShape signal;
     unsigned seed = 1;
 };

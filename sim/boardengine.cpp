@@ -44,7 +44,7 @@ QByteArray factorySerial(const QString &origin)
 } // namespace
 
 BoardEngine::BoardEngine(const BoardConfig &config)
-    : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed),
+    : m_config(config), m_loader(std::make_shared<VirtualBootloader>(config.loader)), m_signal(config.seed, config.signal),
       m_rng(config.seed + 1),
       m_answers(m_rng, [this](const QByteArray &bytes, bool mayWait) { send(bytes, mayWait); }, this),
       m_storedDefaults(QByteArray::fromHex("133a8a070000400020")),

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace BoardOptions {
@@ -24,6 +25,27 @@ const RateOption rateOptions[] = {
     {"status-errors", &BoardConfig::statusErrorRate, "Fraction of packets sent with the error status bit."},
     {"drop", &BoardConfig::dropRate, "Fraction of replies never sent."},
     {"garbage", &BoardConfig::garbageRate, "Fraction of packets preceded by a burst of garbage bytes."},
+};
+
+struct SignalOption
+{
+    const char *name;
+    double SignalShape::*field;
+    const char *valueName;
+    const char *help;
+    bool signedValue;   // may be below 0
+};
+
+const SignalOption signalOptions[] = {
+    {"noise", &SignalShape::noise, "CODES",
+     "Standard deviation of the white noise on the proximity code; the inductance carries 25 ppm of itself "
+     "for each code (so the default, 20 codes, is 0.05 %).", false},
+    {"sine-hz", &SignalShape::sineHz, "HZ", "Frequency of an interfering sine on the measurement (default 50).", false},
+    {"sine-amplitude", &SignalShape::sineAmplitude, "CODES",
+     "Amplitude of that sine, in proximity codes and 25 ppm of the inductance a code (0: none).", false},
+    {"drift", &SignalShape::drift, "CODES",
+     "A slow linear drift of the measurement per second, in proximity codes and 25 ppm of the inductance a "
+     "code, from the board's start (below 0: downwards).", true},
 };
 
 struct FaultOption
@@ -90,6 +112,20 @@ bool readNumber(const QString &text, int base, int *value)
     *value = text.toInt(&ok, base);
     return ok;
 }
+bool readSignal(const QCommandLineParser &parser, SignalShape *shape, QString *error)
+{
+    for (const SignalOption &option : signalOptions) {
+        bool ok = false;
+        const double value = parser.value(QLatin1String(option.name)).toDouble(&ok);
+        if (!ok || !std::isfinite(value) || (value < 0 && !option.signedValue)) {
+            *error = QString::fromLatin1(option.signedValue ? "--%1 needs a number" : "--%1 needs a number of at least 0")
+                         .arg(QLatin1String(option.name));
+            return false;
+        }
+        shape->*option.field = value;
+    }
+    return true;
+}
 } // namespace
 
 void add(QCommandLineParser &parser, unsigned scope)
@@ -121,6 +157,9 @@ void add(QCommandLineParser &parser, unsigned scope)
                                          "repeat (every block twice) or flood (random blocks at four times the "
                                          "rate)."),
                           QStringLiteral("FAULT"), QStringLiteral("none")});
+        for (const SignalOption &option : signalOptions)
+            parser.addOption({QLatin1String(option.name), QLatin1String(option.help), QLatin1String(option.valueName),
+                              QString::number(SignalShape().*option.field)});
     }
     parser.addOption({QStringLiteral("answer-fault"),
                       QStringLiteral("How the board answers while it is validated (the version, serial-number and "
@@ -176,6 +215,8 @@ bool read(const QCommandLineParser &parser, BoardConfig *config, QString *error,
         *error = QStringLiteral("--stream-fault needs none, silent, ignore-stop, bad-length, repeat or flood");
         return false;
     }
+    if ((scope & Streaming) && !readSignal(parser, &config->signal, error))
+        return false;
     if (!readName(answerFaults, parser.value(QStringLiteral("answer-fault")), &config->answerFault)) {
         *error = QStringLiteral("--answer-fault needs none, silent, garbage, flood, bad-length or repeat");
         return false;

@@ -12,7 +12,7 @@ constexpr double FarInductance = 20e-6;
 constexpr double PeriodSeconds = 20.0;
 } // namespace
 
-BoardSignal::BoardSignal(unsigned seed) : m_rng(seed) {}
+BoardSignal::BoardSignal(unsigned seed, const SignalShape &shape) : m_shape(shape), m_rng(seed) {}
 
 double BoardSignal::distanceAt(double seconds)
 {
@@ -37,13 +37,21 @@ int BoardSignal::countFor(double henries, int responseCode)
     return std::clamp(static_cast<int>(std::lround(ReferenceClock * k / sensorFrequency)), 0, 0xFFFFFF);
 }
 
+double BoardSignal::disturbanceAt(double seconds) const
+{
+    return m_shape.sineAmplitude * std::sin(2 * M_PI * m_shape.sineHz * seconds) + m_shape.drift * seconds;
+}
+
 BoardSample BoardSignal::sampleAt(double seconds, const DeviceKind &kind, int responseCode)
 {
     const double d = distanceAt(seconds);
-    const double henries = inductanceAt(d) * (1.0 + 0.0005 * m_noise(m_rng));
+    const double disturbance = disturbanceAt(seconds);
+    const double codes = SignalShape::CodesPerInductance;
+    const double henries = inductanceAt(d) * (1.0 + m_shape.noise / codes * m_noise(m_rng) + disturbance / codes);
     // Losses grow as the target approaches, so the measured parallel resistance falls.
     const double rp = 1.0 - 0.7 * std::exp(-d / 2.5);
-    int code = std::clamp(static_cast<int>(std::lround(32767 * rp + 20 * m_noise(m_rng))), 0, 32767);
+    const double proximity = 32767 * rp + m_shape.noise * m_noise(m_rng) + disturbance;
+    int code = std::clamp(static_cast<int>(std::lround(proximity)), 0, 32767);
     if (!kind.wideProximity)
         code &= 0xFF00;   // 8-bit parts report in the upper byte
     return {code, countFor(henries, responseCode)};

@@ -1,6 +1,9 @@
 #pragma once
 // Physical model of the board's measurement: a metal target drifting over the coil
-// changes the coil's inductance and its parallel loss resistance.
+// changes the coil's inductance and its parallel loss resistance; noise, an interfering sine
+// and a drift of the shape disturb both.
+#include "boardconfig.h"
+
 #include <random>
 
 struct BoardSample
@@ -14,7 +17,7 @@ struct DeviceKind;
 class BoardSignal
 {
 public:
-    explicit BoardSignal(unsigned seed = 1);
+    explicit BoardSignal(unsigned seed = 1, const SignalShape &shape = SignalShape());
 
     // Target distance over the coil in millimetres at time t in seconds.
     static double distanceAt(double seconds);
@@ -32,6 +35,10 @@ public:
     static constexpr double Capacitance = 100e-12;
 
 private:
+    // The sine and the drift at time t, in proximity codes.
+    double disturbanceAt(double seconds) const;
+
+    SignalShape m_shape;
     std::mt19937 m_rng;
     std::normal_distribution<double> m_noise{0.0, 1.0};
 };

@@ -6,6 +6,7 @@
 #include "link/serialinterface.h"
 #include "link/seriallinkport.h"
 #include "samples/logreader.h"
+#include "tone.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <csignal>
 #include <memory>
+#include <numeric>
 #include <sys/stat.h>
 
 class TestCli : public QObject
@@ -39,6 +41,7 @@ private slots:
     void streamsEverySampleToTheLog();
     void streamsJsonLinesToAPipe();
     void inductanceThatCannotBeComputedIsNoValue();
+    void shapedSignalReachesTheLog();
     void unplugMidStreamKeepsEverySample();
     void stoppedStreamEndsCleanly_data();
     void stoppedStreamEndsCleanly();
@@ -336,6 +339,32 @@ void TestCli::inductanceThatCannotBeComputedIsNoValue()
     QVERIFY(read.isWide() && read.rows() >= 3);
     for (double henries : read.inductance)
         QVERIFY(std::isnan(henries));
+}
+
+// The virtual board's signal options: a 50 Hz sine of 1000 codes shows in the log's proximity,
+// and by 25 ppm a code in its inductance.
+void TestCli::shapedSignalReachesTheLog()
+{
+    const QString log = m_dir->filePath(QStringLiteral("log.csv"));
+    const CliRun run = cli({"stream", "--simulate", "--seconds", "0.5", "--interval", "1", "--out", log, "--sine-hz",
+                            "50", "--sine-amplitude", "1000", "--noise", "0", "--json"});
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.json().value("lost").toInt(), 0);
+    LogReader::Result read = LogReader::read(log);
+    QVERIFY2(read.verdict == LogReader::Verdict::Whole && read.isWide(), qPrintable(read.reason));
+    const double rate = 1000 * (read.rows() - 1) / (read.time.last() - read.time.first());
+    QVERIFY2(std::abs(rate - 1000) < 1, qPrintable(QString::number(rate)));
+    // Whole periods of the sine, and of a frequency where nothing is.
+    const int rows = read.rows() / 100 * 100;
+    QVERIFY(rows >= 400);
+    const QVector<double> proximity = read.proximity.mid(0, rows);
+    const double amplitude = Tone::amplitude(proximity, rate, 50);
+    QVERIFY2(std::abs(amplitude - 1000) < 30, qPrintable(QString::number(amplitude)));
+    QVERIFY(Tone::amplitude(proximity, rate, 40) < 30);
+    const QVector<double> inductance = read.inductance.mid(0, rows);
+    const double relative = Tone::amplitude(inductance, rate, 50) * rows
+                            / std::accumulate(inductance.begin(), inductance.end(), 0.0);
+    QVERIFY2(std::abs(relative - 0.025) < 0.002, qPrintable(QString::number(relative)));
 }
 
 void TestCli::unplugMidStreamKeepsEverySample()

@@ -2,6 +2,7 @@
 // stamps, the statistics follow the part in view, and bad files are said to be bad.
 #include "logfile.h"
 #include "chart/chartmenu.h"
+#include "chart/charttools.h"
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/userprompt.h"
@@ -9,12 +10,16 @@
 #include "promptrecorder.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
 
+#include <qwt_plot_zoomer.h>
 #include <qwt_scale_draw.h>
 
 #include <cmath>
@@ -103,6 +108,9 @@ private slots:
     void cleanup();
     void loggedRowsShowInTheCharts();
     void chartMenusOfferNoLiveOnlyEntry();
+    void trackerReadsTheRowsTime();
+    void zoomDialogTakesTimes();
+    void chartsZoomTogetherUntilUnlinked();
     void statisticsOfThePartInView_data();
     void statisticsOfThePartInView();
     void badFilesAreSaidToBeBad_data();
@@ -173,6 +181,87 @@ void TestLogViewer::chartMenusOfferNoLiveOnlyEntry()
             texts << entry->text();
         QCOMPARE(texts, offered);
     }
+}
+
+// Not the row's number: its stamp, in seconds to the decimals that tell two rows apart.
+void TestLogViewer::trackerReadsTheRowsTime()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    for (int index = 0; index < viewer.chartCount(); ++index) {
+        const QString text = viewer.chart(index)->tools()->trackerText(QPointF(106, 20000));
+        QVERIFY2(text.startsWith(QLatin1String("0.0525 s, ")), qPrintable(text));
+    }
+    QVERIFY(viewer.chart(0)->tools()->trackerText(QPointF(kRows, 0)).startsWith(QLatin1String("1.4995 s")));
+}
+
+// The dialog's x boxes, under the axis's "Seconds", hold the rows' times and zoom to the rows
+// stamped nearest those typed.
+void TestLogViewer::zoomDialogTakesTimes()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    RealTimePlot *plot = viewer.chart(0);
+    plot->setScale(QwtPlot::xBottom, 101, 2001);
+    plot->applyPendingScales();
+    QMap<QString, QDoubleSpinBox *> boxes;
+    m_prompts.dialogRunner = [&](QDialog &dialog) {
+        for (QDoubleSpinBox *box : dialog.findChildren<QDoubleSpinBox *>())
+            boxes[box->objectName()] = box;
+        QCOMPARE(boxes["xMin"]->decimals(), 4);
+        QCOMPARE(boxes["xMin"]->value(), 0.05);
+        QCOMPARE(boxes["xMax"]->value(), 1.0);
+        QCOMPARE(boxes["xMax"]->maximum(), (kRows - 1) * kPeriodMs / 1000);
+        boxes["xMin"]->setValue(0.0525);
+        boxes["xMax"]->setValue(0.25012);
+        dialog.accept();
+    };
+    for (QAction *entry : plot->menu()->entries()) {
+        if (entry->text() == QLatin1String("&Zoom to..."))
+            entry->trigger();
+    }
+    QVERIFY(!boxes.isEmpty());
+    plot->applyPendingScales();
+    QCOMPARE(plot->axisInterval(QwtPlot::xBottom), QwtInterval(106, 501));
+}
+
+// Zooming or panning one chart shows the same rows in every other; unlinked, each keeps its own.
+void TestLogViewer::chartsZoomTogetherUntilUnlinked()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, samples(kRows));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    QCOMPARE(viewer.chartCount(), 3);
+    auto *link = viewer.findChild<QCheckBox *>(QStringLiteral("linkBox"));
+    QVERIFY(link && link->isChecked());
+    const auto zoom = [&viewer](int index, double low, double high) {
+        RealTimePlot *plot = viewer.chart(index);
+        plot->setScale(QwtPlot::xBottom, low, high);
+        plot->applyPendingScales();
+    };
+    const auto shown = [&viewer](int index) { return viewer.chart(index)->axisInterval(QwtPlot::xBottom); };
+    zoom(1, 100, 400);
+    for (int index : {0, 2})
+        QCOMPARE(shown(index), QwtInterval(100, 400));
+    // The line under each chart tells of its new rows.
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.statisticsText(2).contains(QLatin1String("301 samples")), 5000);
+    // The zoomer's rubber band of one, its y left alone in the others.
+    const QwtInterval y2 = viewer.chart(2)->axisInterval(QwtPlot::yLeft);
+    viewer.chart(0)->canvas()->findChild<QwtPlotZoomer *>()->zoom(QRectF(QPointF(200, 20100), QPointF(250, 20900)));
+    QCOMPARE(shown(1), QwtInterval(200, 250));
+    QCOMPARE(shown(2), QwtInterval(200, 250));
+    QCOMPARE(viewer.chart(2)->axisInterval(QwtPlot::yLeft), y2);
+
+    link->click();
+    zoom(0, 1000, 2000);
+    QCOMPARE(shown(1), QwtInterval(200, 250));
+    QCOMPARE(shown(2), QwtInterval(200, 250));
+    // Linked again, the others take the first chart's rows.
+    link->click();
+    QCOMPARE(shown(1), QwtInterval(1000, 2000));
+    QCOMPARE(shown(2), QwtInterval(1000, 2000));
 }
 
 void TestLogViewer::statisticsOfThePartInView_data()

@@ -636,6 +636,7 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
         capacitorBox(first.window)->setValue(330);
         // Deeper than 20,000 samples, which the slider once ended at.
         first.window.streamWindow()->setDepth(30000);
+        first.window.streamWindow()->setTimeInSeconds(true);
         leftAt = first.window.size();
         QVERIFY(first.window.close());
     }
@@ -648,6 +649,8 @@ void TestMainWindow::habitsAreRememberedAcrossRuns()
     QCOMPARE(second.window.streamWindow()->capacitance(), 330e-12);
     QCOMPARE(second.window.streamWindow()->depth(), 30000.0);
     QCOMPARE(second.window.streamWindow()->proximityPlot()->depth(), 30000.0);
+    QVERIFY(second.window.streamWindow()->timeInSeconds());
+    QVERIFY(second.window.streamWindow()->proximityPlot()->secondsPerSample() > 0);
     QVERIFY(second.window.close());
 
     // A section number that names no section leaves the streaming section shown.

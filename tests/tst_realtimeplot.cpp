@@ -3,6 +3,7 @@
 #include "settingsfolder.h"
 #include "chart/chartexport.h"
 #include "chart/chartmenu.h"
+#include "chart/chartkind.h"
 #include "chart/charttools.h"
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
@@ -210,6 +211,7 @@ class TestRealTimePlot : public QObject
 private slots:
     void initTestCase();
     void setDepthSetsScaleAndZoomBase();
+    void secondsPlaceEachSampleAtItsTime();
     void wheelReachesOneStepBeyondBase_data();
     void wheelReachesOneStepBeyondBase();
     void formatYAxisData_data();
@@ -258,6 +260,61 @@ void TestRealTimePlot::setDepthSetsScaleAndZoomBase()
     QTest::mouseClick(plot.canvas(), Qt::MiddleButton, Qt::NoModifier, QPoint(30, 30));
     QCOMPARE(interval(plot, QwtPlot::xBottom), QwtInterval(1, 5000));
     QCOMPARE(interval(plot, QwtPlot::yLeft), QwtInterval(0, 255));
+}
+
+// At 0.5 ms a sample, sample n of a full buffer sits at n * 0.5 ms: the axis, its zoom base, the
+// tracker and the zoom dialog all read seconds; back in samples, all read samples again.
+void TestRealTimePlot::secondsPlaceEachSampleAtItsTime()
+{
+    RealTimePlot plot;
+    plot.setKind(ChartKind::of(ChartKind::Quantity::Inductance, ChartKind::Use::Live));
+    plot.setDepth(1000);
+    QVector<double> samples;
+    for (int n = 1; n <= 1000; ++n)
+        samples << 10 + n / 1000.0;
+    plot.setPlotData(samples.size(), samples);
+    auto *zoomer = plot.canvas()->findChild<QwtPlotZoomer *>();
+    QString zoomTitle;
+    int zoomDecimals = -1;
+    QPair<double, double> zoomRange;
+    PromptRecorder prompts;
+    prompts.dialogRunner = [&](QDialog &dialog) {
+        const auto *xMax = dialog.findChild<QDoubleSpinBox *>("xMax");
+        zoomDecimals = xMax->decimals();
+        zoomRange = {xMax->minimum(), xMax->maximum()};
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->text().endsWith(QLatin1String("Max")) && label->text() != QLatin1String("Inductance (uH) Max"))
+                zoomTitle = label->text();
+        }
+        dialog.reject();
+    };
+    const struct
+    {
+        double seconds;
+        QString title;
+        double step;
+        int decimals;
+        QString tracker;
+    } cases[] = {{0.0005, "Seconds", 0.0005, 4, "0.2500 s, 12.5000"}, {0, "Samples", 1, 2, "500.0000, 12.5000"}};
+    for (const auto &each : cases) {
+        plot.setSecondsPerSample(each.seconds);
+        QCOMPARE(plot.axisTitle(QwtPlot::xBottom).text(), each.title);
+        for (int n : {1, 2, 500, 1000})
+            QCOMPARE(plot.buffer()->sample(size_t(1000 - n)).x(), n * each.step);
+        QCOMPARE(interval(plot, QwtPlot::xBottom), QwtInterval(each.step, 1000 * each.step));
+        QCOMPARE(zoomer->zoomBase().left(), each.step);
+        QCOMPARE(zoomer->zoomBase().right(), 1000 * each.step);
+        QCOMPARE(plot.tools()->baseX(), QwtInterval(each.step, 1000 * each.step));
+        QCOMPARE(plot.tools()->trackerText(QPointF(500 * each.step, 12.5)), each.tracker);
+        // The next batch goes on in the same unit.
+        plot.setPlotData(2 * each.step, {20, 21});
+        QCOMPARE(plot.buffer()->sample(0).x(), 1000 * each.step);
+        QCOMPARE(plot.buffer()->sample(1).y(), 20.0);
+        action(plot, "&Zoom to...")->trigger();
+        QCOMPARE(zoomTitle, each.title + " Max");
+        QCOMPARE(zoomDecimals, each.decimals);
+        QCOMPARE(zoomRange, qMakePair(each.step, 1000 * each.step));
+    }
 }
 
 void TestRealTimePlot::wheelReachesOneStepBeyondBase_data()

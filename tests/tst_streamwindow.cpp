@@ -1,6 +1,7 @@
 // The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
 #include "chart/chartmenu.h"
 #include "chart/circularbuffer.h"
+#include "chart/charttools.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGridLayout>
@@ -44,6 +46,7 @@ private slots:
     void inductanceFromTheResponseTime();
     void rateCoupling();
     void rateBoxesSpanTheSamePeriods();
+    void timeInSecondsFollowsTheBoardsPeriod();
     void sliderScaleFollowsThePeriod();
     void sliderLandsOnRoundDepths();
     void depthBeyondTheScaleIsKept();
@@ -221,6 +224,39 @@ void TestStreamWindow::rateCoupling()
     QCOMPARE(ticks.last().at(0).toInt(), 5);
     interval->setValue(0.29);
     QCOMPARE(ticks.last().at(0).toInt(), 29);
+}
+
+// The check box beside the depth puts every chart's x axis in seconds of the period the board
+// is given (in whole ticks of 10 us), the newest of d samples at d periods; it follows the period.
+void TestStreamWindow::timeInSecondsFollowsTheBoardsPeriod()
+{
+    auto *seconds = m_window->findChild<QCheckBox *>(QStringLiteral("secondsBox"));
+    QVERIFY(seconds && !seconds->isChecked() && !m_window->timeInSeconds());
+    m_window->setDepth(2000);
+    m_window->findChildren<QDoubleSpinBox *>().at(0)->setValue(0.05);
+    seconds->click();
+    QVERIFY(m_window->timeInSeconds());
+    const QList<RealTimePlot *> charts{m_window->proximityPlot(), m_window->inductancePlot(), m_window->frequencyPlot()};
+    for (RealTimePlot *chart : charts) {
+        QCOMPARE(chart->secondsPerSample(), 0.00005);
+        QCOMPARE(chart->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Seconds"));
+        QCOMPARE(chart->tools()->baseX(), QwtInterval(0.00005, 0.1));
+    }
+    m_window->setAllData(QVector<double>(512, 7), QVector<double>(512, 3000));
+    for (RealTimePlot *chart : charts) {
+        QCOMPARE(chart->buffer()->sample(0).x(), 2000 * 0.00005);
+        QCOMPARE(chart->buffer()->sample(511).x(), (2000 - 511) * 0.00005);
+    }
+    m_window->frequencySpinBoxChange(400);
+    QCOMPARE(m_window->proximityPlot()->secondsPerSample(), 0.0025);
+    QCOMPARE(m_window->proximityPlot()->buffer()->sample(0).x(), 2000 * 0.0025);
+    m_window->setTimeInSeconds(false);
+    QVERIFY(!seconds->isChecked());
+    for (RealTimePlot *chart : charts) {
+        QCOMPARE(chart->secondsPerSample(), 0.0);
+        QCOMPARE(chart->axisTitle(QwtPlot::xBottom).text(), QStringLiteral("Samples"));
+        QCOMPARE(chart->buffer()->sample(0).x(), 2000.0);
+    }
 }
 
 // Whichever box sets the slowest rate, the other holds the same period, and a start

@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Sekunden</translation>
     </message>
     <message>
         <source>Proximity Data</source>
@@ -710,6 +710,14 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Default Samples: %1</source>
         <translation>Standard-Messwerte: %1</translation>
+    </message>
+    <message>
+        <source>Time in Seconds</source>
+        <translation>Zeit in Sekunden</translation>
+    </message>
+    <message>
+        <source>Show the charts&apos; time in seconds of the sampling period instead of in samples</source>
+        <translation>Die Zeit der Diagramme in Sekunden der Abtastperiode statt in Messwerten zeigen</translation>
     </message>
 </context>
 <context>
@@ -1363,6 +1371,14 @@ Starting application<byte value="xd"/>
             <numerusform>%n Zeile von %1 ist abgeschnitten, wo die Aufzeichnung jäh endete, in Zeile %2; sie wurde übersprungen, und die danach aufgezeichneten Zeilen wurden gelesen.</numerusform>
             <numerusform>%n Zeilen von %1 sind abgeschnitten, wo die Aufzeichnung jäh endete, die erste in Zeile %2; sie wurden übersprungen, und die danach aufgezeichneten Zeilen wurden gelesen.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Zoom and Pan the Charts Together</source>
+        <translation>Diagramme gemeinsam zoomen und verschieben</translation>
+    </message>
+    <message>
+        <source>Every chart shows the rows of the one zoomed or panned last</source>
+        <translation>Jedes Diagramm zeigt die Zeilen des zuletzt gezoomten oder verschobenen</translation>
     </message>
 </context>
 <context>

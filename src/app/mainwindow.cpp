@@ -60,6 +60,7 @@ void MainWindow::restoreHabits()
     showSection(section >= 0 && section < m_sections->count() ? section : int(StreamingSection));
     m_controls->setCapacitorPicoFarad(Preferences::capacitorPicoFarad(SampleConverter::DefaultCapacitorPicoFarad));
     m_streamWindow->setDepth(Preferences::sampleDepth(DefaultDepth));
+    m_streamWindow->setTimeInSeconds(Preferences::timeInSeconds());
     WindowGeometry::restore(this, [this] { return m_sections->fullSize(); });
 }
 
@@ -81,6 +82,7 @@ void MainWindow::saveHabits() const
     Preferences::setSection(m_sections->current());
     Preferences::setCapacitorPicoFarad(m_controls->capacitorPicoFarad());
     Preferences::setSampleDepth(m_streamWindow->depth());
+    Preferences::setTimeInSeconds(m_streamWindow->timeInSeconds());
 }
 
 MainWindow::~MainWindow() = default;

@@ -6,7 +6,7 @@ ChartKind ChartKind::of(Quantity quantity, Use use)
 {
     ChartKind kind;
     const bool live = use == Use::Live;
-    kind.xTitle = live ? tr("Samples") : tr("Seconds");
+    kind.xTitle = timeTitle(!live);
     kind.actions = live ? Actions(AllActions) : Actions(AllActions & ~LiveOnlyActions);
     switch (quantity) {
     case Quantity::Proximity:
@@ -34,4 +34,9 @@ ChartKind ChartKind::of(Quantity quantity, Use use)
     if (!live)
         kind.yRange = QwtInterval();
     return kind;
+}
+
+QString ChartKind::timeTitle(bool seconds)
+{
+    return seconds ? tr("Seconds") : tr("Samples");
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int LiveOnlyActions = ToggleType | ClearData;
 
     static ChartKind of(Quantity quantity, Use use);
+    // The x axis's title, of time in seconds or of samples counted.
+    static QString timeTitle(bool seconds);
 
     QString title;
     QString xTitle;

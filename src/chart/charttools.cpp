@@ -65,8 +65,19 @@ void ChartTools::takeYBase()
 
 void ChartTools::takeDepth(double depth)
 {
-    m_zoomer->setZoomBase(QRectF(QPointF(1, m_baseY.minValue()), QPointF(depth, m_baseY.maxValue())));
+    const double step = m_plot->xStep();
+    m_zoomer->setZoomBase(QRectF(QPointF(step, m_baseY.minValue()), QPointF(depth * step, m_baseY.maxValue())));
     setBaseIntervals(m_plot->axisInterval(QwtPlot::xBottom), m_baseY);
+}
+
+void ChartTools::setTrackerXText(std::function<QString(double)> text)
+{
+    m_zoomer->setXText(std::move(text));
+}
+
+QString ChartTools::trackerText(const QPointF &position) const
+{
+    return m_zoomer->textAt(position);
 }
 
 void ChartTools::resetZoom()
@@ -78,13 +89,24 @@ void ChartTools::resetZoom()
 
 void ChartTools::showZoomDialog()
 {
-    ZoomDialog dialog(m_plot, m_baseX, m_baseY);
+    const bool converted = bool(m_xReading.shown);
+    ZoomDialog dialog(m_plot, shownX(m_baseX), shownX(m_plot->axisInterval(QwtPlot::xBottom)), m_baseY,
+                      converted ? m_xReading.decimals : m_plot->xDecimals());
     UserPrompt::runDialog(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
     m_plot->setAutoscale(false);
-    m_plot->setScale(QwtPlot::xBottom, dialog.x().minValue(), dialog.x().maxValue());
+    const QwtInterval x = dialog.x();
+    const auto placed = [this, converted](double shown) { return converted ? m_xReading.placed(shown) : shown; };
+    m_plot->setScale(QwtPlot::xBottom, placed(x.minValue()), placed(x.maxValue()));
     m_plot->setScale(QwtPlot::yLeft, dialog.y().minValue(), dialog.y().maxValue());
+}
+
+QwtInterval ChartTools::shownX(const QwtInterval &placed) const
+{
+    if (!m_xReading.shown)
+        return placed;
+    return QwtInterval(m_xReading.shown(placed.minValue()), m_xReading.shown(placed.maxValue()));
 }
 
 bool ChartTools::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,8 @@
 // intervals are how far out the tools zoom and what a reset returns to.
 #include <QObject>
 
+#include <functional>
+
 #include <qwt_interval.h>
 
 class Magnifier;
@@ -20,8 +22,21 @@ public:
     QwtInterval baseY() const { return m_baseY; }
     // The y scale the chart shows becomes the zoom base's, and the y base.
     void takeYBase();
-    // x from 1 to depth, over the y base, becomes the zoom base; the x scale then shown, the x base.
+    // x from the first sample to the depth's, over the y base, becomes the zoom base; the x scale
+    // then shown, the x base.
     void takeDepth(double depth);
+    // What the tracker shows of an x position; none for the position itself.
+    void setTrackerXText(std::function<QString(double)> text);
+    QString trackerText(const QPointF &position) const;
+    // How the zoom dialog reads x where the axis labels it in another unit than the chart places
+    // it in: to that unit, back, and its decimals. Unset, x as placed.
+    struct XReading
+    {
+        std::function<double(double)> shown;
+        std::function<double(double)> placed;
+        int decimals;
+    };
+    void setZoomXReading(const XReading &reading) { m_xReading = reading; }
 
 public slots:
     void resetZoom();
@@ -35,6 +50,7 @@ protected:
 private:
     Magnifier *newMagnifier(int fixedAxis, Qt::KeyboardModifiers wheelModifiers);
     void setBaseIntervals(const QwtInterval &x, const QwtInterval &y);
+    QwtInterval shownX(const QwtInterval &placed) const;
 
     RealTimePlot *m_plot;
     Zoomer *m_zoomer = nullptr;
@@ -42,4 +58,5 @@ private:
     Magnifier *m_yMagnifier = nullptr;
     QwtInterval m_baseX;
     QwtInterval m_baseY;
+    XReading m_xReading;
 };

@@ -54,6 +54,8 @@ public:
     // Lowest to highest of the buffered values; an invalid interval while empty.
     QwtInterval valueRange() const { return m_statistics.range(); }
     double step() const { return m_step; }
+    // Places the values anew, as a batch of that step would.
+    void setStep(double step) { m_step = step; }
     double lastInterval() const { return m_lastInterval; }
     // A copy, newest first. Appends that arrive while locked are dropped.
     QVector<double> values();

@@ -7,6 +7,7 @@
 #include "chart/charttools.h"
 #include "chart/circularbuffer.h"
 #include "chart/reducedcurve.h"
+#include "chart/timetext.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -253,8 +254,13 @@ void RealTimePlot::setTitleLabel(const QString &title)
 
 void RealTimePlot::setAxisLabels(const QString &x_label, const QString &y_label)
 {
-    setAxisTitle(xBottom, styledText(x_label, 8, QFont::Normal));
+    setXTitle(x_label);
     setAxisTitle(yLeft, styledText(y_label, 8, QFont::Normal));
+}
+
+void RealTimePlot::setXTitle(const QString &title)
+{
+    setAxisTitle(xBottom, styledText(title, 8, QFont::Normal));
 }
 
 void RealTimePlot::setYAxisRange(double min, double max)
@@ -271,12 +277,43 @@ void RealTimePlot::setDepth(double depth)
     // The held picture keeps its newest sample at the right edge too.
     if (m_frozenBuffer)
         m_frozenBuffer->setCapacity(int(depth));
-    setScale(xBottom, 1, depth);
-    replot();
-    m_tools->takeDepth(depth);
+    showDepth();
     qDebug() << "set Depth" << depth;
     const QwtInterval baseX = m_tools->baseX();
     qDebug().noquote() << QStringLiteral("%1,%2").arg(baseX.minValue()).arg(baseX.maxValue());
+}
+
+// The x scale from the oldest sample a full buffer holds to the newest, which is also the zoom base.
+void RealTimePlot::showDepth()
+{
+    setScale(xBottom, xStep(), m_depth * xStep());
+    replot();
+    m_tools->takeDepth(m_depth);
+}
+
+void RealTimePlot::setSecondsPerSample(double seconds)
+{
+    const double wanted = seconds > 0 ? seconds : 0;
+    if (wanted == m_secondsPerSample)
+        return;
+    m_secondsPerSample = wanted;
+    const bool inSeconds = m_secondsPerSample > 0;
+    setXTitle(ChartKind::timeTitle(inSeconds));
+    for (CircularBuffer *buffer : {m_buffer, m_frozenBuffer}) {
+        if (buffer)
+            buffer->setStep(xStep());
+    }
+    const double step = m_secondsPerSample;
+    m_tools->setTrackerXText(inSeconds ? [step](double x) { return secondsText(x, step); }
+                                       : std::function<QString(double)>());
+    m_changed = true;
+    showDepth();
+}
+
+int RealTimePlot::xDecimals() const
+{
+    // Samples are whole, yet the dialog has always offered two decimals for them.
+    return m_secondsPerSample > 0 ? secondsDecimals(m_secondsPerSample) : 2;
 }
 
 void RealTimePlot::addHLineMarker(const QString &title, double value)

@@ -43,6 +43,14 @@ public:
     void setPrecision(int precision) { m_precision = precision; }
     int precision() const { return m_precision; }
     double depth() const { return m_depth; }
+    // x in seconds, a sample that long after the one before it: the axis, its zoom base, the
+    // tracker and the zoom dialog follow. 0 (the default) for x in samples.
+    void setSecondsPerSample(double seconds);
+    double secondsPerSample() const { return m_secondsPerSample; }
+    // x between two neighbouring samples: 1 in samples, else the seconds per sample.
+    double xStep() const { return m_secondsPerSample > 0 ? m_secondsPerSample : 1; }
+    // Decimals that x needs in the zoom dialog.
+    int xDecimals() const;
     bool isAutoscale() const { return m_autoscale; }
     void setAutoscale(bool on) { m_autoscale = on; }
     bool markersVisible() const { return m_markersVisible; }
@@ -70,6 +78,7 @@ public slots:
     void setPlotData(double interval, const QVector<double> &vector);
     void setTitleLabel(const QString &title);
     void setAxisLabels(const QString &x_label, const QString &y_label);
+    void setXTitle(const QString &title);
     void setYAxisRange(double min, double max);
     void setDepth(double depth);
     void addHLineMarker(const QString &title, double value);
@@ -106,6 +115,7 @@ private:
     void applyScales();
     QwtPlotCanvas *newCanvas();
     void setupAxes();
+    void showDepth();
     QwtSymbol *newSymbol() const;
     void fitYToData();
     QwtText styledText(const QString &text, int pointSize, int weight) const;
@@ -118,6 +128,7 @@ private:
     QSize m_symbolSize;
     bool m_reduction = true;
     double m_depth = 1.0;
+    double m_secondsPerSample = 0;
     QString m_unit;
     int m_precision = 0;
     QList<QwtPlotMarker *> m_markers;

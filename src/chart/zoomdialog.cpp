@@ -12,19 +12,20 @@ namespace {
 constexpr double YHeadroom = 2000;
 } // namespace
 
-ZoomDialog::ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &baseY) : QDialog(plot)
+ZoomDialog::ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &x, const QwtInterval &baseY,
+                       int xDecimals)
+    : QDialog(plot)
 {
     setWindowTitle(tr("Manual Zoom"));
     setWindowFlags(windowFlags()
                    & ~(Qt::WindowContextHelpButtonHint | Qt::WindowMaximizeButtonHint
                        | Qt::WindowFullscreenButtonHint));
-    const QwtInterval x = plot->axisInterval(QwtPlot::xBottom);
     const QwtInterval y = plot->axisInterval(QwtPlot::yLeft);
     const QwtInterval yRange(baseY.minValue(), YHeadroom * baseY.maxValue());
     m_yMin = newBox(QStringLiteral("yMin"), yRange, y.minValue());
     m_yMax = newBox(QStringLiteral("yMax"), yRange, y.maxValue());
-    m_xMin = newBox(QStringLiteral("xMin"), baseX, x.minValue());
-    m_xMax = newBox(QStringLiteral("xMax"), baseX, x.maxValue());
+    m_xMin = newBox(QStringLiteral("xMin"), baseX, x.minValue(), xDecimals);
+    m_xMax = newBox(QStringLiteral("xMax"), baseX, x.maxValue(), xDecimals);
 
     auto *grid = new QGridLayout(this);
     grid->setColumnMinimumWidth(1, 100);
@@ -39,10 +40,12 @@ ZoomDialog::ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterva
     grid->addWidget(buttons, 2, 0, 1, 4);
 }
 
-QDoubleSpinBox *ZoomDialog::newBox(const QString &name, const QwtInterval &range, double value)
+QDoubleSpinBox *ZoomDialog::newBox(const QString &name, const QwtInterval &range, double value, int decimals)
 {
     auto *box = new QDoubleSpinBox(this);
     box->setObjectName(name);
+    // Before the range and the value, which the box rounds to its decimals.
+    box->setDecimals(decimals);
     box->setRange(range.minValue(), range.maxValue());
     box->setValue(value);
     return box;

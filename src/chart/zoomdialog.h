@@ -13,14 +13,16 @@ class ZoomDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Starts at the scales the chart shows; the labels name its axes.
-    ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &baseY);
+    // Starts at the y scale the chart shows and at x; the labels name its axes. The x boxes show
+    // the decimals that the x axis's unit needs.
+    ZoomDialog(QwtPlot *plot, const QwtInterval &baseX, const QwtInterval &x, const QwtInterval &baseY,
+               int xDecimals);
 
     QwtInterval x() const;
     QwtInterval y() const;
 
 private:
-    QDoubleSpinBox *newBox(const QString &name, const QwtInterval &range, double value);
+    QDoubleSpinBox *newBox(const QString &name, const QwtInterval &range, double value, int decimals = 2);
     void addRow(QGridLayout *grid, int row, const QString &yText, QDoubleSpinBox *yBox, const QString &xText,
                 QDoubleSpinBox *xBox);
 

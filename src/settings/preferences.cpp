@@ -10,6 +10,7 @@ const QString StateKey = QStringLiteral("window/state");
 const QString SectionKey = QStringLiteral("window/section");
 const QString CapacitorKey = QStringLiteral("board/capacitorPicoFarad");
 const QString DepthKey = QStringLiteral("charts/depth");
+const QString SecondsKey = QStringLiteral("charts/seconds");
 
 QString folderKey(const QString &dialog)
 {
@@ -71,6 +72,16 @@ double Preferences::sampleDepth(double fallback)
 void Preferences::setSampleDepth(double samples)
 {
     Settings::setValue(DepthKey, samples);
+}
+
+bool Preferences::timeInSeconds()
+{
+    return Settings::value(SecondsKey, false).toBool();
+}
+
+void Preferences::setTimeInSeconds(bool seconds)
+{
+    Settings::setValue(SecondsKey, seconds);
 }
 
 QString Preferences::folder(const QString &dialog, const QString &fallback)

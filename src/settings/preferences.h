@@ -1,7 +1,7 @@
 #pragma once
 // What the program remembers of the user's habits between runs: the main window's place and
-// state, the section shown, the sensor capacitor, the chart depth and the folder of each file
-// dialog. Kept in the program's own settings file.
+// state, the section shown, the sensor capacitor, the chart depth and time unit and the folder of
+// each file dialog. Kept in the program's own settings file.
 #include <QByteArray>
 #include <QString>
 
@@ -19,6 +19,9 @@ public:
     static void setCapacitorPicoFarad(int pf);
     static double sampleDepth(double fallback);
     static void setSampleDepth(double samples);
+    // The live charts' x axes in seconds rather than samples.
+    static bool timeInSeconds();
+    static void setTimeInSeconds(bool seconds);
 
     // The folder of the file last chosen in the dialog; the fallback before the first choice.
     static QString folder(const QString &dialog, const QString &fallback);

@@ -1,5 +1,6 @@
 #include "stream/depthrow.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QScopedValueRollback>
 #include <QLabel>
@@ -40,6 +41,21 @@ DepthRow::DepthRow(int blockSize, QWidget *parent) : QFrame(parent), m_blockSize
     grid->addWidget(label, 0, 0);
     grid->addWidget(m_sampleCount, 0, 1);
     grid->addWidget(m_slider, 0, 2, 1, 7);
+    m_seconds = new QCheckBox(tr("Time in Seconds"), this);
+    m_seconds->setObjectName(QStringLiteral("secondsBox"));
+    m_seconds->setStatusTip(tr("Show the charts' time in seconds of the sampling period instead of in samples"));
+    connect(m_seconds, &QCheckBox::toggled, this, &DepthRow::showsSecondsChanged);
+    grid->addWidget(m_seconds, 0, 9);
+}
+
+bool DepthRow::showsSeconds() const
+{
+    return m_seconds->isChecked();
+}
+
+void DepthRow::setShowsSeconds(bool seconds)
+{
+    m_seconds->setChecked(seconds);
 }
 
 void DepthRow::setDepth(double samples)

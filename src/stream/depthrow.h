@@ -1,8 +1,9 @@
 #pragma once
 // The "Samples" row of the streaming view: how many samples the charts show, on a slider whose
-// scale follows the sampling period.
+// scale follows the sampling period, and whether their x axes count samples or seconds.
 #include <QFrame>
 
+class QCheckBox;
 class QLabel;
 class QwtSlider;
 
@@ -17,6 +18,8 @@ public:
     // The depth last asked for, by the user or in code. A period whose scale ends below it shows
     // less; a slower one brings it back.
     double wantedDepth() const { return m_wanted; }
+    bool showsSeconds() const;
+    void setShowsSeconds(bool seconds);
 
 public slots:
     // Slow periods allow deeper charts.
@@ -25,6 +28,7 @@ public slots:
 
 signals:
     void depthChanged(double samples);
+    void showsSecondsChanged(bool seconds);
 
 private:
     void setScale(int maximum);
@@ -34,4 +38,5 @@ private:
     bool m_rescaling = false;
     QLabel *m_sampleCount = nullptr;
     QwtSlider *m_slider = nullptr;
+    QCheckBox *m_seconds = nullptr;
 };

@@ -74,6 +74,11 @@ double RateRow::periodMs() const
     return m_intervalBox->value();
 }
 
+double RateRow::boardPeriodSeconds() const
+{
+    return quantised(periodMs()) / 1000;
+}
+
 void RateRow::setEditable(bool editable)
 {
     m_intervalBox->setEnabled(editable);

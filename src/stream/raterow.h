@@ -13,6 +13,8 @@ public:
     RateRow(QWidget *startStop, QWidget *freeze, QWidget *parent);
 
     double periodMs() const;
+    // The board's period: the box's in whole ticks.
+    double boardPeriodSeconds() const;
     void setEditable(bool editable);
 
 public slots:

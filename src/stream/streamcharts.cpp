@@ -38,11 +38,12 @@ StreamCharts::Statistics StreamCharts::showStatistics(int column)
 
 void StreamCharts::take(const SampleBatch &batch)
 {
-    m_proximity->setPlotData(batch.proximity.size(), batch.proximity);
+    // The interval of a batch spans its samples in the charts' x unit.
+    m_proximity->setPlotData(batch.proximity.size() * m_proximity->xStep(), batch.proximity);
     // A batch without its second column leaves those charts as they are.
     if (batch.secondColumn) {
-        m_frequency->setPlotData(batch.counts.size(), batch.counts);
-        m_inductance->setPlotData(batch.inductance.size(), batch.inductance);
+        m_frequency->setPlotData(batch.counts.size() * m_frequency->xStep(), batch.counts);
+        m_inductance->setPlotData(batch.inductance.size() * m_inductance->xStep(), batch.inductance);
     }
 }
 
@@ -59,6 +60,12 @@ void StreamCharts::setColumnVisible(int index, bool enabled)
         m_grid->setColumnStretch(column, enabled ? ChartColumn::Width : 0);
         m_grid->setColumnMinimumWidth(column, enabled ? ChartColumn::Width : 0);
     }
+}
+
+void StreamCharts::setSecondsPerSample(double seconds)
+{
+    for (RealTimePlot *chart : charts())
+        chart->setSecondsPerSample(seconds);
 }
 
 void StreamCharts::setDepth(double samples)

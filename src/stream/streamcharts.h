@@ -42,6 +42,8 @@ public:
 
 public slots:
     void setDepth(double samples);
+    // x in seconds at that period; 0 for x in samples.
+    void setSecondsPerSample(double seconds);
 
 private:
     RealTimePlot *createChart(ChartKind::Quantity quantity);

@@ -63,6 +63,8 @@ QWidget *StreamWindow::createStreamingGroup()
     m_depth = new DepthRow(m_blockSize, this);
     // The scale the starting period allows, so a remembered depth is not cut to a narrower one.
     m_depth->adjustScale(m_rate->periodMs());
+    connect(m_depth, &DepthRow::showsSecondsChanged, this, &StreamWindow::showTimeAxis);
+    connect(m_rate, &RateRow::periodChanged, this, &StreamWindow::showTimeAxis);
     inner->addWidget(m_depth);
     m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
@@ -290,6 +292,21 @@ void StreamWindow::setDepth(double samples)
 double StreamWindow::depth() const
 {
     return m_depth->wantedDepth();
+}
+
+void StreamWindow::setTimeInSeconds(bool seconds)
+{
+    m_depth->setShowsSeconds(seconds);
+}
+
+bool StreamWindow::timeInSeconds() const
+{
+    return m_depth->showsSeconds();
+}
+
+void StreamWindow::showTimeAxis()
+{
+    m_charts->setSecondsPerSample(m_depth->showsSeconds() ? m_rate->boardPeriodSeconds() : 0);
 }
 
 void StreamWindow::setSampleText(double num)

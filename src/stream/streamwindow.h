@@ -106,6 +106,9 @@ public slots:
     // narrower scale may show less.
     void setDepth(double samples);
     double depth() const;
+    // The charts' x axes in seconds of the board's period, or in samples.
+    void setTimeInSeconds(bool seconds);
+    bool timeInSeconds() const;
     void intervalSpinBoxChange(double ms);
     void frequencySpinBoxChange(double hz);
     void setPlotVisible(int index, bool enabled);
@@ -134,6 +137,7 @@ private:
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
     void blockStreaming();
+    void showTimeAxis();
     void startDotsTimer();
 
     QMainWindow *m_mainWindow;

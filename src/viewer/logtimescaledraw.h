@@ -12,9 +12,12 @@ public:
     explicit LogTimeScaleDraw(const QVector<double> &timesMs);
 
     QwtText label(double value) const override;
+    // The stamp of the sample nearest x, in ms since the first row.
+    double timeMsAt(double value) const;
+    // The x of the sample stamped nearest the time (stamps rise from row to row).
+    double valueAt(double timeMs) const;
 
 private:
-    double timeMsAt(double value) const;
     int decimals() const;
 
     QVector<double> m_timesMs;

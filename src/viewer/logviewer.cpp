@@ -1,17 +1,24 @@
 #include "viewer/logviewer.h"
 
 #include "chart/circularbuffer.h"
+#include "chart/charttools.h"
 #include "chart/realtimeplot.h"
+#include "chart/timetext.h"
 #include "core/userprompt.h"
 #include "viewer/logtimescaledraw.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+#include <qwt_scale_widget.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +65,18 @@ QwtInterval paddedRange(const QVector<double> &values)
     return QwtInterval(low - room, high + room);
 }
 
+// The rows' mean spacing, which the tracker's time resolves.
+double rowSeconds(const QVector<double> &timesMs)
+{
+    return timesMs.size() > 1 ? (timesMs.last() - timesMs.first()) / (timesMs.size() - 1) / 1000 : 0;
+}
+
 } // namespace
 
 LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_note(new QLabel(this))
+    , m_linked(new QCheckBox(tr("Zoom and Pan the Charts Together"), this))
 {
     setWindowTitle(tr("%1 - Data Log").arg(QFileInfo(fileName).fileName()));
     auto *layout = new QVBoxLayout(this);
@@ -81,7 +95,15 @@ LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWid
     if (log.isMixed())
         note << tr("Only some rows carry the inductance and the count, so only the proximity is shown.");
     m_note->setText(note.join(QLatin1Char(' ')));
-    layout->addWidget(m_note);
+    m_linked->setObjectName(QStringLiteral("linkBox"));
+    m_linked->setStatusTip(tr("Every chart shows the rows of the one zoomed or panned last"));
+    m_linked->setChecked(true);
+    m_linked->setVisible(chartCount() > 1);
+    connect(m_linked, &QCheckBox::toggled, this, [this] { followX(chart(0)); });
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(m_note, 1);
+    foot->addWidget(m_linked);
+    layout->addLayout(foot);
     resize(900, 260 * chartCount() + 60);
 }
 
@@ -200,7 +222,14 @@ void LogViewer::addChart(ChartKind::Quantity quantity, const QVector<double> &va
 {
     auto *plot = new RealTimePlot(this);
     plot->setKind(ChartKind::of(quantity, ChartKind::Use::Viewer));
-    plot->setAxisScaleDraw(QwtPlot::xBottom, new LogTimeScaleDraw(timesMs));
+    auto *timeAxis = new LogTimeScaleDraw(timesMs);
+    plot->setAxisScaleDraw(QwtPlot::xBottom, timeAxis);
+    const double step = rowSeconds(timesMs);
+    plot->tools()->setTrackerXText(
+        [timeAxis, step](double x) { return secondsText(timeAxis->timeMsAt(x) / 1000, step); });
+    plot->tools()->setZoomXReading({[timeAxis](double x) { return timeAxis->timeMsAt(x) / 1000; },
+                                    [timeAxis](double seconds) { return timeAxis->valueAt(seconds * 1000); },
+                                    secondsDecimals(step)});
     plot->setDepth(values.size());
     const QwtInterval range = paddedRange(values);
     plot->setYAxisRange(range.minValue(), range.maxValue());
@@ -212,7 +241,24 @@ void LogViewer::addChart(ChartKind::Quantity quantity, const QVector<double> &va
     m_charts.push_back(Chart{plot, label, std::make_unique<LogStatistics>(plot->buffer()), 0, -1});
     const size_t index = m_charts.size() - 1;
     connect(plot, &RealTimePlot::plotUpdated, this, [this, index] { refreshStatistics(m_charts[index]); });
+    connect(plot->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,
+            [this, plot] { followX(plot); });
     refreshStatistics(m_charts.back());
+}
+
+void LogViewer::followX(const RealTimePlot *leader)
+{
+    if (!m_linked->isChecked() || m_following)
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
+    const QwtInterval shown = leader->axisInterval(QwtPlot::xBottom);
+    for (const Chart &chart : m_charts) {
+        if (chart.plot == leader || chart.plot->axisInterval(QwtPlot::xBottom) == shown)
+            continue;
+        chart.plot->setScale(QwtPlot::xBottom, shown.minValue(), shown.maxValue());
+        // At once, so that its statistics and its own followers see the rows.
+        chart.plot->applyPendingScales();
+    }
 }
 
 LogStatistics::Summary LogViewer::shownStatistics(int index) const

@@ -1,6 +1,7 @@
 #pragma once
 // A data log opened for viewing: the streaming view's charts over the log's rows, their x axis
-// in the log's time, and the statistics of the part each chart shows.
+// and tracker in the log's time, and the statistics of the part each chart shows. Zooming or
+// panning one chart moves the others to the same rows, unless the user unlinks them.
 #include "chart/chartkind.h"
 #include "samples/logreader.h"
 #include "viewer/logstatistics.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class RealTimePlot;
 
@@ -51,8 +53,12 @@ private:
     static bool accepted(const QString &fileName, const LogReader::Result &log, QWidget *parent);
     void addChart(ChartKind::Quantity quantity, const QVector<double> &values, const QVector<double> &timesMs);
     void refreshStatistics(Chart &chart);
+    // The other charts show the rows the leader shows.
+    void followX(const RealTimePlot *leader);
     QString describe(const Chart &chart, const LogStatistics::Summary &summary) const;
 
     std::vector<Chart> m_charts;
     QLabel *m_note;
+    QCheckBox *m_linked;
+    bool m_following = false;
 };
