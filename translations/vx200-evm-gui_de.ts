@@ -1903,7 +1903,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Seconds</source>
-        <translation type="unfinished"></translation>
+        <translation>Sekunden</translation>
     </message>
     <message>
         <source>Values</source>
