@@ -10,6 +10,7 @@ struct Row
 {
     const char *command;
     QStringList options;   // beyond those every command takes
+    bool takesBoard = true;
 };
 
 const QList<Row> &rows()
@@ -21,14 +22,18 @@ const QList<Row> &rows()
         {"write", {}},
         {"save", {"force"}},
         {"load", {}},
-        {"stream", {"seconds", "interval", "out", "format", "capacitor", "proximity-only", "stream-fault"}},
+        {"stream", {"seconds", "interval", "out", "format", "capacitor", "proximity-only", "stream-fault", "noise",
+                    "sine-hz", "sine-amplitude", "drift"}},
         {"flash", {"builtin", "yes", "new-serial", "fail-calibration", "bsl-unplugged", "bsl-refuse-password",
                    "bsl-ram-refuse-password", "bsl-wrong-version", "bsl-erase-fails", "bsl-corrupt-data",
                    "bsl-bad-reset-vector"}},
+        {"analyze", {"segment", "device"}, false},
     };
     return table;
 }
 
+// Those of a command that works on files alone.
+const QStringList NoBoardCommand{"help", "json", "verbose"};
 // The common ones, and the virtual board's that tell for any board.
 const QStringList EveryCommand{"help", "simulate", "port", "serial", "json", "verbose", "type", "firmware",
                                "blank", "crc-errors", "status-errors", "drop", "garbage", "answer-fault",
@@ -62,19 +67,26 @@ void TestCliCommandLine::commandHelpListsItsOwnOptions_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("own");
+    QTest::addColumn<bool>("takesBoard");
     for (const Row &row : rows())
-        QTest::newRow(row.command) << QString::fromLatin1(row.command) << row.options;
+        QTest::newRow(row.command) << QString::fromLatin1(row.command) << row.options << row.takesBoard;
 }
 
 void TestCliCommandLine::commandHelpListsItsOwnOptions()
 {
     QFETCH(QString, command);
     QFETCH(QStringList, own);
+    QFETCH(bool, takesBoard);
     CliCommandLine commandLine;
     QCOMPARE(commandLine.parse(arguments({command, QStringLiteral("--help")})), CliCommandLine::ShowHelp);
     const QString help = commandLine.helpText();
-    for (const QString &option : EveryCommand + own)
+    const QStringList common = takesBoard ? EveryCommand : NoBoardCommand;
+    for (const QString &option : common + own)
         QVERIFY2(lists(help, option), qPrintable(option));
+    for (const QString &option : EveryCommand) {
+        if (!common.contains(option))
+            QVERIFY2(!lists(help, option), qPrintable(option));
+    }
     for (const Row &other : rows()) {
         for (const QString &option : other.options) {
             if (!own.contains(option))
@@ -104,6 +116,8 @@ void TestCliCommandLine::optionsAreHeldToTheirCommand_data()
                                                 << CliCommandLine::Run << QString();
     QTest::newRow("streaming fault, reading") << QStringList{"read", simulate, "--stream-fault", "silent"}
                                               << CliCommandLine::Refuse << "stream-fault";
+    QTest::newRow("a board for a log") << QStringList{"analyze", "log.csv", simulate} << CliCommandLine::Refuse
+                                       << "simulate";
     QTest::newRow("loader fault, flashing") << QStringList{"flash", simulate, "--bsl-erase-fails", "--fail-calibration"}
                                             << CliCommandLine::Run << QString();
     QTest::newRow("loader fault, info") << QStringList{"info", simulate, "--bsl-erase-fails"}

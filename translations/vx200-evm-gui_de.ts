@@ -462,15 +462,6 @@ Commands:
         <translation>Die Zeilen an diese Datei anhängen, statt sie auf die Standardausgabe zu schreiben (die auch - bezeichnet).</translation>
     </message>
     <message>
-        <source>
-Every command takes --simulate (a virtual board), --port PATH, --serial S, --json and --verbose.
-Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
-
-Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 129, 130 or 143 a stream ended by a closed terminal, Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Print the noise figures of a data log: statistics and resolution, spectrum peaks, Allan deviation.</source>
         <translation>Die Rauschkennwerte eines Datenlogs ausgeben: Statistik und Auflösung, Spitzen im Spektrum, Allan-Abweichung.</translation>
     </message>
@@ -481,6 +472,15 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Device kind whose data word sets the full scale (default VX200).</source>
         <translation>Bausteintyp, dessen Datenwort den Vollausschlag bestimmt (Vorgabe VX200).</translation>
+    </message>
+    <message>
+        <source>
+Every command takes --json and --verbose; those that talk to a board (all but analyze) also take --simulate (a virtual board), --port PATH and --serial S.
+Run &quot;vx200-evm COMMAND --help&quot; for a command&apos;s options.
+
+Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; 4 the board refused, did not answer or read back other values; 5 a file that cannot be read, written or used; 6 samples lost or the board left while streaming; 7 permission denied on the board&apos;s port; 8 the board&apos;s port is in use by another program; 129, 130 or 143 a stream ended by a closed terminal, Ctrl-C or a kill; 141 a stream whose output&apos;s reader has gone.
+</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

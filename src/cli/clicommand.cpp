@@ -185,7 +185,7 @@ const QList<CliCommand> &CliCommand::all()
         {"analyze", "LOG", QT_TRANSLATE_NOOP("CliCommandLine", "Print the noise figures of a data log: statistics and resolution, spectrum peaks, Allan deviation."),
          {{"segment", QT_TRANSLATE_NOOP("CliCommandLine", "Spectrum segment length, a power of two (default 1024)."), "N", "1024"},
           {"device", QT_TRANSLATE_NOOP("CliCommandLine", "Device kind whose data word sets the full scale (default VX200)."), "KIND", "VX200"}},
-         Board, analyzeProblem, runAnalyze},
+         CliCommand::NoBoard, analyzeProblem, runAnalyze},
     };
     return table;
 }
@@ -199,12 +199,19 @@ const CliCommand *CliCommand::find(const QString &name)
     return nullptr;
 }
 
-const QList<CliCommand::Option> &CliCommand::commonOptions()
+const QList<CliCommand::Option> &CliCommand::boardChoiceOptions()
 {
     static const QList<Option> options{
         {"simulate", QT_TRANSLATE_NOOP("CliCommandLine", "Use a virtual board inside the tool (its options below)."), "", ""},
         {"port", QT_TRANSLATE_NOOP("CliCommandLine", "Use the board on this serial device."), "PATH", ""},
         {"serial", QT_TRANSLATE_NOOP("CliCommandLine", "Use the board with this serial number."), "S", ""},
+    };
+    return options;
+}
+
+const QList<CliCommand::Option> &CliCommand::commonOptions()
+{
+    static const QList<Option> options{
         {"json", QT_TRANSLATE_NOOP("CliCommandLine", "Print the result as JSON."), "", ""},
         {"verbose", QT_TRANSLATE_NOOP("CliCommandLine", "Print debug lines."), "", ""},
     };

@@ -58,9 +58,10 @@ CliCommandLine::Action CliCommandLine::parse(const QStringList &arguments)
 // The virtual board's options say nothing without one.
 bool CliCommandLine::boardOptionsFit()
 {
-    if (m_parser->isSet(QStringLiteral("simulate")))
+    const QStringList found = m_parser->optionNames();
+    if (found.contains(QStringLiteral("simulate")))
         return true;
-    for (const QString &name : m_parser->optionNames()) {
+    for (const QString &name : found) {
         if (!m_ownOptions.contains(name)) {
             m_error = tr("--%1 describes the virtual board: add --simulate.").arg(name);
             return false;
@@ -80,13 +81,14 @@ void CliCommandLine::setUp(const QString &command)
     m_parser = std::make_unique<QCommandLineParser>();
     m_parser->setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     m_parser->addOption({{QStringLiteral("h"), QStringLiteral("help")}, tr("Show this help.")});
-    QList<CliCommand::Option> options = CliCommand::commonOptions();
-    unsigned boardScope = BoardOptions::Everything;
-    if (const CliCommand *spec = CliCommand::find(command)) {
+    const CliCommand *spec = CliCommand::find(command);
+    const bool takesBoard = !spec || spec->takesBoard();
+    QList<CliCommand::Option> options = takesBoard ? CliCommand::boardChoiceOptions() : QList<CliCommand::Option>();
+    options << CliCommand::commonOptions();
+    if (spec) {
         m_parser->setApplicationDescription(tr(spec->summary));
         m_parser->addPositionalArgument(command, QString(), QString::fromLatin1("%1 %2").arg(command, QLatin1String(spec->syntax)).trimmed());
         options << spec->options;
-        boardScope = spec->boardScope;
     } else {
         m_parser->addOption({QStringLiteral("version"), tr("Show the version.")});
         for (const CliCommand &each : CliCommand::all())
@@ -97,7 +99,8 @@ void CliCommandLine::setUp(const QString &command)
         m_parser->addOption(option(each));
         m_ownOptions << QLatin1String(each.name);
     }
-    BoardOptions::add(*m_parser, boardScope);
+    if (takesBoard)
+        BoardOptions::add(*m_parser, spec ? spec->boardScope : unsigned(BoardOptions::Everything));
 }
 
 QStringList CliCommandLine::arguments() const
@@ -119,8 +122,8 @@ QString CliCommandLine::toolHelp() const
         text += QStringLiteral("  %1\n      %2\n")
                     .arg(QStringLiteral("%1 %2").arg(QLatin1String(command.name), QLatin1String(command.syntax)).trimmed(),
                          tr(command.summary));
-    text += tr("\nEvery command takes --simulate (a virtual board), --port PATH, --serial S, --json and "
-               "--verbose.\nRun \"vx200-evm COMMAND --help\" for a command's options.\n\n"
+    text += tr("\nEvery command takes --json and --verbose; those that talk to a board (all but analyze) also "
+               "take --simulate (a virtual board), --port PATH and --serial S.\nRun \"vx200-evm COMMAND --help\" for a command's options.\n\n"
                "Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board; "
                "4 the board refused, did not answer or read back other values; 5 a file that cannot be "
                "read, written or used; 6 samples lost or the board left while streaming; 7 permission denied "

@@ -25,12 +25,12 @@ int run(const CliCommandLine &commandLine)
     }
     BoardConfig boardConfig;
     QString optionError;
-    if (!BoardOptions::read(commandLine.parser(), &boardConfig, &optionError, command.boardScope)) {
+    if (command.takesBoard() && !BoardOptions::read(commandLine.parser(), &boardConfig, &optionError, command.boardScope)) {
         CliPrinter::problem(optionError);
         return ExitStatus::Usage;
     }
     CliSession session;
-    if (commandLine.isSet(QStringLiteral("simulate")) && !session.simulate(boardConfig)) {
+    if (command.takesBoard() && commandLine.isSet(QStringLiteral("simulate")) && !session.simulate(boardConfig)) {
         CliPrinter::problem(session.error());
         return session.status();
     }
