@@ -2,16 +2,17 @@
 // Labels a chart's x axis, which counts samples from 1, with each sample's time in the log,
 // in seconds since its first row: the stamps need not be evenly spaced. Labels carry as many
 // decimals as the time between two major ticks needs.
+#include "chart/timescaledraw.h"
+
 #include <QVector>
 
-#include <qwt_scale_draw.h>
-
-class LogTimeScaleDraw : public QwtScaleDraw
+class LogTimeScaleDraw : public TimeScaleDraw
 {
 public:
     explicit LogTimeScaleDraw(const QVector<double> &timesMs);
 
     QwtText label(double value) const override;
+    double secondsAt(double x) const override;
 
 private:
     double timeMsAt(double value) const;

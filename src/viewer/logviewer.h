@@ -2,8 +2,8 @@
 // A data log opened for viewing: the streaming view's charts over the log's rows, their x axis
 // in the log's time, and the statistics of the part each chart shows.
 #include "chart/chartkind.h"
+#include "chart/logstatistics.h"
 #include "samples/logreader.h"
-#include "viewer/logstatistics.h"
 
 #include <QVector>
 #include <QWidget>
