@@ -1,6 +1,7 @@
 // Two cursors on a chart whose samples stand still: what they measure between known samples,
 // the drag that moves one and the readout that follows at once, the live chart that offers
 // them only while frozen, and the readouts copied as text.
+#include "eventcounter.h"
 #include "settingsfolder.h"
 #include "chart/chartcursors.h"
 #include "chart/chartmenu.h"
@@ -13,6 +14,7 @@
 #include <QClipboard>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <qwt_plot_marker.h>
@@ -192,6 +194,14 @@ void TestChartCursors::draggingALineMovesItsCursorAtOnce()
     QVERIFY(plot.axisInterval(QwtPlot::xBottom).maxValue() < 50);
     QCOMPARE(cursors->x(ChartCursors::A), 80.0);
     QCOMPARE(cursors->x(ChartCursors::B), 67.0);
+
+    // Once the move is drawn, a still picture with its cursors is not drawn again.
+    QSignalSpy ticks(&plot, &RealTimePlot::plotUpdated);
+    QVERIFY(ticks.wait(5000));
+    EventCounter paints(canvas, QEvent::Paint);
+    while (ticks.count() < 3)
+        QVERIFY(ticks.wait(5000));
+    QCOMPARE(paints.count, 0);
 }
 
 // A live chart's trace moves on, so its cursors come with the frozen picture and go with it.
@@ -220,6 +230,11 @@ void TestChartCursors::liveChartOffersCursorsOnlyWhileFrozen()
     plot.setPlotData(kDepth, QVector<double>(kDepth, 9));
     QCOMPARE(plot.buffer()->point(), 9.0);
     QCOMPARE(cursors->readout()->valueA(), 5.0);
+    // A deeper chart shows the held samples further right, the cursors on them.
+    const double atA = cursors->x(ChartCursors::A);
+    plot.setDepth(2 * kDepth);
+    QCOMPARE(cursors->x(ChartCursors::A), atA + kDepth);
+    QTRY_COMPARE(cursors->readout()->atA(), atA + kDepth);
 
     plot.setFrozen(false);
     QVERIFY(!cursors->isShown());

@@ -41,8 +41,9 @@ ChartCursors::ChartCursors(RealTimePlot *plot)
 {
     // Installed after the chart's tools, so it sees a press before the zoomer does.
     plot->canvas()->installEventFilter(this);
+    // A picture that stays as it was is not drawn again for the cursors' sake.
     connect(plot, &RealTimePlot::plotUpdated, this, [this] {
-        if (m_shown && followData())
+        if (m_shown && !(seen() == m_seen) && followData())
             refresh();
     });
 }
