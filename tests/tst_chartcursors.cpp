@@ -174,6 +174,11 @@ void TestChartCursors::draggingALineMovesItsCursorAtOnce()
     const int y = canvas->height() / 2;
     const QwtInterval shown = plot.axisInterval(QwtPlot::xBottom);
 
+    // Over a line the pointer says it can be dragged.
+    moveMouse(canvas, QPoint(pixelOf(plot, 34) + 3, y), Qt::NoButton);
+    QCOMPARE(canvas->cursor().shape(), Qt::SplitHCursor);
+    moveMouse(canvas, QPoint(pixelOf(plot, 50), y), Qt::NoButton);
+    QCOMPARE(canvas->cursor().shape(), Qt::CrossCursor);
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(pixelOf(plot, 34) + 3, y));
     for (double to : {50.0, 80.0}) {
         moveMouse(canvas, QPoint(pixelOf(plot, to), y), Qt::LeftButton);
