@@ -144,7 +144,7 @@ int ChartCursors::nearestSample(double x) const
 {
     const CircularBuffer *buffer = shown();
     const double step = buffer->step() > 0 ? buffer->step() : 1;
-    return qBound(0, int(std::lround(buffer->capacity() - x / step)), int(buffer->size()) - 1);
+    return int(qBound(0.0, std::round(buffer->capacity() - x / step), buffer->size() - 1.0));
 }
 
 void ChartCursors::moveTo(Cursor cursor, double x)
@@ -202,20 +202,22 @@ int ChartCursors::lineNear(const QPoint &position) const
     return nearest;
 }
 
+// Watches the canvas only, and reads the chart for mouse events alone: the canvas also gets
+// events while the chart is being taken down.
 bool ChartCursors::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_plot->canvas() && m_shown && handleMouse(event))
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+        || type == QEvent::MouseButtonRelease;
+    if (m_shown && mouse && handleMouse(static_cast<QMouseEvent *>(event)))
         return true;
     return QObject::eventFilter(watched, event);
 }
 
 // True for an event that a drag takes, which the zoomer then does not see.
-bool ChartCursors::handleMouse(QEvent *event)
+bool ChartCursors::handleMouse(QMouseEvent *mouse)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QEvent::Type type = mouse->type();
     QWidget *canvas = m_plot->canvas();
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton || mouse->modifiers() != Qt::NoModifier)

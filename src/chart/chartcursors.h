@@ -12,6 +12,7 @@
 
 class CircularBuffer;
 class LogStatistics;
+class QMouseEvent;
 class QPoint;
 class QwtPlotMarker;
 class RealTimePlot;
@@ -67,7 +68,7 @@ private:
     void placeAtThirds();
     int nearestSample(double x) const;
     int lineNear(const QPoint &position) const;
-    bool handleMouse(QEvent *event);
+    bool handleMouse(QMouseEvent *mouse);
     void refresh();
 
     RealTimePlot *m_plot;
