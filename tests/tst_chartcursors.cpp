@@ -190,6 +190,15 @@ void TestChartCursors::draggingALineMovesItsCursorAtOnce()
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(pixelOf(plot, 80), y));
     QCOMPARE(plot.axisInterval(QwtPlot::xBottom), shown);
     QCOMPARE(cursors->x(ChartCursors::B), 67.0);
+    // Once the move is drawn (and what else was asked to paint has painted), a still picture
+    // with its cursors is not drawn again.
+    QSignalSpy ticks(&plot, &RealTimePlot::plotUpdated);
+    QVERIFY(ticks.wait(5000));
+    QCoreApplication::sendPostedEvents();
+    EventCounter paints(canvas, QEvent::Paint);
+    while (ticks.count() < 3)
+        QVERIFY(ticks.wait(5000));
+    QCOMPARE(paints.count, 0);
 
     // Between the lines, away from both, the drag is the zoomer's.
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(pixelOf(plot, 10), 20));
@@ -200,13 +209,6 @@ void TestChartCursors::draggingALineMovesItsCursorAtOnce()
     QCOMPARE(cursors->x(ChartCursors::A), 80.0);
     QCOMPARE(cursors->x(ChartCursors::B), 67.0);
 
-    // Once the move is drawn, a still picture with its cursors is not drawn again.
-    QSignalSpy ticks(&plot, &RealTimePlot::plotUpdated);
-    QVERIFY(ticks.wait(5000));
-    EventCounter paints(canvas, QEvent::Paint);
-    while (ticks.count() < 3)
-        QVERIFY(ticks.wait(5000));
-    QCOMPARE(paints.count, 0);
 }
 
 // A live chart's trace moves on, so its cursors come with the frozen picture and go with it.
