@@ -248,8 +248,8 @@
         <translation>C&amp;ursor</translation>
     </message>
     <message>
-        <source>Two Cursors to Measure Between; Drag a Cursor by Its Line</source>
-        <translation>Zwei Cursor, zwischen denen gemessen wird; einen Cursor an seiner Linie ziehen</translation>
+        <source>Two Cursors to Measure Between, on a Frozen or Logged Chart; Drag One by Its Line</source>
+        <translation>Zwei Cursor, zwischen denen gemessen wird, auf einem angehaltenen oder aufgezeichneten Diagramm; einen an seiner Linie ziehen</translation>
     </message>
     <message>
         <source>Copy Cursor Rea&amp;douts</source>

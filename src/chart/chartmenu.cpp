@@ -43,7 +43,7 @@ void ChartMenu::createActions()
     connect(m_markersAction, &QAction::triggered, m_plot, &RealTimePlot::toggleMarkers);
     ChartCursors *cursors = m_plot->cursors();
     m_cursorsAction = newAction(Kind::Cursors, tr("C&ursors"),
-                                tr("Two Cursors to Measure Between; Drag a Cursor by Its Line"),
+                                tr("Two Cursors to Measure Between, on a Frozen or Logged Chart; Drag One by Its Line"),
                                 QStringLiteral(":/res/images/checked.png"));
     connect(m_cursorsAction, &QAction::triggered, cursors, &ChartCursors::toggle);
     m_copyCursorsAction = newAction(Kind::Cursors, tr("Copy Cursor Rea&douts"),
