@@ -1,6 +1,7 @@
 // A data log opened for viewing: the charts hold what the logger wrote, their time axis its
 // stamps, the statistics follow the part in view, and bad files are said to be bad.
 #include "logfile.h"
+#include "chart/chartcursors.h"
 #include "chart/chartmenu.h"
 #include "chart/charttools.h"
 #include "chart/circularbuffer.h"
@@ -113,6 +114,7 @@ private slots:
     void chartsZoomTogetherUntilUnlinked();
     void statisticsOfThePartInView_data();
     void statisticsOfThePartInView();
+    void cursorsMeasureInTheLogsTime();
     void badFilesAreSaidToBeBad_data();
     void badFilesAreSaidToBeBad();
     void runAfterACutRowIsShownAndTheCutNamed();
@@ -172,9 +174,9 @@ void TestLogViewer::chartMenusOfferNoLiveOnlyEntry()
     QTemporaryDir dir;
     std::unique_ptr<LogViewer> viewer(LogViewer::open(writeLog(dir, samples(100)), nullptr));
     QVERIFY(viewer);
-    const QStringList offered{"&Zoom to...",     "&Autoscale",         "Toggle &Markers",
-                              "&Save Plot Data...", "&Export Image...", "Copy &Image",
-                              "&Reset",          "&Help"};
+    const QStringList offered{"&Zoom to...",        "&Autoscale",       "Toggle &Markers",
+                              "C&ursors",           "&Save Plot Data...", "&Export Image...",
+                              "Copy &Image",        "&Reset",           "&Help"};
     for (int index = 0; index < viewer->chartCount(); ++index) {
         QStringList texts;
         for (const QAction *entry : viewer->chart(index)->menu()->entries())
@@ -306,6 +308,37 @@ void TestLogViewer::statisticsOfThePartInView()
     QTRY_VERIFY_WITH_TIMEOUT(viewer.statisticsText(chart).contains(
                                  QStringLiteral("maximum %1").arg(plot->formatYAxisData(expected.maximum).trimmed())),
                              5000);
+}
+
+// A log stands still: its charts have cursors without freezing, measuring in the stamps' time,
+// with the statistics of every row between them.
+void TestLogViewer::cursorsMeasureInTheLogsTime()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, withoutSomeInductances(samples(kRows)));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    RealTimePlot *plot = viewer.chart(1);
+    ChartCursors *cursors = plot->cursors();
+    QVERIFY(cursors->isAvailable());
+    cursors->setShown(true);
+    // Row k at x = k + 1; row 2002 has no inductance.
+    cursors->moveTo(ChartCursors::A, 101);
+    cursors->moveTo(ChartCursors::B, 2003);
+    const CursorReadout *readout = cursors->readout();
+    QVERIFY(readout && readout->inSeconds());
+    QCOMPARE(readout->atA(), 100 * kPeriodMs / 1000);
+    QCOMPARE(readout->deltaT(), 1902 * kPeriodMs / 1000);
+    QCOMPARE(readout->inverseDeltaT(), 1000 / (1902 * kPeriodMs));
+    const QVector<double> values = chartValues(plot);
+    QCOMPARE(readout->valueA(), values.at(100));
+    QVERIFY(std::isnan(readout->valueB()));
+    QVERIFY(cursors->readoutText().contains(QStringLiteral("Value at B none")));
+    const LogStatistics::Summary expected = directly(values, 100, 2002);
+    QCOMPARE(readout->between().count, expected.count);
+    QCOMPARE(readout->between().minimum, expected.minimum);
+    QCOMPARE(readout->between().maximum, expected.maximum);
+    QCOMPARE(readout->between().average, expected.average);
+    QVERIFY(std::abs(readout->between().deviation - expected.deviation) <= 1e-9 * expected.deviation);
 }
 
 void TestLogViewer::badFilesAreSaidToBeBad_data()

@@ -395,6 +395,7 @@ void TestRealTimePlot::contextMenuListsMarkersOnlyWhenPresent()
         {"&Toggle Data Type", "Toggle Data Type", false},
         {"&Zoom to...", "Manually Input Zoom Coordinates", false},
         {"&Autoscale", "Autoscale Y Axis", false},
+        {"C&ursors", "Two Cursors to Measure Between, on a Frozen or Logged Chart; Drag One by Its Line", false},
         {"&Save Plot Data...", "Save Plot Data...", true},
         {"&Export Image...", "Export the Chart as a PNG, SVG or PDF File", false},
         {"Copy &Image", "Copy the Chart to the Clipboard", false},

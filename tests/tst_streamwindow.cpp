@@ -487,9 +487,10 @@ void TestStreamWindow::toggleDataTypeFlipsTheSecondColumn()
 // Each live chart can toggle its column to the other chart and clear the stream's samples.
 void TestStreamWindow::chartMenusOfferTheLiveEntries()
 {
-    QStringList offered{"&Toggle Data Type", "&Zoom to...",     "&Autoscale",
-                        "&Save Plot Data...", "&Export Image...", "Copy &Image",
-                        "&Reset",             "&Clear Data",      "&Help"};
+    QStringList offered{"&Toggle Data Type", "&Zoom to...",       "&Autoscale",
+                        "C&ursors",          "&Save Plot Data...", "&Export Image...",
+                        "Copy &Image",       "&Reset",             "&Clear Data",
+                        "&Help"};
     for (RealTimePlot *chart : {m_window->inductancePlot(), m_window->frequencyPlot(), m_window->proximityPlot()}) {
         // Only the proximity chart has marker lines, the comparator's thresholds.
         if (chart == m_window->proximityPlot())

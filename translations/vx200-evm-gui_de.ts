@@ -310,6 +310,22 @@
         <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>C&amp;ursors</source>
+        <translation>C&amp;ursor</translation>
+    </message>
+    <message>
+        <source>Two Cursors to Measure Between, on a Frozen or Logged Chart; Drag One by Its Line</source>
+        <translation>Zwei Cursor, zwischen denen gemessen wird, auf einem angehaltenen oder aufgezeichneten Diagramm; einen an seiner Linie ziehen</translation>
+    </message>
+    <message>
+        <source>Copy Cursor Rea&amp;douts</source>
+        <translation>Cursor-Messwerte &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the Cursor Readouts to the Clipboard as Text</source>
+        <translation>Die Cursor-Messwerte als Text in die Zwischenablage kopieren</translation>
+    </message>
 </context>
 <context>
     <name>ChoiceComboBox</name>
@@ -632,6 +648,53 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Invalid Data in line %1: %2 fields where the column line needs %3</source>
         <translation>Ungültige Daten in Zeile %1: %2 Felder, wo die Spaltenzeile %3 verlangt</translation>
+    </message>
+</context>
+<context>
+    <name>CursorReadout</name>
+    <message>
+        <source>samples</source>
+        <translation>Abtastwerte</translation>
+    </message>
+    <message>
+        <source>per sample</source>
+        <translation>pro Abtastwert</translation>
+    </message>
+    <message>
+        <source>Value at A</source>
+        <translation>Wert bei A</translation>
+    </message>
+    <message>
+        <source>Value at B</source>
+        <translation>Wert bei B</translation>
+    </message>
+    <message>
+        <source>Samples between</source>
+        <translation>Abtastwerte dazwischen</translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation>Minimum</translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Standard deviation</source>
+        <translation>Standardabweichung</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <source>%1 none</source>
+        <translation>%1 keiner</translation>
     </message>
 </context>
 <context>

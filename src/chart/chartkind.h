@@ -20,6 +20,8 @@ public:
         ZoomTo = 0x2,
         Autoscale = 0x4,
         Markers = 0x8,
+        // Showing the two cursors, and copying their readouts while they show.
+        Cursors = 0x400,
         SavePlotData = 0x10,
         ExportImage = 0x20,
         CopyImage = 0x40,
@@ -28,7 +30,7 @@ public:
         Help = 0x200,
     };
     Q_DECLARE_FLAGS(Actions, Action)
-    static constexpr int AllActions = 0x3ff;
+    static constexpr int AllActions = 0x7ff;
     static constexpr int LiveOnlyActions = ToggleType | ClearData;
 
     static ChartKind of(Quantity quantity, Use use);

@@ -1,5 +1,6 @@
 #include "chart/chartmenu.h"
 
+#include "chart/chartcursors.h"
 #include "chart/chartexport.h"
 #include "chart/charttools.h"
 #include "chart/realtimeplot.h"
@@ -40,6 +41,14 @@ void ChartMenu::createActions()
     m_markersAction = newAction(Kind::Markers, tr("Toggle &Markers"), tr("Toggle Marker Lines"),
                                 QStringLiteral(":/res/images/checked-blue.png"));
     connect(m_markersAction, &QAction::triggered, m_plot, &RealTimePlot::toggleMarkers);
+    ChartCursors *cursors = m_plot->cursors();
+    m_cursorsAction = newAction(Kind::Cursors, tr("C&ursors"),
+                                tr("Two Cursors to Measure Between, on a Frozen or Logged Chart; Drag One by Its Line"),
+                                QStringLiteral(":/res/images/checked.png"));
+    connect(m_cursorsAction, &QAction::triggered, cursors, &ChartCursors::toggle);
+    m_copyCursorsAction = newAction(Kind::Cursors, tr("Copy Cursor Rea&douts"),
+                                    tr("Copy the Cursor Readouts to the Clipboard as Text"));
+    connect(m_copyCursorsAction, &QAction::triggered, cursors, &ChartCursors::copy);
     connect(newAction(Kind::SavePlotData, tr("&Save Plot Data..."), tr("Save Plot Data..."),
                       QStringLiteral(":/res/images/save.png")),
             &QAction::triggered, exporter, &ChartExport::saveData);
@@ -69,12 +78,24 @@ QList<QAction *> ChartMenu::entries()
 {
     m_autoscaleAction->setIconVisibleInMenu(m_plot->isAutoscale());
     m_markersAction->setIconVisibleInMenu(m_plot->markersVisible());
-    QList<QAction *> listed;
+    const ChartCursors *cursors = m_plot->cursors();
+    m_cursorsAction->setIconVisibleInMenu(cursors->isShown());
+    m_cursorsAction->setEnabled(cursors->isShown() || cursors->isAvailable());
+    QList<QAction *> shown;
     for (const auto &entry : m_actions) {
-        if (m_allowed.testFlag(entry.first) && (entry.first != ChartKind::Markers || m_plot->markerCount() > 0))
-            listed << entry.second;
+        if (listed(entry.first, entry.second))
+            shown << entry.second;
     }
-    return listed;
+    return shown;
+}
+
+bool ChartMenu::listed(ChartKind::Action kind, const QAction *action) const
+{
+    if (!m_allowed.testFlag(kind))
+        return false;
+    if (kind == ChartKind::Markers)
+        return m_plot->markerCount() > 0;
+    return action != m_copyCursorsAction || m_plot->cursors()->isShown();
 }
 
 void ChartMenu::show(const QPoint &point)

@@ -1,7 +1,8 @@
 #pragma once
 // A chart's context menu: the entries its kind allows, in a fixed order; Toggle Markers only
-// while the chart has markers. The Autoscale and Toggle Markers entries show their icon exactly
-// while that is on.
+// while the chart has markers, copying the cursors' readouts only while they show. The
+// Autoscale, Toggle Markers and Cursors entries show their icon exactly while that is on; the
+// Cursors entry is disabled while the chart's samples do not stand still.
 #include "chart/chartkind.h"
 
 #include <QList>
@@ -29,6 +30,7 @@ private:
     QAction *newAction(ChartKind::Action kind, const QString &text, const QString &statusTip,
                        const QString &icon = QString());
     void createActions();
+    bool listed(ChartKind::Action kind, const QAction *action) const;
 
     RealTimePlot *m_plot;
     ChartKind::Actions m_allowed = ChartKind::Actions(ChartKind::AllActions);
@@ -36,5 +38,7 @@ private:
     QList<QPair<ChartKind::Action, QAction *>> m_actions;
     QAction *m_autoscaleAction = nullptr;
     QAction *m_markersAction = nullptr;
+    QAction *m_cursorsAction = nullptr;
+    QAction *m_copyCursorsAction = nullptr;
     const QString m_helpText;
 };

@@ -1,5 +1,6 @@
 #include "chart/realtimeplot.h"
 
+#include "chart/chartcursors.h"
 #include "chart/chartexport.h"
 #include "chart/chartimage.h"
 #include "chart/chartkind.h"
@@ -7,6 +8,8 @@
 #include "chart/charttools.h"
 #include "chart/circularbuffer.h"
 #include "chart/reducedcurve.h"
+#include "chart/secondsscaledraw.h"
+#include "chart/timescaledraw.h"
 #include "chart/timetext.h"
 
 #include <QApplication>
@@ -45,6 +48,7 @@ RealTimePlot::RealTimePlot(QWidget *parent)
     setStatusTip(tr("Right-click for Menu"));
     m_tools = new ChartTools(this, QwtInterval(0, m_depth), QwtInterval(kRangeLow, kRangeHigh));
     m_export = new ChartExport(this);
+    m_cursors = new ChartCursors(this);
     m_menu = new ChartMenu(this);
 }
 
@@ -75,6 +79,11 @@ CircularBuffer *RealTimePlot::shownBuffer() const
     return m_frozenBuffer ? m_frozenBuffer : m_buffer;
 }
 
+const TimeScaleDraw *RealTimePlot::timeAxis() const
+{
+    return dynamic_cast<const TimeScaleDraw *>(axisScaleDraw(xBottom));
+}
+
 void RealTimePlot::setFrozen(bool frozen)
 {
     if (frozen == isFrozen())
@@ -86,6 +95,8 @@ void RealTimePlot::setFrozen(bool frozen)
         m_frozenCurve->attach(this);
         m_curve->hide();
     } else {
+        // A moving trace gives the cursors nothing to measure between.
+        m_cursors->setShown(false);
         // The curve detaches itself and takes its buffer with it.
         delete m_frozenCurve;
         m_frozenCurve = nullptr;
@@ -299,6 +310,8 @@ void RealTimePlot::setSecondsPerSample(double seconds)
     m_secondsPerSample = wanted;
     const bool inSeconds = m_secondsPerSample > 0;
     setXTitle(ChartKind::timeTitle(inSeconds));
+    // What is measured along x (the cursors' distance) is then measured in seconds.
+    setAxisScaleDraw(xBottom, inSeconds ? new SecondsScaleDraw : new QwtScaleDraw);
     for (CircularBuffer *buffer : {m_buffer, m_frozenBuffer}) {
         if (buffer)
             buffer->setStep(xStep());

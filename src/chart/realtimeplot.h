@@ -13,6 +13,7 @@
 #include <qwt_interval.h>
 #include <qwt_plot.h>
 
+class ChartCursors;
 class ChartExport;
 class ChartKind;
 class ChartMenu;
@@ -23,6 +24,7 @@ class QwtPlotMarker;
 class QwtSymbol;
 class QwtText;
 class ReducedCurve;
+class TimeScaleDraw;
 
 class RealTimePlot : public QwtPlot
 {
@@ -36,6 +38,7 @@ public:
     ChartTools *tools() const { return m_tools; }
     ChartMenu *menu() const { return m_menu; }
     ChartExport *exporter() const { return m_export; }
+    ChartCursors *cursors() const { return m_cursors; }
 
     CircularBuffer *buffer() const { return m_buffer; }
     void setUnit(const QString &unit) { m_unit = unit; }
@@ -66,6 +69,12 @@ public:
     // A frozen chart keeps showing the samples it had when frozen, while its buffer keeps
     // filling; zooming, panning and markers act on the frozen picture.
     bool isFrozen() const { return m_frozenCurve != nullptr; }
+    // The samples the chart draws: the frozen copy while frozen, the buffer otherwise.
+    CircularBuffer *shownBuffer() const;
+    // Where the x axis shows time, what tells the time at each x; nullptr where it counts samples.
+    const TimeScaleDraw *timeAxis() const;
+    // Items on the canvas changed where no view comparison looks: the next tick redraws.
+    void itemsChanged() { m_changed = true; }
 
 signals:
     void plotUpdated();
@@ -106,7 +115,6 @@ private:
         bool operator==(const View &other) const;
     };
 
-    CircularBuffer *shownBuffer() const;
     void styleCurve(ReducedCurve *curve) const;
     View currentView() const;
     bool needsRedraw();
@@ -137,6 +145,7 @@ private:
     ChartTools *m_tools = nullptr;
     ChartMenu *m_menu = nullptr;
     ChartExport *m_export = nullptr;
+    ChartCursors *m_cursors = nullptr;
     int m_timerId = -1;
     View m_drawn;
     // Set by changes a view comparison does not see (markers, the curve's looks).

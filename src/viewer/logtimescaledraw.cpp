@@ -18,7 +18,12 @@ QwtText LogTimeScaleDraw::label(double value) const
 {
     if (m_timesMs.isEmpty())
         return QwtScaleDraw::label(value);
-    return QwtText(QString::number(timeMsAt(value) / 1000, 'f', decimals()));
+    return QwtText(QString::number(secondsAt(value), 'f', decimals()));
+}
+
+double LogTimeScaleDraw::secondsAt(double x) const
+{
+    return m_timesMs.isEmpty() ? x : timeMsAt(x) / 1000;
 }
 
 double LogTimeScaleDraw::timeMsAt(double value) const

@@ -2,11 +2,11 @@
 // Labels a chart's x axis, which counts samples from 1, with each sample's time in the log,
 // in seconds since its first row: the stamps need not be evenly spaced. Labels carry as many
 // decimals as the time between two major ticks needs.
+#include "chart/timescaledraw.h"
+
 #include <QVector>
 
-#include <qwt_scale_draw.h>
-
-class LogTimeScaleDraw : public QwtScaleDraw
+class LogTimeScaleDraw : public TimeScaleDraw
 {
 public:
     explicit LogTimeScaleDraw(const QVector<double> &timesMs);
@@ -16,6 +16,7 @@ public:
     double timeMsAt(double value) const;
     // The x of the sample stamped nearest the time (stamps rise from row to row).
     double valueAt(double timeMs) const;
+    double secondsAt(double x) const override;
 
 private:
     int decimals() const;

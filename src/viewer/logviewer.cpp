@@ -1,5 +1,6 @@
 #include "viewer/logviewer.h"
 
+#include "chart/chartcursors.h"
 #include "chart/circularbuffer.h"
 #include "chart/charttools.h"
 #include "chart/realtimeplot.h"
@@ -239,6 +240,7 @@ void LogViewer::addChart(ChartKind::Quantity quantity, const QVector<double> &va
     auto *label = new QLabel(this);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_charts.push_back(Chart{plot, label, std::make_unique<LogStatistics>(plot->buffer()), 0, -1});
+    plot->cursors()->holdStill(m_charts.back().statistics.get());
     const size_t index = m_charts.size() - 1;
     connect(plot, &RealTimePlot::plotUpdated, this, [this, index] { refreshStatistics(m_charts[index]); });
     connect(plot->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this,

@@ -3,8 +3,8 @@
 // and tracker in the log's time, and the statistics of the part each chart shows. Zooming or
 // panning one chart moves the others to the same rows, unless the user unlinks them.
 #include "chart/chartkind.h"
+#include "chart/logstatistics.h"
 #include "samples/logreader.h"
-#include "viewer/logstatistics.h"
 
 #include <QVector>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "viewer/logstatistics.h"
+#include "chart/logstatistics.h"
 
 #include "chart/circularbuffer.h"
 

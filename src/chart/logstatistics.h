@@ -1,7 +1,8 @@
 #pragma once
 // Statistics of any run of a chart's samples at a cost that does not grow with the run: the
 // extremes come from a min/max pyramid, the sums from blocks of samples added up beforehand.
-// For a buffer that is filled once and then only looked at, such as a data log's.
+// For a buffer that is filled once and then only looked at, such as a data log's or a
+// frozen chart's.
 #include "chart/minmaxpyramid.h"
 
 #include <QVector>
