@@ -740,7 +740,9 @@ void TestCli::readmeCommandsWorkAsWritten()
     const QString tool = QStringLiteral("vx200-evm ");
     for (QString line : lines) {
         QVERIFY2(line.startsWith(tool), qPrintable(line));
-        line.insert(tool.size(), QStringLiteral("--port %1 ").arg(port));
+        // Every command but the one on a recorded log goes to the board.
+        if (!line.mid(tool.size()).startsWith(QLatin1String("analyze ")))
+            line.insert(tool.size(), QStringLiteral("--port %1 ").arg(port));
         QProcess shell;
         shell.setProcessEnvironment(environment);
         shell.setWorkingDirectory(m_dir->path());
