@@ -115,6 +115,7 @@ private slots:
     void statisticsOfThePartInView_data();
     void statisticsOfThePartInView();
     void cursorsMeasureInTheLogsTime();
+    void rowsWithoutAValueLeaveTheRangeToTheOthers();
     void badFilesAreSaidToBeBad_data();
     void badFilesAreSaidToBeBad();
     void runAfterACutRowIsShownAndTheCutNamed();
@@ -308,6 +309,19 @@ void TestLogViewer::statisticsOfThePartInView()
     QTRY_VERIFY_WITH_TIMEOUT(viewer.statisticsText(chart).contains(
                                  QStringLiteral("maximum %1").arg(plot->formatYAxisData(expected.maximum).trimmed())),
                              5000);
+}
+
+void TestLogViewer::rowsWithoutAValueLeaveTheRangeToTheOthers()
+{
+    QTemporaryDir dir;
+    const QString fileName = writeLog(dir, withoutSomeInductances(samples(kRows)));
+    LogViewer viewer(fileName, LogReader::read(fileName));
+    const LogStatistics::Summary all = directly(chartValues(viewer.chart(1)), 0, kRows - 1);
+    const QwtInterval range = viewer.chart(1)->axisInterval(QwtPlot::yLeft);
+    QVERIFY(std::isfinite(range.minValue()) && std::isfinite(range.maxValue()));
+    QVERIFY2(range.minValue() < all.minimum && range.maxValue() > all.maximum,
+             qPrintable(QStringLiteral("%1 .. %2").arg(range.minValue()).arg(range.maxValue())));
+    QVERIFY(range.width() < 2 * (all.maximum - all.minimum));
 }
 
 // A log stands still: its charts have cursors without freezing, measuring in the stamps' time,

@@ -57,11 +57,17 @@ const QString MaximumMarker = QStringLiteral("Maximum in View");
 const QString MinimumMarker = QStringLiteral("Minimum in View");
 
 // The data's range with some room, so the trace does not run along the frame.
+// Rows without a value (NaN) do not count; a chart of none gets a unit range.
 QwtInterval paddedRange(const QVector<double> &values)
 {
-    const auto extremes = std::minmax_element(values.begin(), values.end());
-    const double low = *extremes.first;
-    const double high = *extremes.second;
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (double value : values) {
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    if (low > high)
+        return QwtInterval(0, 1);
     const double room = high > low ? (high - low) / 20 : 1;
     return QwtInterval(low - room, high + room);
 }
