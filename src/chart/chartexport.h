@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+class QwtPlot;
+class QWidget;
 class RealTimePlot;
 
 class ChartExport : public QObject
@@ -18,9 +20,11 @@ public slots:
     void exportImage();
     // The chart at its shown size, to the clipboard.
     void copyImage();
+    // Asks for a file and a size, then writes any chart there.
+    static void exportPlotImage(QwtPlot *plot);
 
 private:
-    bool refused(const QString &fileName);
+    static bool refused(QWidget *parent, const QString &fileName);
 
     RealTimePlot *m_plot;
     // The last plot data file of this chart; until then the remembered folder.

@@ -1,0 +1,95 @@
+#include "stream/livespectrum.h"
+
+#include "chart/spectrumview.h"
+#include "samples/gaplessrun.h"
+#include "samples/samplebatch.h"
+
+#include <cmath>
+
+namespace {
+
+// Segments a refresh averages: enough to steady the density, few enough to follow changes.
+const int kSegmentsShown = 16;
+const int kRefreshMs = 250;
+const size_t kCapacity = size_t(kSegmentsShown) * 65536;
+
+} // namespace
+
+LiveSpectrum::LiveSpectrum(std::function<double()> periodSeconds, QWidget *window)
+    : QObject(window), m_periodSeconds(std::move(periodSeconds)), m_window(window)
+{
+}
+
+LiveSpectrum::~LiveSpectrum()
+{
+    delete m_view;
+}
+
+void LiveSpectrum::open()
+{
+    if (!m_view) {
+        m_view = new SpectrumView(m_window);
+        m_view->setAttribute(Qt::WA_DeleteOnClose);
+        m_view->follow(
+            [this](int segment) {
+                const int count = segment * kSegmentsShown;
+                SpectrumView::Record record;
+                const double period = m_periodSeconds();
+                record.rateHz = period > 0 ? 1 / period : 0;
+                record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"),
+                                                         m_proximity.newest(count)};
+                // Only the newest stretch that carries an inductance.
+                const QVector<double> inductance = m_inductance.newest(count);
+                const GaplessRun carried = GaplessRun::finiteWithin(inductance, {0, inductance.size(), 0, false});
+                if (carried.count > 0)
+                    record.channels << SpectrumView::Channel{tr("Inductance"), QStringLiteral("nH"),
+                                                             inductance.mid(carried.first, carried.count)};
+                record.note = tr("The newest %n samples of the stream.", nullptr, record.channels[0].values.size());
+                return record;
+            },
+            kRefreshMs);
+    }
+    m_view->show();
+    m_view->raise();
+}
+
+bool LiveSpectrum::collecting() const
+{
+    return m_view && m_view->isVisible();
+}
+
+void LiveSpectrum::take(const SampleBatch &batch)
+{
+    if (!collecting())
+        return;
+    m_proximity.append(batch.proximity, 1);
+    if (batch.secondColumn)
+        m_inductance.append(batch.inductance, 1000);
+    else
+        m_inductance.append(QVector<double>(batch.proximity.size(), std::nan("")), 1);
+}
+
+void LiveSpectrum::Ring::append(const QVector<double> &batch, double scale)
+{
+    if (values.empty())
+        values.resize(kCapacity);
+    for (double value : batch) {
+        values[next] = value * scale;
+        next = (next + 1) % values.size();
+    }
+    kept = qMin(values.size(), kept + size_t(batch.size()));
+}
+
+QVector<double> LiveSpectrum::Ring::newest(int count) const
+{
+    const size_t n = qMin(kept, size_t(count));
+    QVector<double> result(static_cast<int>(n));
+    for (size_t i = 0; i < n; ++i)
+        result[int(i)] = values[(next + values.size() - n + i) % values.size()];
+    return result;
+}
+
+SpectrumView *LiveSpectrum::view() const
+{
+    return m_view;
+}

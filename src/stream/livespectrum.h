@@ -1,0 +1,44 @@
+#pragma once
+// The spectrum window of the stream: a sink that keeps the newest converted samples while the
+// window is open, and hands the window the newest few segments' worth a few times a second.
+#include "samples/samplesink.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class SpectrumView;
+
+class LiveSpectrum : public QObject, public SampleSink
+{
+    Q_OBJECT
+public:
+    // The board's sampling period in seconds, asked at each refresh.
+    LiveSpectrum(std::function<double()> periodSeconds, QWidget *window);
+    ~LiveSpectrum() override;
+
+    // Shows the window, made on first use.
+    void open();
+    SpectrumView *view() const;
+
+    void take(const SampleBatch &batch) override;
+
+private:
+    struct Ring
+    {
+        std::vector<double> values;
+        size_t next = 0;
+        size_t kept = 0;
+        void append(const QVector<double> &batch, double scale);
+        QVector<double> newest(int count) const;
+    };
+    bool collecting() const;
+
+    std::function<double()> m_periodSeconds;
+    QWidget *m_window;
+    QPointer<SpectrumView> m_view;
+    Ring m_proximity;
+    Ring m_inductance; // nH; NaN where none came
+};
