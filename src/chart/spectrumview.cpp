@@ -53,6 +53,9 @@ SpectrumView::SpectrumView(QWidget *parent)
     setWindowTitle(tr("Spectrum"));
     m_numbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_numbers->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // Of a fixed width, so that new numbers do not lay the window out and redraw the chart again.
+    m_numbers->setFixedWidth(300);
+    m_note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *side = new QVBoxLayout;
     side->addWidget(createControls());
     side->addWidget(m_numbers, 1);
