@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">%1 (%2)</translation>
     </message>
     <message>
         <source>Unknown command &quot;%1&quot;; run &quot;vx200-evm --help&quot; for the commands.</source>
@@ -1192,7 +1192,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">%1 (%2)</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -1200,7 +1200,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 %2 (%3)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">%1 (%2) {1 %2 ?} {3)?}</translation>
     </message>
     <message>
         <source>Configuration</source>
@@ -2268,13 +2268,6 @@ Starting application<byte value="xd"/>
         <source>RMS in band: %1 %2</source>
         <translation>RMS im Band: %1 %2</translation>
     </message>
-    <message numerus="yes">
-        <source>Resolution: %1 Hz, %n segment(s)</source>
-        <translation>
-            <numerusform>Auflösung: %1 Hz, %n Segment</numerusform>
-            <numerusform>Auflösung: %1 Hz, %n Segmente</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Export Spectrum</source>
         <translation>Spektrum exportieren</translation>
@@ -2296,6 +2289,14 @@ Starting application<byte value="xd"/>
 %2.</source>
         <translation>Die Datei %1 kann nicht geschrieben werden:
 %2.</translation>
+    </message>
+    <message>
+        <source>Resolution: %1 Hz</source>
+        <translation>Auflösung: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Segments averaged: %1</source>
+        <translation>Gemittelte Segmente: %1</translation>
     </message>
 </context>
 <context>

@@ -77,6 +77,18 @@ SpectrumView::~SpectrumView()
     m_watcher.waitForFinished();
 }
 
+bool SpectrumView::showIn(QPointer<SpectrumView> &view, QWidget *parent)
+{
+    const bool made = !view;
+    if (made) {
+        view = new SpectrumView(parent);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    view->show();
+    view->raise();
+    return made;
+}
+
 QWidget *SpectrumView::createControls()
 {
     auto *controls = new QWidget(this);
@@ -223,8 +235,8 @@ QString SpectrumView::describe(const Figures &figures) const
     lines << tr("Noise floor: %1 %2")
                  .arg(locale.toString(figures.floor, 'g', 4), SpectrumPlot::densityUnit(trace.unit));
     lines << tr("RMS in band: %1 %2").arg(locale.toString(figures.bandRms, 'g', 4), trace.unit);
-    lines << tr("Resolution: %1 Hz, %n segment(s)", nullptr, trace.spectrum.segments())
-                 .arg(locale.toString(trace.spectrum.binWidth(), 'g', 4));
+    lines << tr("Resolution: %1 Hz").arg(locale.toString(trace.spectrum.binWidth(), 'g', 4));
+    lines << tr("Segments averaged: %1").arg(trace.spectrum.segments());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -6,6 +6,7 @@
 #include "chart/spectrumplot.h"
 
 #include <QFutureWatcher>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,6 +46,10 @@ public:
 
     explicit SpectrumView(QWidget *parent = nullptr);
     ~SpectrumView() override;
+
+    // Shows the window held there, raised; with none, first makes one over parent that goes when
+    // it is closed. True when it was made.
+    static bool showIn(QPointer<SpectrumView> &view, QWidget *parent);
 
     // Computes the spectra of the record; one given while another computes waits for it, in place
     // of any that waited before.

@@ -27,30 +27,28 @@ LiveSpectrum::~LiveSpectrum()
 
 void LiveSpectrum::open()
 {
-    if (!m_view) {
-        m_view = new SpectrumView(m_window);
-        m_view->setAttribute(Qt::WA_DeleteOnClose);
-        m_view->follow(
-            [this](int segment) {
-                const int count = segment * kSegmentsShown;
-                SpectrumView::Record record;
-                const double period = m_periodSeconds();
-                record.rateHz = period > 0 ? 1 / period : 0;
-                record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"),
-                                                         m_proximity.newest(count)};
-                // Only the newest stretch that carries an inductance.
-                const QVector<double> inductance = m_inductance.newest(count);
-                const GaplessRun carried = GaplessRun::finiteWithin(inductance, {0, inductance.size(), 0, false});
-                if (carried.count > 0)
-                    record.channels << SpectrumView::Channel{tr("Inductance"), QStringLiteral("nH"),
-                                                             inductance.mid(carried.first, carried.count)};
-                record.note = tr("The newest %n samples of the stream.", nullptr, record.channels[0].values.size());
-                return record;
-            },
-            kRefreshMs);
-    }
-    m_view->show();
-    m_view->raise();
+    if (!SpectrumView::showIn(m_view, m_window))
+        return;
+    // Samples kept for a window closed since are no neighbours of the coming ones.
+    m_proximity = Ring();
+    m_inductance = Ring();
+    m_view->follow([this](int segment) { return newest(segment * kSegmentsShown); }, kRefreshMs);
+}
+
+SpectrumView::Record LiveSpectrum::newest(int count) const
+{
+    SpectrumView::Record record;
+    const double period = m_periodSeconds();
+    record.rateHz = period > 0 ? 1 / period : 0;
+    record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"), m_proximity.newest(count)};
+    // Only the newest stretch that carries an inductance.
+    const QVector<double> inductance = m_inductance.newest(count);
+    const GaplessRun carried = GaplessRun::finiteWithin(inductance, {0, inductance.size(), 0, false});
+    if (carried.count > 0)
+        record.channels << SpectrumView::Channel{tr("Inductance"), QStringLiteral("nH"),
+                                                 inductance.mid(carried.first, carried.count)};
+    record.note = tr("The newest %n samples of the stream.", nullptr, record.channels[0].values.size());
+    return record;
 }
 
 bool LiveSpectrum::collecting() const

@@ -1,6 +1,7 @@
 #pragma once
 // The spectrum window of the stream: a sink that keeps the newest converted samples while the
 // window is open, and hands the window the newest few segments' worth a few times a second.
+#include "chart/spectrumview.h"
 #include "samples/samplesink.h"
 
 #include <QObject>
@@ -8,8 +9,6 @@
 
 #include <functional>
 #include <vector>
-
-class SpectrumView;
 
 class LiveSpectrum : public QObject, public SampleSink
 {
@@ -35,6 +34,7 @@ private:
         QVector<double> newest(int count) const;
     };
     bool collecting() const;
+    SpectrumView::Record newest(int count) const;
 
     std::function<double()> m_periodSeconds;
     QWidget *m_window;

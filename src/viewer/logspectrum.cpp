@@ -31,12 +31,7 @@ LogSpectrum::~LogSpectrum()
 
 void LogSpectrum::open()
 {
-    if (!m_view) {
-        m_view = new SpectrumView(m_window);
-        m_view->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_view->show();
-    m_view->raise();
+    SpectrumView::showIn(m_view, m_window);
     showRowsInView();
 }
 
