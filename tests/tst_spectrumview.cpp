@@ -200,6 +200,14 @@ void TestSpectrumView::viewerFollowsRowsInView()
     show(rows / 2 + 1, rows);
     QCOMPARE(view->figures()[0].peaks[0].hz, kSineHz);
     QVERIFY(std::abs(view->figures()[0].peaks[0].amplitude - kAmplitude) < 0.05 * kAmplitude);
+
+    // Moved twice while the first spectrum computes: the rows in view at the end are the ones shown.
+    for (double high : {double(rows), rows / 4.0}) {
+        viewer.chart(0)->setScale(QwtPlot::xBottom, 1, high);
+        viewer.chart(0)->applyPendingScales();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(view->figures()[0].trace.spectrum.segments(), rows / 2048 - 1, 10000);
+    QVERIFY(!view->isComputing());
 }
 
 void TestSpectrumView::liveFollowsNewestSamples()

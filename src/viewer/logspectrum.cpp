@@ -18,10 +18,7 @@ LogSpectrum::LogSpectrum(const LogReader::Result &log, RealTimePlot *chart, QWid
     , m_chart(chart)
     , m_window(window)
 {
-    connect(chart->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this, [this] {
-        if (m_view && m_view->isVisible())
-            showRowsInView();
-    });
+    connect(chart->axisWidget(QwtPlot::xBottom), &QwtScaleWidget::scaleDivChanged, this, &LogSpectrum::viewMoved);
 }
 
 LogSpectrum::~LogSpectrum()
@@ -31,12 +28,28 @@ LogSpectrum::~LogSpectrum()
 
 void LogSpectrum::open()
 {
-    SpectrumView::showIn(m_view, m_window);
+    if (SpectrumView::showIn(m_view, m_window))
+        connect(m_view, &SpectrumView::computed, this, [this] {
+            if (m_moved)
+                showRowsInView();
+        });
     showRowsInView();
+}
+
+// While a pan moves the view many times a spectrum, only the rows in view when it is done count.
+void LogSpectrum::viewMoved()
+{
+    if (!m_view || !m_view->isVisible())
+        return;
+    if (m_view->isComputing())
+        m_moved = true;
+    else
+        showRowsInView();
 }
 
 void LogSpectrum::showRowsInView()
 {
+    m_moved = false;
     // The chart counts its rows from 1 at x = 1.
     const QwtInterval shown = m_chart->axisInterval(QwtPlot::xBottom);
     const int first = int(qMax(0.0, std::ceil(shown.minValue()) - 1));

@@ -22,6 +22,7 @@ public:
     SpectrumView *view() const;
 
 private:
+    void viewMoved();
     void showRowsInView();
 
     QVector<double> m_time;
@@ -30,4 +31,5 @@ private:
     RealTimePlot *m_chart;
     QWidget *m_window;
     QPointer<SpectrumView> m_view;
+    bool m_moved = false; // while the spectrum of rows no longer in view computes
 };
