@@ -213,7 +213,8 @@ void TestSpectrumView::viewerFollowsRowsInView()
 void TestSpectrumView::liveFollowsNewestSamples()
 {
     QWidget window;
-    LiveSpectrum live([] { return 1 / kRateHz; }, &window);
+    bool countsShown = false;
+    LiveSpectrum live([] { return 1 / kRateHz; }, [&countsShown] { return countsShown; }, &window);
     SampleBatch batch;
     batch.proximity = sineInNoise(512, 30000);
     live.take(batch); // no window yet: nothing kept
@@ -228,12 +229,19 @@ void TestSpectrumView::liveFollowsNewestSamples()
     for (int first = 0; first < signal.size(); first += 512) {
         batch.proximity = signal.mid(first, 512);
         batch.inductance = QVector<double>(512, 0.01);
+        batch.counts = signal.mid(first, 512);
         live.take(batch);
     }
     QTRY_VERIFY_WITH_TIMEOUT(view->figures().size() == 2 && !view->figures()[0].peaks.isEmpty(), 10000);
     QCOMPARE(view->figures()[0].trace.spectrum.segments(), 2 * 16 - 1);
     QCOMPARE(view->figures()[0].peaks[0].hz, kSineHz);
     QCOMPARE(view->figures()[1].trace.unit, QStringLiteral("nH"));
+    QVERIFY(view->figures()[1].peaks.isEmpty());
+    // The second column turned to the frequency count: its spectrum follows.
+    countsShown = true;
+    QTRY_VERIFY_WITH_TIMEOUT(view->figures()[1].trace.name == QStringLiteral("Frequency Count"), 10000);
+    QCOMPARE(view->figures()[1].trace.unit, QStringLiteral("counts"));
+    QCOMPARE(view->figures()[1].peaks[0].hz, kSineHz);
 }
 
 QTEST_MAIN(TestSpectrumView)

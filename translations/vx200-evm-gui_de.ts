@@ -1333,6 +1333,10 @@ Starting application<byte value="xd"/>
             <numerusform>Die neuesten %n Samples des Streams.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
 </context>
 <context>
     <name>LogReader</name>

@@ -15,8 +15,11 @@ const size_t kCapacity = size_t(kSegmentsShown) * 65536;
 
 } // namespace
 
-LiveSpectrum::LiveSpectrum(std::function<double()> periodSeconds, QWidget *window)
-    : QObject(window), m_periodSeconds(std::move(periodSeconds)), m_window(window)
+LiveSpectrum::LiveSpectrum(std::function<double()> periodSeconds, std::function<bool()> countsShown, QWidget *window)
+    : QObject(window)
+    , m_periodSeconds(std::move(periodSeconds))
+    , m_countsShown(std::move(countsShown))
+    , m_window(window)
 {
 }
 
@@ -32,6 +35,7 @@ void LiveSpectrum::open()
     // Samples kept for a window closed since are no neighbours of the coming ones.
     m_proximity = Ring();
     m_inductance = Ring();
+    m_counts = Ring();
     m_view->follow([this](int segment) { return newest(segment * kSegmentsShown); }, kRefreshMs);
 }
 
@@ -41,12 +45,14 @@ SpectrumView::Record LiveSpectrum::newest(int count) const
     const double period = m_periodSeconds();
     record.rateHz = period > 0 ? 1 / period : 0;
     record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"), m_proximity.newest(count)};
-    // Only the newest stretch that carries an inductance.
-    const QVector<double> inductance = m_inductance.newest(count);
-    const GaplessRun carried = GaplessRun::finiteWithin(inductance, {0, inductance.size(), 0, false});
+    // Only the newest stretch that carries the second column's values.
+    const bool counts = m_countsShown();
+    const QVector<double> second = (counts ? m_counts : m_inductance).newest(count);
+    const GaplessRun carried = GaplessRun::finiteWithin(second, {0, second.size(), 0, false});
     if (carried.count > 0)
-        record.channels << SpectrumView::Channel{tr("Inductance"), QStringLiteral("nH"),
-                                                 inductance.mid(carried.first, carried.count)};
+        record.channels << SpectrumView::Channel{counts ? tr("Frequency Count") : tr("Inductance"),
+                                                 counts ? QStringLiteral("counts") : QStringLiteral("nH"),
+                                                 second.mid(carried.first, carried.count)};
     record.note = tr("The newest %n samples of the stream.", nullptr, record.channels[0].values.size());
     return record;
 }
@@ -61,10 +67,14 @@ void LiveSpectrum::take(const SampleBatch &batch)
     if (!collecting())
         return;
     m_proximity.append(batch.proximity, 1);
-    if (batch.secondColumn)
+    if (batch.secondColumn) {
         m_inductance.append(batch.inductance, 1000);
-    else
-        m_inductance.append(QVector<double>(batch.proximity.size(), std::nan("")), 1);
+        m_counts.append(batch.counts, 1);
+        return;
+    }
+    const QVector<double> none(batch.proximity.size(), std::nan(""));
+    m_inductance.append(none, 1);
+    m_counts.append(none, 1);
 }
 
 void LiveSpectrum::Ring::append(const QVector<double> &batch, double scale)

@@ -67,7 +67,8 @@ QWidget *StreamWindow::createStreamingGroup()
     m_depth->adjustScale(m_rate->periodMs());
     connect(m_depth, &DepthRow::showsSecondsChanged, this, &StreamWindow::showTimeAxis);
     connect(m_rate, &RateRow::periodChanged, this, &StreamWindow::showTimeAxis);
-    m_spectrum = new LiveSpectrum([this] { return m_rate->boardPeriodSeconds(); }, this);
+    m_spectrum = new LiveSpectrum([this] { return m_rate->boardPeriodSeconds(); },
+                                  [this] { return m_charts->column(1)->shownChart() == frequencyPlot(); }, this);
     auto *spectrum = new QPushButton(tr("Spectrum..."), streaming);
     spectrum->setStatusTip(tr("The spectrum of the newest samples, refreshed while streaming"));
     connect(spectrum, &QPushButton::clicked, m_spectrum, &LiveSpectrum::open);
