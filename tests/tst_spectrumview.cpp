@@ -214,7 +214,8 @@ void TestSpectrumView::liveFollowsNewestSamples()
 {
     QWidget window;
     bool countsShown = false;
-    LiveSpectrum live([] { return 1 / kRateHz; }, [&countsShown] { return countsShown; }, &window);
+    double period = 1 / kRateHz;
+    LiveSpectrum live([&period] { return period; }, [&countsShown] { return countsShown; }, &window);
     SampleBatch batch;
     batch.proximity = sineInNoise(512, 30000);
     live.take(batch); // no window yet: nothing kept
@@ -242,6 +243,13 @@ void TestSpectrumView::liveFollowsNewestSamples()
     QTRY_VERIFY_WITH_TIMEOUT(view->figures()[1].trace.name == QStringLiteral("Frequency Count"), 10000);
     QCOMPARE(view->figures()[1].trace.unit, QStringLiteral("counts"));
     QCOMPARE(view->figures()[1].peaks[0].hz, kSineHz);
+
+    // At another period the samples kept before are forgotten.
+    period = 2 / kRateHz;
+    batch.proximity = signal.mid(0, 512);
+    live.take(batch);
+    QTRY_COMPARE_WITH_TIMEOUT(view->rateHz(), kRateHz / 2, 10000);
+    QVERIFY(view->figures()[0].trace.spectrum.isEmpty());
 }
 
 QTEST_MAIN(TestSpectrumView)

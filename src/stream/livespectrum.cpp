@@ -33,9 +33,7 @@ void LiveSpectrum::open()
     if (!SpectrumView::showIn(m_view, m_window))
         return;
     // Samples kept for a window closed since are no neighbours of the coming ones.
-    m_proximity = Ring();
-    m_inductance = Ring();
-    m_counts = Ring();
+    forget();
     m_view->follow([this](int segment) { return newest(segment * kSegmentsShown); }, kRefreshMs);
 }
 
@@ -57,6 +55,13 @@ SpectrumView::Record LiveSpectrum::newest(int count) const
     return record;
 }
 
+void LiveSpectrum::forget()
+{
+    m_proximity = Ring();
+    m_inductance = Ring();
+    m_counts = Ring();
+}
+
 bool LiveSpectrum::collecting() const
 {
     return m_view && m_view->isVisible();
@@ -66,6 +71,12 @@ void LiveSpectrum::take(const SampleBatch &batch)
 {
     if (!collecting())
         return;
+    // Samples of another period would read at the wrong frequencies.
+    const double period = m_periodSeconds();
+    if (period != m_keptPeriod) {
+        forget();
+        m_keptPeriod = period;
+    }
     m_proximity.append(batch.proximity, 1);
     if (batch.secondColumn) {
         m_inductance.append(batch.inductance, 1000);

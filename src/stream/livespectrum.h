@@ -36,6 +36,7 @@ private:
         QVector<double> newest(int count) const;
     };
     bool collecting() const;
+    void forget();
     SpectrumView::Record newest(int count) const;
 
     std::function<double()> m_periodSeconds;
@@ -45,4 +46,5 @@ private:
     Ring m_proximity;
     Ring m_inductance; // nH; NaN where none came
     Ring m_counts;     // NaN where none came
+    double m_keptPeriod = 0; // of the samples kept
 };
