@@ -2277,24 +2277,6 @@ Starting application<byte value="xd"/>
         <translation>Spektrum exportieren</translation>
     </message>
     <message>
-        <source>Comma Separated File (*.csv);;All files(*.*)</source>
-        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
-    </message>
-    <message>
-        <source>Comma Separated File (*.csv)</source>
-        <translation>CSV-Datei (*.csv)</translation>
-    </message>
-    <message>
-        <source>Application</source>
-        <translation>Anwendung</translation>
-    </message>
-    <message>
-        <source>Cannot write file %1:
-%2.</source>
-        <translation>Die Datei %1 kann nicht geschrieben werden:
-%2.</translation>
-    </message>
-    <message>
         <source>Resolution: %1 Hz</source>
         <translation>Auflösung: %1 Hz</translation>
     </message>

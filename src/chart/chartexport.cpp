@@ -19,25 +19,32 @@ ChartExport::ChartExport(RealTimePlot *plot) : QObject(plot), m_plot(plot)
 
 void ChartExport::saveData()
 {
+    saveTable(m_plot, tr("Save Plot Data"), m_savePath, [this] {
+        const QVector<double> values = m_plot->buffer()->values();
+        QStringList texts;
+        texts.reserve(2 * values.size());
+        for (int i = 0; i < values.size(); ++i)
+            texts << QString::number(i) << QString::number(values.at(i), 'g', 6);
+        return texts;
+    }, 2);
+}
+
+void ChartExport::saveTable(QWidget *parent, const QString &title, QString &lastPath,
+                            const std::function<QStringList()> &table, int perLine)
+{
     const QString plotFolder = QStringLiteral("plot data");
-    // The export is one list of the buffer as it is, so a chosen file is replaced, after asking.
+    // The export is one list as it is, so a chosen file is replaced, after asking.
     const QString fileName = UserPrompt::saveFileName(
-        m_plot, tr("Save Plot Data"),
-        m_savePath.isEmpty() ? Preferences::folder(plotFolder, QDir::currentPath()) : m_savePath,
+        parent, title, lastPath.isEmpty() ? Preferences::folder(plotFolder, QDir::currentPath()) : lastPath,
         tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), true,
         QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
-    m_savePath = fileName;
+    lastPath = fileName;
     Preferences::rememberFolderOf(plotFolder, fileName);
-    const QVector<double> values = m_plot->buffer()->values();
-    QStringList texts;
-    texts.reserve(2 * values.size());
-    for (int i = 0; i < values.size(); ++i)
-        texts << QString::number(i) << QString::number(values.at(i), 'g', 6);
     CsvIo writer;
-    if (!writer.writeTable(fileName, texts, 2))
-        UserPrompt::warning(m_plot, tr("Application"),
+    if (!writer.writeTable(fileName, table(), perLine))
+        UserPrompt::warning(parent, tr("Application"),
                             tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName),
                                                                   writer.errorString()));
 }

@@ -3,6 +3,9 @@
 // chosen size, or on the clipboard.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QwtPlot;
 class QWidget;
@@ -22,6 +25,10 @@ public slots:
     void copyImage();
     // Asks for a file and a size, then writes any chart there.
     static void exportPlotImage(QwtPlot *plot);
+    // Asks for a CSV file, starting at lastPath or else the remembered folder, and replaces it with
+    // the table's fields, perLine a row; lastPath then names it.
+    static void saveTable(QWidget *parent, const QString &title, QString &lastPath,
+                          const std::function<QStringList()> &table, int perLine);
 
 private:
     static bool refused(QWidget *parent, const QString &fileName);

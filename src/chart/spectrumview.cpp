@@ -1,15 +1,11 @@
 #include "chart/spectrumview.h"
 
 #include "chart/chartexport.h"
-#include "core/userprompt.h"
-#include "model/csvio.h"
-#include "settings/preferences.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -259,7 +255,7 @@ QString SpectrumView::numbersText() const
     return lines.join(QLatin1Char('\n'));
 }
 
-bool SpectrumView::saveCsv(const QString &fileName, QString *error) const
+QStringList SpectrumView::csvTable() const
 {
     QStringList texts{QStringLiteral("frequency (Hz)")};
     int bins = 0;
@@ -268,7 +264,6 @@ bool SpectrumView::saveCsv(const QString &fileName, QString *error) const
         texts << QStringLiteral("%1 (%2/sqrt(Hz))").arg(figures.trace.name, figures.trace.unit);
         bins = qMax(bins, figures.trace.spectrum.density().size());
     }
-    const int columns = texts.size();
     for (int k = 0; k < bins; ++k) {
         bool frequencyDone = false;
         QStringList row{QString()};
@@ -283,27 +278,12 @@ bool SpectrumView::saveCsv(const QString &fileName, QString *error) const
         }
         texts << row;
     }
-    CsvIo writer;
-    if (writer.writeTable(fileName, texts, columns))
-        return true;
-    *error = writer.errorString();
-    return false;
+    return texts;
 }
 
 void SpectrumView::exportCsv()
 {
-    const QString folder = QStringLiteral("plot data");
-    const QString fileName = UserPrompt::saveFileName(
-        this, tr("Export Spectrum"), Preferences::folder(folder, QDir::currentPath()),
-        tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), true,
-        QStringLiteral("csv"));
-    if (fileName.isEmpty())
-        return;
-    Preferences::rememberFolderOf(folder, fileName);
-    QString error;
-    if (!saveCsv(fileName, &error))
-        UserPrompt::warning(this, tr("Application"),
-                            tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName), error));
+    ChartExport::saveTable(this, tr("Export Spectrum"), m_csvPath, [this] { return csvTable(); }, m_figures.size() + 1);
 }
 
 void SpectrumView::exportImage()

@@ -70,8 +70,9 @@ public:
     // Peaks, floor and band RMS of each channel, one figure a line: name, tab, number in C
     // notation, tab, unit.
     QString numbersText() const;
-    // The densities, a row a bin: frequency, then each channel's density; C locale.
-    bool saveCsv(const QString &fileName, QString *error) const;
+    // The densities, a row a bin: frequency, then each channel's density; C locale. Its first
+    // row names the columns.
+    QStringList csvTable() const;
 
 public slots:
     void exportCsv();
@@ -105,5 +106,6 @@ private:
     double m_rateHz = 0;
     int m_computed = 0;
     Source m_source;
+    QString m_csvPath; // the last CSV file written
     QTimer m_refresh;
 };
