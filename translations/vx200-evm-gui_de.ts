@@ -1318,24 +1318,12 @@ Starting application<byte value="xd"/>
 </context>
 <context>
     <name>LiveSpectrum</name>
-    <message>
-        <source>Proximity</source>
-        <translation>Proximity</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation>Induktivität</translation>
-    </message>
     <message numerus="yes">
         <source>The newest %n samples of the stream.</source>
         <translation>
             <numerusform>Das neueste Sample des Streams.</numerusform>
             <numerusform>Die neuesten %n Samples des Streams.</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>Frequency Count</source>
-        <translation>Frequenzzählwert</translation>
     </message>
 </context>
 <context>
@@ -1371,14 +1359,6 @@ Starting application<byte value="xd"/>
 </context>
 <context>
     <name>LogSpectrum</name>
-    <message>
-        <source>Proximity</source>
-        <translation>Proximity</translation>
-    </message>
-    <message>
-        <source>Inductance</source>
-        <translation>Induktivität</translation>
-    </message>
     <message>
         <source>Rows %1 to %2 in view have a gap in their stamps: the spectrum covers the longest stretch without one, rows %3 to %4, at %5 Hz.</source>
         <translation>Die Zeilen %1 bis %2 im Blick haben eine Lücke in ihren Zeitstempeln: das Spektrum umfasst die längste Strecke ohne Lücke, Zeilen %3 bis %4, bei %5 Hz.</translation>
@@ -2283,6 +2263,18 @@ Starting application<byte value="xd"/>
     <message>
         <source>Segments averaged: %1</source>
         <translation>Gemittelte Segmente: %1</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Proximity</source>
+        <translation>Proximity</translation>
     </message>
 </context>
 <context>

@@ -73,6 +73,19 @@ SpectrumView::~SpectrumView()
     m_watcher.waitForFinished();
 }
 
+SpectrumView::Channel SpectrumView::channel(ChartKind::Quantity quantity, const QVector<double> &values)
+{
+    switch (quantity) {
+    case ChartKind::Quantity::Inductance:
+        return {tr("Inductance"), QStringLiteral("nH"), values};
+    case ChartKind::Quantity::FrequencyCount:
+        return {tr("Frequency Count"), QStringLiteral("counts"), values};
+    case ChartKind::Quantity::Proximity:
+        break;
+    }
+    return {tr("Proximity"), QStringLiteral("counts"), values};
+}
+
 bool SpectrumView::showIn(QPointer<SpectrumView> &view, QWidget *parent)
 {
     const bool made = !view;

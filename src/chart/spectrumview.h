@@ -3,6 +3,7 @@
 // Welch's method at a segment length the user picks, the five largest peaks, the noise floor and
 // the RMS over a band the user sets. The spectra are computed off the GUI thread, so that the
 // charts keep their rate; what leaves it: the densities as CSV, the chart's image, the numbers.
+#include "chart/chartkind.h"
 #include "chart/spectrumplot.h"
 
 #include <QFutureWatcher>
@@ -28,6 +29,8 @@ public:
         QString unit;
         QVector<double> values;
     };
+    // The channel of that quantity: its name, and its unit (inductance in nH).
+    static Channel channel(ChartKind::Quantity quantity, const QVector<double> &values);
     struct Record
     {
         QVector<Channel> channels; // at most two

@@ -42,15 +42,15 @@ SpectrumView::Record LiveSpectrum::newest(int count) const
     SpectrumView::Record record;
     const double period = m_periodSeconds();
     record.rateHz = period > 0 ? 1 / period : 0;
-    record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"), m_proximity.newest(count)};
+    record.channels << SpectrumView::channel(ChartKind::Quantity::Proximity, m_proximity.newest(count));
     // Only the newest stretch that carries the second column's values.
     const bool counts = m_countsShown();
     const QVector<double> second = (counts ? m_counts : m_inductance).newest(count);
     const GaplessRun carried = GaplessRun::finiteWithin(second, {0, second.size(), 0, false});
     if (carried.count > 0)
-        record.channels << SpectrumView::Channel{counts ? tr("Frequency Count") : tr("Inductance"),
-                                                 counts ? QStringLiteral("counts") : QStringLiteral("nH"),
-                                                 second.mid(carried.first, carried.count)};
+        record.channels << SpectrumView::channel(counts ? ChartKind::Quantity::FrequencyCount
+                                                        : ChartKind::Quantity::Inductance,
+                                                 second.mid(carried.first, carried.count));
     record.note = tr("The newest %n samples of the stream.", nullptr, record.channels[0].values.size());
     return record;
 }

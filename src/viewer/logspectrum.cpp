@@ -62,13 +62,12 @@ void LogSpectrum::showRowsInView()
     GaplessRun run = GaplessRun::longest(m_time.mid(first, last - first + 1));
     run.first += first;
     record.rateHz = run.rateHz();
-    record.channels << SpectrumView::Channel{tr("Proximity"), QStringLiteral("counts"),
-                                             m_proximity.mid(run.first, run.count)};
+    record.channels << SpectrumView::channel(ChartKind::Quantity::Proximity, m_proximity.mid(run.first, run.count));
     if (!m_inductance.isEmpty()) {
         QVector<double> nanohenries = m_inductance.mid(run.first, run.count);
         for (double &value : nanohenries)
             value *= 1000;
-        record.channels << SpectrumView::Channel{tr("Inductance"), QStringLiteral("nH"), nanohenries};
+        record.channels << SpectrumView::channel(ChartKind::Quantity::Inductance, nanohenries);
     }
     record.note = run.gapFound ? tr("Rows %1 to %2 in view have a gap in their stamps: the spectrum covers the "
                                     "longest stretch without one, rows %3 to %4, at %5 Hz.")
