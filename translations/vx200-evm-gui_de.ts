@@ -1321,8 +1321,8 @@ Starting application<byte value="xd"/>
     <message numerus="yes">
         <source>The newest %n samples of the stream.</source>
         <translation>
-            <numerusform>Das neueste Sample des Streams.</numerusform>
-            <numerusform>Die neuesten %n Samples des Streams.</numerusform>
+            <numerusform>Der neueste Messwert des Streams.</numerusform>
+            <numerusform>Die neuesten %n Messwerte des Streams.</numerusform>
         </translation>
     </message>
 </context>
@@ -2202,7 +2202,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>Samples per segment: longer segments resolve finer frequencies</source>
-        <translation>Samples je Segment: längere Segmente lösen feinere Frequenzen auf</translation>
+        <translation>Messwerte je Segment: längere Segmente lösen feinere Frequenzen auf</translation>
     </message>
     <message>
         <source>Segment length:</source>
@@ -2234,7 +2234,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1: fewer samples than one segment of %2.</source>
-        <translation>%1: weniger Samples als ein Segment von %2.</translation>
+        <translation>%1: weniger Messwerte als ein Segment von %2.</translation>
     </message>
     <message>
         <source>Peaks:</source>
@@ -2415,7 +2415,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>The spectrum of the newest samples, refreshed while streaming</source>
-        <translation>Das Spektrum der neuesten Samples, laufend erneuert beim Streaming</translation>
+        <translation>Das Spektrum der neuesten Messwerte, laufend erneuert beim Streaming</translation>
     </message>
 </context>
 <context>
