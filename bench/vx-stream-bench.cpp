@@ -2,11 +2,15 @@
 // second in two modes: idle after connecting (1 ms packets, one chart), then 20,000 samples per
 // second with all three charts at depth 60,000 (the frequency chart, normally stacked behind the
 // inductance chart, is taken out of its stack and shown beside it). Also prints the redraws per
-// second of each chart and the samples lost.
+// second of each chart and the samples lost. Last, the same stream with the spectrum window open,
+// its CPU as a ratio to the run with it closed: the whole process's, as the window computes on
+// a worker thread.
 #include "chart/circularbuffer.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "app/startup.h"
+#include "chart/spectrumview.h"
+#include "stream/livespectrum.h"
 #include "stream/streamwindow.h"
 #include "virtualboard.h"
 
@@ -28,10 +32,10 @@ void wait(int ms)
     loop.exec();
 }
 
-double threadCpuSeconds()
+double cpuSeconds(clockid_t clock)
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(clock, &ts);
     return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
@@ -55,6 +59,7 @@ struct Measurement
 {
     double elapsed = 0;
     double cpuPerSecond = 0;
+    double processCpuPerSecond = 0;
     QVector<double> redrawsPerSecond;
 };
 
@@ -65,11 +70,13 @@ Measurement measure(int seconds, const QList<RealTimePlot *> &charts)
         counters.append(new PaintCounter(chart->canvas()));
     QElapsedTimer wall;
     wall.start();
-    const double cpuStart = threadCpuSeconds();
+    const double cpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double processStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     wait(seconds * 1000);
     Measurement result;
     result.elapsed = wall.elapsed() / 1000.0;
-    result.cpuPerSecond = (threadCpuSeconds() - cpuStart) / result.elapsed;
+    result.cpuPerSecond = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / result.elapsed;
+    result.processCpuPerSecond = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / result.elapsed;
     for (PaintCounter *counter : counters) {
         result.redrawsPerSecond.append(counter->count / result.elapsed);
         delete counter;
@@ -145,6 +152,8 @@ int main(int argc, char *argv[])
         chart->setDepth(60000);
     stream->toggleStreaming();
     const Measurement busy = measure(seconds, charts);
+    stream->spectrum()->open();
+    const Measurement spectrum = measure(seconds, charts);
     stream->toggleStreaming();
     wait(1000);
     const int sent = board.recordedSamples().size() - sentBefore;
@@ -155,6 +164,13 @@ int main(int argc, char *argv[])
     out << "  samples received: " << received << " of " << sent << " sent ("
         << QString::number(sent ? 100.0 * received / sent : 0, 'f', 2) << " %; the tail in flight at the stop is"
         << " discarded by design); reported lost by the link: " << lost << "\n";
+    out << "streaming 20000 samples/s for " << spectrum.elapsed << " s with the spectrum window open ("
+        << stream->spectrum()->view()->computedCount() << " spectra)\n";
+    print(out, spectrum, {QStringLiteral("proximity"), QStringLiteral("inductance"), QStringLiteral("frequency count")});
+    out << "  process CPU seconds per wall second: closed " << QString::number(busy.processCpuPerSecond, 'f', 3)
+        << ", open " << QString::number(spectrum.processCpuPerSecond, 'f', 3) << "\n";
+    out << "ratio spectrum-open " << QString::number(spectrum.processCpuPerSecond / busy.processCpuPerSecond, 'f', 2)
+        << "\n";
     link.close();
     delete third;
     return 0;

@@ -12,6 +12,8 @@
 #include "settings/settings.h"
 #include "model/registermodel.h"
 #include "firmware/updaterwindow.h"
+#include "chart/spectrumview.h"
+#include "stream/livespectrum.h"
 #include "stream/streamwindow.h"
 #include "viewer/logviewer.h"
 
@@ -42,6 +44,7 @@ private slots:
     void init();
 
     void connectingStartsStreamingAfterTheDefaultsReply();
+    void spectrumFindsTheBoardsHum();
     void clockAndLedFollowTheBoardWithoutEchoing();
     void unlistedSettingsShowTheirRawValue_data();
     void unlistedSettingsShowTheirRawValue();
@@ -231,6 +234,30 @@ void TestMainWindow::hostileBoardIsNeverTakenForOne()
     QTRY_VERIFY(session.window.centralWidget()->isEnabled());
     QCOMPARE(m_prompts.boxes.size(), taken ? 0 : 1);
     QVERIFY2(longestGap < 2000, qPrintable(QString::number(longestGap)));
+}
+
+// The virtual board's 50 Hz hum of 200 codes, through the link and the pipeline, at its 1 ms period.
+void TestMainWindow::spectrumFindsTheBoardsHum()
+{
+    BoardConfig config;
+    config.signal.sineAmplitude = 200;
+    AppSession session(config);
+    QVERIFY(session.connect());
+    StreamWindow *stream = session.window.streamWindow();
+    QTRY_VERIFY(stream->isStreaming());
+    stream->spectrum()->open();
+    SpectrumView *view = stream->spectrum()->view();
+    QTRY_VERIFY_WITH_TIMEOUT(!view->figures().isEmpty() && view->figures()[0].trace.spectrum.segments() >= 3, 15000);
+    QCOMPARE(view->rateHz(), 1000.0);
+    const NoiseSpectrum &spectrum = view->figures()[0].trace.spectrum;
+    bool found = false;
+    for (const NoiseSpectrum::Peak &peak : view->figures()[0].peaks) {
+        if (std::abs(peak.hz - 50) <= spectrum.binWidth()) {
+            found = true;
+            QVERIFY2(std::abs(peak.amplitude - 200) < 20, qPrintable(QString::number(peak.amplitude)));
+        }
+    }
+    QVERIFY(found);
 }
 
 void TestMainWindow::connectingStartsStreamingAfterTheDefaultsReply()

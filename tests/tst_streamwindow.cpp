@@ -11,6 +11,8 @@
 #include "filesizelimit.h"
 #include "model/jsonio.h"
 #include "model/registermodel.h"
+#include "chart/spectrumview.h"
+#include "stream/livespectrum.h"
 #include "stream/streamwindow.h"
 #include "settingsfolder.h"
 
@@ -61,6 +63,7 @@ private slots:
     void noiseStatisticsBesideTheOthers();
     void statisticsAreOfTheChartsSamples();
     void freezeLosesNoSample();
+    void spectrumFollowsTheStreamAtTheBoardsRate();
     void startStopHandshake();
     void continuousStampsAndLayouts_data();
     void continuousStampsAndLayouts();
@@ -541,6 +544,31 @@ void TestStreamWindow::noiseStatisticsBesideTheOthers()
     QCOMPARE(valuesBeside(QStringLiteral("Std Dev: ")), QStringList({"2.2 ", "1.8 "}));
     QCOMPARE(valuesBeside(QStringLiteral("Pk-Pk: ")), QStringList({"6.0 ", "4.0 "}));
     QCOMPARE(valuesBeside(QStringLiteral("Average: ")), QStringList({"4.0 ", "1001.7 "}));
+}
+
+void TestStreamWindow::spectrumFollowsTheStreamAtTheBoardsRate()
+{
+    m_window->findChildren<QDoubleSpinBox *>().at(0)->setValue(0.5);
+    QPushButton *open = nullptr;
+    for (QPushButton *button : m_window->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Spectrum..."))
+            open = button;
+    QVERIFY(open);
+    open->click();
+    SpectrumView *view = m_window->spectrum()->view();
+    QVERIFY(view && view->isVisible());
+    view->setSegmentLength(1024);
+    // 250 Hz at 2 kHz: bin 128 of a 1024-point segment.
+    QVector<double> raw(512);
+    for (int batch = 0; batch < 32; ++batch) {
+        for (int i = 0; i < raw.size(); ++i)
+            raw[i] = std::round(30000 + 1000 * std::sin(2 * M_PI * 250 * (batch * 512 + i) / 2000.0));
+        m_window->setAllData(raw, QVector<double>(raw.size(), 3000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!view->figures().isEmpty() && !view->figures()[0].peaks.isEmpty(), 10000);
+    QCOMPARE(view->rateHz(), 2000.0);
+    QCOMPARE(view->figures()[0].peaks[0].hz, 250.0);
+    QCOMPARE(view->figures()[0].trace.spectrum.segments(), 31);
 }
 
 void TestStreamWindow::freezeLosesNoSample()

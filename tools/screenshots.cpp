@@ -10,6 +10,8 @@
 #include "samples/datalogger.h"
 #include "stream/streamwindow.h"
 #include "viewer/logviewer.h"
+#include "chart/spectrumview.h"
+#include "stream/livespectrum.h"
 #include "virtualboard.h"
 
 #include <QApplication>
@@ -73,7 +75,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
-    VirtualBoard board;
+    // A 50 Hz hum under the noise, so that the spectrum has a peak to show.
+    BoardConfig config;
+    config.signal.sineAmplitude = 200;
+    VirtualBoard board(config);
     board.start();
     Startup program;
     assemble(app, program);
@@ -92,6 +97,11 @@ int main(int argc, char *argv[])
     wait(1500);
     shoot(*stream->demoWindow(), out, QStringLiteral("demo.png"));
     stream->showDemoWindow(false);
+    stream->spectrum()->open();
+    stream->spectrum()->view()->setBand(45, 55);
+    wait(6000);
+    shoot(*stream->spectrum()->view(), out, QStringLiteral("spectrum.png"));
+    stream->spectrum()->view()->close();
 
     // The test window's disclaimer is answered here; the window itself needs no login.
     UserPrompt::setBoxHandler([](const UserPrompt::Box &) { return UserPrompt::Answer::Ok; });

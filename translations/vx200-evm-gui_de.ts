@@ -1317,6 +1317,16 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>LiveSpectrum</name>
+    <message numerus="yes">
+        <source>The newest %n samples of the stream.</source>
+        <translation>
+            <numerusform>Der neueste Messwert des Streams.</numerusform>
+            <numerusform>Die neuesten %n Messwerte des Streams.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>LogReader</name>
     <message>
         <source>a log row has 4 or 7 fields, each closed by a comma</source>
@@ -1345,6 +1355,17 @@ Starting application<byte value="xd"/>
     <message>
         <source>a line is longer than any log row</source>
         <translation>eine Zeile ist länger als jede Zeile eines Protokolls</translation>
+    </message>
+</context>
+<context>
+    <name>LogSpectrum</name>
+    <message>
+        <source>Rows %1 to %2 in view have a gap in their stamps: the spectrum covers the longest stretch without one, rows %3 to %4, at %5 Hz.</source>
+        <translation>Die Zeilen %1 bis %2 im Blick haben eine Lücke in ihren Zeitstempeln: das Spektrum umfasst die längste Strecke ohne Lücke, Zeilen %3 bis %4, bei %5 Hz.</translation>
+    </message>
+    <message>
+        <source>Rows %1 to %2 in view, at %3 Hz.</source>
+        <translation>Zeilen %1 bis %2 im Blick, bei %3 Hz.</translation>
     </message>
 </context>
 <context>
@@ -1442,6 +1463,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Every chart shows the rows of the one zoomed or panned last</source>
         <translation>Jedes Diagramm zeigt die Zeilen des zuletzt gezoomten oder verschobenen</translation>
+    </message>
+    <message>
+        <source>Spectrum...</source>
+        <translation>Spektrum...</translation>
+    </message>
+    <message>
+        <source>The spectrum of the rows in view</source>
+        <translation>Das Spektrum der Zeilen im Blick</translation>
     </message>
 </context>
 <context>
@@ -2155,6 +2184,100 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>SpectrumPlot</name>
+    <message>
+        <source>Frequency (Hz)</source>
+        <translation>Frequenz (Hz)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SpectrumView</name>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spektrum</translation>
+    </message>
+    <message>
+        <source>Samples per segment: longer segments resolve finer frequencies</source>
+        <translation>Messwerte je Segment: längere Segmente lösen feinere Frequenzen auf</translation>
+    </message>
+    <message>
+        <source>Segment length:</source>
+        <translation>Segmentlänge:</translation>
+    </message>
+    <message>
+        <source>Logarithmic Frequency</source>
+        <translation>Logarithmische Frequenz</translation>
+    </message>
+    <message>
+        <source>RMS band from:</source>
+        <translation>RMS-Band von:</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>bis:</translation>
+    </message>
+    <message>
+        <source>Export CSV...</source>
+        <translation>CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Export Image...</source>
+        <translation>Bild exportieren...</translation>
+    </message>
+    <message>
+        <source>Copy Numbers</source>
+        <translation>Zahlen kopieren</translation>
+    </message>
+    <message>
+        <source>%1: fewer samples than one segment of %2.</source>
+        <translation>%1: weniger Messwerte als ein Segment von %2.</translation>
+    </message>
+    <message>
+        <source>Peaks:</source>
+        <translation>Spitzen:</translation>
+    </message>
+    <message>
+        <source>  %1 Hz: %2 %3</source>
+        <translation>  %1 Hz: %2 %3</translation>
+    </message>
+    <message>
+        <source>Noise floor: %1 %2</source>
+        <translation>Rauschboden: %1 %2</translation>
+    </message>
+    <message>
+        <source>RMS in band: %1 %2</source>
+        <translation>RMS im Band: %1 %2</translation>
+    </message>
+    <message>
+        <source>Export Spectrum</source>
+        <translation>Spektrum exportieren</translation>
+    </message>
+    <message>
+        <source>Resolution: %1 Hz</source>
+        <translation>Auflösung: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Segments averaged: %1</source>
+        <translation>Gemittelte Segmente: %1</translation>
+    </message>
+    <message>
+        <source>Inductance</source>
+        <translation>Induktivität</translation>
+    </message>
+    <message>
+        <source>Frequency Count</source>
+        <translation>Frequenzzählwert</translation>
+    </message>
+    <message>
+        <source>Proximity</source>
+        <translation>Proximity</translation>
+    </message>
+</context>
+<context>
     <name>StartStopButton</name>
     <message>
         <source>Stop</source>
@@ -2285,6 +2408,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spectrum...</source>
+        <translation>Spektrum...</translation>
+    </message>
+    <message>
+        <source>The spectrum of the newest samples, refreshed while streaming</source>
+        <translation>Das Spektrum der neuesten Messwerte, laufend erneuert beim Streaming</translation>
     </message>
 </context>
 <context>

@@ -19,25 +19,32 @@ ChartExport::ChartExport(RealTimePlot *plot) : QObject(plot), m_plot(plot)
 
 void ChartExport::saveData()
 {
+    saveTable(m_plot, tr("Save Plot Data"), m_savePath, [this] {
+        const QVector<double> values = m_plot->buffer()->values();
+        QStringList texts;
+        texts.reserve(2 * values.size());
+        for (int i = 0; i < values.size(); ++i)
+            texts << QString::number(i) << QString::number(values.at(i), 'g', 6);
+        return texts;
+    }, 2);
+}
+
+void ChartExport::saveTable(QWidget *parent, const QString &title, QString &lastPath,
+                            const std::function<QStringList()> &table, int perLine)
+{
     const QString plotFolder = QStringLiteral("plot data");
-    // The export is one list of the buffer as it is, so a chosen file is replaced, after asking.
+    // The export is one list as it is, so a chosen file is replaced, after asking.
     const QString fileName = UserPrompt::saveFileName(
-        m_plot, tr("Save Plot Data"),
-        m_savePath.isEmpty() ? Preferences::folder(plotFolder, QDir::currentPath()) : m_savePath,
+        parent, title, lastPath.isEmpty() ? Preferences::folder(plotFolder, QDir::currentPath()) : lastPath,
         tr("Comma Separated File (*.csv);;All files(*.*)"), tr("Comma Separated File (*.csv)"), true,
         QStringLiteral("csv"));
     if (fileName.isEmpty())
         return;
-    m_savePath = fileName;
+    lastPath = fileName;
     Preferences::rememberFolderOf(plotFolder, fileName);
-    const QVector<double> values = m_plot->buffer()->values();
-    QStringList texts;
-    texts.reserve(2 * values.size());
-    for (int i = 0; i < values.size(); ++i)
-        texts << QString::number(i) << QString::number(values.at(i), 'g', 6);
     CsvIo writer;
-    if (!writer.writeTable(fileName, texts, 2))
-        UserPrompt::warning(m_plot, tr("Application"),
+    if (!writer.writeTable(fileName, table(), perLine))
+        UserPrompt::warning(parent, tr("Application"),
                             tr("Cannot write file %1:\n%2.").arg(QDir::toNativeSeparators(fileName),
                                                                   writer.errorString()));
 }
@@ -49,36 +56,41 @@ void ChartExport::copyImage()
 
 void ChartExport::exportImage()
 {
+    m_plot->applyPendingScales();
+    exportPlotImage(m_plot);
+}
+
+void ChartExport::exportPlotImage(QwtPlot *plot)
+{
     const QString imageFolder = QStringLiteral("chart images");
     const QString fileName = UserPrompt::saveFileName(
-        m_plot, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
+        plot, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
         tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true);
-    if (fileName.isEmpty() || refused(fileName))
+    if (fileName.isEmpty() || refused(plot, fileName))
         return;
     Preferences::rememberFolderOf(imageFolder, fileName);
-    ImageSizeDialog dialog(m_plot->size(), m_plot);
+    ImageSizeDialog dialog(plot->size(), plot);
     UserPrompt::runDialog(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
-    m_plot->applyPendingScales();
-    ChartImage image(m_plot);
+    ChartImage image(plot);
     if (!image.save(fileName, dialog.imageSize()))
-        UserPrompt::warning(m_plot, tr("Application"),
+        UserPrompt::warning(plot, tr("Application"),
                             tr("Cannot write file %1:\n%2.")
                                 .arg(QDir::toNativeSeparators(fileName), image.errorString()));
 }
 
 // The suffix says the format; a name without one is not taken for any, nor one we cannot write.
-bool ChartExport::refused(const QString &fileName)
+bool ChartExport::refused(QWidget *parent, const QString &fileName)
 {
     const QString name = QDir::toNativeSeparators(fileName);
     if (QFileInfo(fileName).suffix().isEmpty()) {
-        UserPrompt::warning(m_plot, tr("Export Image"),
+        UserPrompt::warning(parent, tr("Export Image"),
                             tr("%1 has no suffix: name the file .png, .svg or .pdf.").arg(name));
         return true;
     }
     if (!ChartImage::canWrite(fileName)) {
-        UserPrompt::warning(m_plot, tr("Export Image"),
+        UserPrompt::warning(parent, tr("Export Image"),
                             tr("%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file "
                                ".png, .svg or .pdf.")
                                 .arg(name, QFileInfo(fileName).suffix()));

@@ -3,7 +3,12 @@
 // chosen size, or on the clipboard.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
+
+class QwtPlot;
+class QWidget;
 class RealTimePlot;
 
 class ChartExport : public QObject
@@ -18,9 +23,15 @@ public slots:
     void exportImage();
     // The chart at its shown size, to the clipboard.
     void copyImage();
+    // Asks for a file and a size, then writes any chart there.
+    static void exportPlotImage(QwtPlot *plot);
+    // Asks for a CSV file, starting at lastPath or else the remembered folder, and replaces it with
+    // the table's fields, perLine a row; lastPath then names it.
+    static void saveTable(QWidget *parent, const QString &title, QString &lastPath,
+                          const std::function<QStringList()> &table, int perLine);
 
 private:
-    bool refused(const QString &fileName);
+    static bool refused(QWidget *parent, const QString &fileName);
 
     RealTimePlot *m_plot;
     // The last plot data file of this chart; until then the remembered folder.

@@ -7,12 +7,14 @@
 #include "stream/chartcolumn.h"
 #include "stream/demowindowhost.h"
 #include "stream/depthrow.h"
+#include "stream/livespectrum.h"
 #include "stream/raterow.h"
 #include "stream/samplenotice.h"
 #include "stream/startstopbutton.h"
 
 #include <QDebug>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -65,7 +67,15 @@ QWidget *StreamWindow::createStreamingGroup()
     m_depth->adjustScale(m_rate->periodMs());
     connect(m_depth, &DepthRow::showsSecondsChanged, this, &StreamWindow::showTimeAxis);
     connect(m_rate, &RateRow::periodChanged, this, &StreamWindow::showTimeAxis);
-    inner->addWidget(m_depth);
+    m_spectrum = new LiveSpectrum([this] { return m_rate->boardPeriodSeconds(); },
+                                  [this] { return m_charts->column(1)->shownChart() == frequencyPlot(); }, this);
+    auto *spectrum = new QPushButton(tr("Spectrum..."), streaming);
+    spectrum->setStatusTip(tr("The spectrum of the newest samples, refreshed while streaming"));
+    connect(spectrum, &QPushButton::clicked, m_spectrum, &LiveSpectrum::open);
+    auto *depthRow = new QHBoxLayout;
+    depthRow->addWidget(m_depth, 1);
+    depthRow->addWidget(spectrum);
+    inner->addLayout(depthRow);
     m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
     inner->addWidget(createCharts(streaming));
@@ -96,6 +106,7 @@ StreamCharts *StreamWindow::createCharts(QWidget *parent)
     proximityPlot()->addHLineMarker(LowMarker, 0);
     connect(proximityPlot(), &RealTimePlot::plotUpdated, this, &StreamWindow::sampled);
     m_pipeline.addSink(m_charts);
+    m_pipeline.addSink(m_spectrum);
     return m_charts;
 }
 

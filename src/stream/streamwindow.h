@@ -14,6 +14,7 @@
 class DemoWindow;
 class DemoWindowHost;
 class DepthRow;
+class LiveSpectrum;
 class DeviceInfo;
 class QAbstractItemModel;
 class QLabel;
@@ -45,6 +46,8 @@ public:
     RealTimePlot *inductancePlot() const { return m_charts->inductancePlot(); }
     RealTimePlot *frequencyPlot() const { return m_charts->frequencyPlot(); }
     DemoWindow *demoWindow() const;
+    // The spectrum window of the stream, opened by the Spectrum button.
+    LiveSpectrum *spectrum() const { return m_spectrum; }
     TestWindow *testWindow() const { return m_gate->testWindow(); }
     bool isLogging() const { return m_logging->isLogging(); }
     QString logFileName() const { return m_logging->fileName(); }
@@ -155,6 +158,7 @@ private:
     DepthRow *m_depth = nullptr;
     SampleNotice *m_sampleNotice = nullptr;
     StreamCharts *m_charts = nullptr;
+    LiveSpectrum *m_spectrum = nullptr;
     LoggingPanel *m_logging = nullptr;
     // Last, so that the test window goes while all of this window is still there.
     std::unique_ptr<TestWindowGate> m_gate;

@@ -6,6 +6,7 @@
 #include "chart/realtimeplot.h"
 #include "chart/timetext.h"
 #include "core/userprompt.h"
+#include "viewer/logspectrum.h"
 #include "viewer/logtimescaledraw.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QHBoxLayout>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
@@ -107,8 +109,13 @@ LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWid
     m_linked->setChecked(true);
     m_linked->setVisible(chartCount() > 1);
     connect(m_linked, &QCheckBox::toggled, this, [this] { followX(chart(0)); });
+    m_spectrum = new LogSpectrum(log, chart(0), this);
+    auto *spectrum = new QPushButton(tr("Spectrum..."), this);
+    spectrum->setStatusTip(tr("The spectrum of the rows in view"));
+    connect(spectrum, &QPushButton::clicked, m_spectrum, &LogSpectrum::open);
     auto *foot = new QHBoxLayout;
     foot->addWidget(m_note, 1);
+    foot->addWidget(spectrum);
     foot->addWidget(m_linked);
     layout->addLayout(foot);
     resize(900, 260 * chartCount() + 60);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class LogSpectrum;
 class QLabel;
 class RealTimePlot;
 
@@ -36,6 +37,8 @@ public:
     // Of the rows the chart shows now; a count of 0 when it shows none.
     LogStatistics::Summary shownStatistics(int index) const;
     QString statisticsText(int index) const;
+    // The spectrum of the rows in view, opened by the Spectrum button.
+    LogSpectrum *spectrum() const { return m_spectrum; }
 
 private:
     struct Chart
@@ -61,4 +64,5 @@ private:
     QLabel *m_note;
     QCheckBox *m_linked;
     bool m_following = false;
+    LogSpectrum *m_spectrum;
 };
