@@ -422,7 +422,7 @@
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Unknown command &quot;%1&quot;; run &quot;vx200-evm --help&quot; for the commands.</source>
@@ -1192,7 +1192,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>%1 %2</source>
@@ -1200,7 +1200,7 @@ Starting application<byte value="xd"/>
     </message>
     <message>
         <source>%1 %2 (%3)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">%1 (%2) {1 %2 ?} {3)?}</translation>
     </message>
     <message>
         <source>Configuration</source>
