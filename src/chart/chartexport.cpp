@@ -49,36 +49,41 @@ void ChartExport::copyImage()
 
 void ChartExport::exportImage()
 {
+    m_plot->applyPendingScales();
+    exportImageOf(m_plot);
+}
+
+void ChartExport::exportImageOf(QwtPlot *plot)
+{
     const QString imageFolder = QStringLiteral("chart images");
     const QString fileName = UserPrompt::saveFileName(
-        m_plot, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
+        plot, tr("Export Image"), Preferences::folder(imageFolder, QDir::currentPath()),
         tr("PNG Image (*.png);;SVG Image (*.svg);;PDF Document (*.pdf)"), tr("PNG Image (*.png)"), true);
-    if (fileName.isEmpty() || refused(fileName))
+    if (fileName.isEmpty() || refused(plot, fileName))
         return;
     Preferences::rememberFolderOf(imageFolder, fileName);
-    ImageSizeDialog dialog(m_plot->size(), m_plot);
+    ImageSizeDialog dialog(plot->size(), plot);
     UserPrompt::runDialog(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
-    m_plot->applyPendingScales();
-    ChartImage image(m_plot);
+    ChartImage image(plot);
     if (!image.save(fileName, dialog.imageSize()))
-        UserPrompt::warning(m_plot, tr("Application"),
+        UserPrompt::warning(plot, tr("Application"),
                             tr("Cannot write file %1:\n%2.")
                                 .arg(QDir::toNativeSeparators(fileName), image.errorString()));
 }
 
 // The suffix says the format; a name without one is not taken for any, nor one we cannot write.
-bool ChartExport::refused(const QString &fileName)
+bool ChartExport::refused(QWidget *parent, const QString &fileName)
 {
     const QString name = QDir::toNativeSeparators(fileName);
     if (QFileInfo(fileName).suffix().isEmpty()) {
-        UserPrompt::warning(m_plot, tr("Export Image"),
+        UserPrompt::warning(parent, tr("Export Image"),
                             tr("%1 has no suffix: name the file .png, .svg or .pdf.").arg(name));
         return true;
     }
     if (!ChartImage::canWrite(fileName)) {
-        UserPrompt::warning(m_plot, tr("Export Image"),
+        UserPrompt::warning(parent, tr("Export Image"),
                             tr("%1 cannot be written as .%2: images are written as PNG, SVG or PDF; name the file "
                                ".png, .svg or .pdf.")
                                 .arg(name, QFileInfo(fileName).suffix()));

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+class QwtPlot;
 class RealTimePlot;
 
 class ChartExport : public QObject
@@ -11,6 +12,9 @@ class ChartExport : public QObject
     Q_OBJECT
 public:
     explicit ChartExport(RealTimePlot *plot);
+
+    // Asks for a file and a size, then writes any chart there as it shows now.
+    static void exportImageOf(QwtPlot *plot);
 
 public slots:
     void saveData();
@@ -20,7 +24,7 @@ public slots:
     void copyImage();
 
 private:
-    bool refused(const QString &fileName);
+    static bool refused(QWidget *parent, const QString &fileName);
 
     RealTimePlot *m_plot;
     // The last plot data file of this chart; until then the remembered folder.

@@ -1,7 +1,9 @@
 #include "stream/streamwindow.h"
 
 #include "chart/circularbuffer.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
+#include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
@@ -69,7 +71,26 @@ QWidget *StreamWindow::createStreamingGroup()
     m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
     inner->addWidget(createCharts(streaming));
+    inner->addWidget(createHistogramButton(), 0, Qt::AlignRight);
     return streaming;
+}
+
+QPushButton *StreamWindow::createHistogramButton()
+{
+    auto *button = new QPushButton(tr("Histogram..."), this);
+    button->setObjectName(QStringLiteral("histogramButton"));
+    button->setStatusTip(tr("The histogram of the samples a chart shows, and their noise in bits"));
+    connect(button, &QPushButton::clicked, this, [this] {
+        auto *view = new HistogramView({{proximityPlot(), proximityPlot(), HistogramView::Word::Proximity},
+                                        {inductancePlot(), frequencyPlot(), HistogramView::Word::Count},
+                                        {frequencyPlot(), frequencyPlot(), HistogramView::Word::Count}},
+                                       this);
+        if (const DeviceInfo *info = m_pipeline.deviceInfo())
+            view->setDeviceKind(info->kind().code);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+    });
+    return button;
 }
 
 QPushButton *StreamWindow::createFreezeButton()

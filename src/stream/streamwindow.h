@@ -133,6 +133,7 @@ public slots:
 
 private:
     QWidget *createStreamingGroup();
+    QPushButton *createHistogramButton();
     StreamCharts *createCharts(QWidget *parent);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
