@@ -1,8 +1,8 @@
 // The streaming view on its own: conversions, rate coupling, watched registers, statistics, logging.
 #include "chart/chartmenu.h"
 #include "chart/circularbuffer.h"
-#include "chart/histogramview.h"
 #include "chart/charttools.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"

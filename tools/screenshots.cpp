@@ -1,6 +1,7 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
 // (with QT_SCALE_FACTOR=2 for pictures at a device pixel ratio of 2)
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "app/startup.h"
@@ -9,6 +10,7 @@
 #include "production/testwindow.h"
 #include "samples/datalogger.h"
 #include "stream/streamwindow.h"
+#include "viewer/allanview.h"
 #include "viewer/logviewer.h"
 #include "virtualboard.h"
 
@@ -61,6 +63,30 @@ QString writeLog(const QTemporaryDir &dir)
     logger.close();
     return fileName;
 }
+// A minute at 1,000 samples/s of a still target: Gaussian noise on a slow drift, so the Allan
+// deviation falls as white noise does and then rises with the drift.
+QString writeNoiseLog(const QTemporaryDir &dir)
+{
+    const QString fileName = dir.filePath(QStringLiteral("noise-log.csv"));
+    DataLogger logger;
+    logger.open(fileName);
+    logger.restartClock(1.0);
+    QVector<double> proximity, inductance, counts;
+    quint32 seed = 5;
+    const auto uniform = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (double(seed >> 8) + 0.5) / double(1u << 24);
+    };
+    for (int j = 0; j < 60000; ++j) {
+        const double gauss = std::sqrt(-2 * std::log(uniform())) * std::cos(2 * M_PI * uniform());
+        proximity << std::round(20000 + 0.002 * j + 3 * gauss);
+        inductance << 14.2 - proximity.last() / 5000;
+        counts << 3800000 + proximity.last() * 4;
+    }
+    logger.writeBatch(proximity, inductance, counts, {QString(), QStringLiteral("uH")});
+    logger.close();
+    return fileName;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -107,6 +133,27 @@ int main(int argc, char *argv[])
     viewer->chart(0)->setAxisScale(QwtPlot::xBottom, 14000, 26000);
     shoot(*viewer, out, QStringLiteral("logviewer.png"));
     viewer.reset();
+
+    const QString noiseLog = writeNoiseLog(logDir);
+    viewer.reset(LogViewer::open(noiseLog, nullptr));
+    viewer->chart(0)->setScale(QwtPlot::xBottom, 10000, 12000);
+    viewer->chart(0)->applyPendingScales();
+    {
+        HistogramView histogram({{viewer->chart(0), viewer->chart(0), HistogramView::Word::Proximity}});
+        histogram.setDeviceKind(1);
+        histogram.resize(1000, 460);
+        histogram.show();
+        shoot(histogram, out, QStringLiteral("histogram.png"));
+    }
+    viewer.reset();
+    {
+        AllanView allan(LogReader::read(noiseLog));
+        allan.resize(1400, 500);
+        allan.show();
+        while (allan.isComputing())
+            wait(100);
+        shoot(allan, out, QStringLiteral("allan.png"));
+    }
 
     // The register views take input only while streaming is stopped.
     emit window.devStopStreaming();

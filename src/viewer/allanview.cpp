@@ -40,11 +40,12 @@ AllanView::AllanView(const LogReader::Result &log, QWidget *parent)
     m_plot->insertLegend(new QwtLegend, QwtPlot::BottomLegend);
     auto *grid = new QwtPlotGrid;
     grid->enableXMin(true);
-    grid->setMajorPen(QColor(200, 200, 200), 0, Qt::DotLine);
+    grid->setMajorPen(QColor(190, 190, 190), 0, Qt::DotLine);
+    grid->setMinorPen(QColor(225, 225, 225), 0, Qt::DotLine);
     grid->attach(m_plot);
     m_tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableWidget->verticalHeader()->hide();
-    m_tableWidget->setMinimumWidth(420);
+    m_tableWidget->setMinimumWidth(500);
     m_note->setWordWrap(true);
     m_note->setText(tr("Computing the Allan deviation of %n rows...", nullptr, log.rows()));
     // The passes over the record take their time, not a known share of it.
@@ -56,8 +57,8 @@ AllanView::AllanView(const LogReader::Result &log, QWidget *parent)
     side->addWidget(m_progress);
     side->addWidget(createButtons());
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_plot, 1);
-    layout->addLayout(side);
+    layout->addWidget(m_plot, 3);
+    layout->addLayout(side, 2);
     resize(1100, 480);
 
     connect(&m_watcher, &QFutureWatcher<LogAnalysis>::finished, this, [this] { showAnalysis(m_watcher.result()); });
