@@ -5,11 +5,11 @@
 #include "chart/realtimeplot.h"
 #include "core/devicekind.h"
 #include "promptrecorder.h"
+#include "textfile.h"
 #include "viewer/allanview.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,14 +40,6 @@ QVector<double> whiteNoise(int count, double sigma, double level)
     for (double &value : values)
         value = normal(generator);
     return values;
-}
-
-QStringList linesOf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString figure(const HistogramView &view, const QString &name)
@@ -219,7 +211,7 @@ void TestNoiseViews::histogramExportsItsBinsAndNumbers()
     m_prompts.fileAnswer = dir.filePath(QStringLiteral("histogram.csv"));
     view.findChild<QPushButton *>(QStringLiteral("saveDataButton"))->click();
     QCOMPARE(m_prompts.fileDialogs.size(), 1);
-    const QStringList lines = linesOf(m_prompts.fileAnswer);
+    const QStringList lines = TextFile::lines(m_prompts.fileAnswer);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QStringLiteral("bin_low,bin_high,count,gaussian"));
     QVERIFY2(lines.at(2).startsWith(QStringLiteral("1.666666667,2.333333333,5,")), qPrintable(lines.at(2)));
@@ -305,7 +297,7 @@ void TestNoiseViews::allanTableIsSavedAsCsv()
     QTemporaryDir dir;
     m_prompts.fileAnswer = dir.filePath(QStringLiteral("adev.csv"));
     view.findChild<QPushButton *>(QStringLiteral("saveDataButton"))->click();
-    const QStringList lines = linesOf(m_prompts.fileAnswer);
+    const QStringList lines = TextFile::lines(m_prompts.fileAnswer);
     // Both channels, at 1 to 128 samples per average.
     QCOMPARE(lines.size(), 1 + 2 * 8);
     QCOMPARE(lines.at(0), QStringLiteral("channel,tau_s,samples,adev,error,slope"));

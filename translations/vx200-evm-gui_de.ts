@@ -27,20 +27,8 @@
         </translation>
     </message>
     <message>
-        <source>Save Data...</source>
-        <translation>Daten speichern...</translation>
-    </message>
-    <message>
         <source>Save Allan Deviation Data</source>
         <translation>Daten der Allan-Abweichung speichern</translation>
-    </message>
-    <message>
-        <source>Export Image...</source>
-        <translation>Bild exportieren...</translation>
-    </message>
-    <message>
-        <source>Copy Numbers</source>
-        <translation>Zahlen kopieren</translation>
     </message>
     <message>
         <source>The stamps have a gap: computed over the longest run without one, rows %1 to %2.</source>
@@ -909,6 +897,21 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     </message>
 </context>
 <context>
+    <name>ExportButtons</name>
+    <message>
+        <source>Save Data...</source>
+        <translation>Daten speichern...</translation>
+    </message>
+    <message>
+        <source>Export Image...</source>
+        <translation>Bild exportieren...</translation>
+    </message>
+    <message>
+        <source>Copy Numbers</source>
+        <translation>Zahlen kopieren</translation>
+    </message>
+</context>
+<context>
     <name>FirmwareHostWindow</name>
     <message>
         <source>Firmware Update</source>
@@ -1328,20 +1331,8 @@ Starting application<byte value="xd"/>
         <translation>Der Bausteintyp, dessen Datenwort-Vollausschlag die Auflösung in Bit zählt</translation>
     </message>
     <message>
-        <source>Save Data...</source>
-        <translation>Daten speichern...</translation>
-    </message>
-    <message>
         <source>Save Histogram Data</source>
         <translation>Histogrammdaten speichern</translation>
-    </message>
-    <message>
-        <source>Export Image...</source>
-        <translation>Bild exportieren...</translation>
-    </message>
-    <message>
-        <source>Copy Numbers</source>
-        <translation>Zahlen kopieren</translation>
     </message>
     <message>
         <source>%1 (%2)</source>

@@ -1,7 +1,7 @@
 #include "chart/histogramview.h"
 
-#include "chart/chartexport.h"
 #include "chart/circularbuffer.h"
+#include "chart/exportbuttons.h"
 #include "chart/realtimeplot.h"
 #include "chart/samplesinview.h"
 
@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,7 +82,8 @@ HistogramView::HistogramView(const QVector<Source> &sources, QWidget *parent)
     choices->addWidget(m_kindBox);
     side->addLayout(choices);
     side->addWidget(m_table, 1);
-    side->addWidget(createButtons());
+    side->addWidget(new ExportButtons(
+        m_plot, [this] { return binTable(); }, tr("Save Histogram Data"), [this] { return m_figures; }, this));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_plot, 1);
     layout->addLayout(side);
@@ -93,25 +93,6 @@ HistogramView::HistogramView(const QVector<Source> &sources, QWidget *parent)
     connect(timer, &QTimer::timeout, this, &HistogramView::refreshIfChanged);
     timer->start(kRefreshMs);
     refresh();
-}
-
-QWidget *HistogramView::createButtons()
-{
-    auto *buttons = new QWidget(this);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *save = new QPushButton(tr("Save Data..."), buttons);
-    save->setObjectName(QStringLiteral("saveDataButton"));
-    connect(save, &QPushButton::clicked, this, [this] { binTable().saveAs(this, tr("Save Histogram Data")); });
-    auto *image = new QPushButton(tr("Export Image..."), buttons);
-    connect(image, &QPushButton::clicked, this, [this] { ChartExport::exportImageOf(m_plot); });
-    auto *copy = new QPushButton(tr("Copy Numbers"), buttons);
-    copy->setObjectName(QStringLiteral("copyButton"));
-    connect(copy, &QPushButton::clicked, this, [this] { m_figures.copy(); });
-    row->addWidget(save);
-    row->addWidget(image);
-    row->addWidget(copy);
-    return buttons;
 }
 
 void HistogramView::setDeviceKind(int code)

@@ -67,7 +67,6 @@ private:
         bool operator==(const Shown &other) const;
     };
 
-    QWidget *createButtons();
     Shown currentlyShown() const;
     void refreshIfChanged();
     void showFigures(const NoiseStatistics &word, const RealTimePlot *plot);

@@ -1,12 +1,11 @@
 #include "viewer/allanview.h"
 
-#include "chart/chartexport.h"
+#include "chart/exportbuttons.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -55,7 +54,8 @@ AllanView::AllanView(const LogReader::Result &log, QWidget *parent)
     side->addWidget(m_tableWidget, 1);
     side->addWidget(m_note);
     side->addWidget(m_progress);
-    side->addWidget(createButtons());
+    const auto table = [this] { return m_table; };
+    side->addWidget(new ExportButtons(m_plot, table, tr("Save Allan Deviation Data"), table, this));
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_plot, 3);
     layout->addLayout(side, 2);
@@ -68,25 +68,6 @@ AllanView::AllanView(const LogReader::Result &log, QWidget *parent)
 
 // A window closed while it computes lets the computing end on its own; nothing waits for it.
 AllanView::~AllanView() = default;
-
-QWidget *AllanView::createButtons()
-{
-    auto *buttons = new QWidget(this);
-    auto *row = new QHBoxLayout(buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *save = new QPushButton(tr("Save Data..."), buttons);
-    save->setObjectName(QStringLiteral("saveDataButton"));
-    connect(save, &QPushButton::clicked, this, [this] { m_table.saveAs(this, tr("Save Allan Deviation Data")); });
-    auto *image = new QPushButton(tr("Export Image..."), buttons);
-    connect(image, &QPushButton::clicked, this, [this] { ChartExport::exportImageOf(m_plot); });
-    auto *copy = new QPushButton(tr("Copy Numbers"), buttons);
-    copy->setObjectName(QStringLiteral("copyButton"));
-    connect(copy, &QPushButton::clicked, this, [this] { m_table.copy(); });
-    row->addWidget(save);
-    row->addWidget(image);
-    row->addWidget(copy);
-    return buttons;
-}
 
 void AllanView::showAnalysis(const LogAnalysis &analysis)
 {

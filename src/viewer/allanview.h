@@ -30,7 +30,6 @@ signals:
     void computed();
 
 private:
-    QWidget *createButtons();
     void showAnalysis(const LogAnalysis &analysis);
     void addCurves(const LogAnalysis::Channel &channel, int axis, const QColor &color);
 
