@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -168,9 +169,9 @@ void TestNoiseViews::bitsCountTheKindsDataWord()
     HistogramView view({{plot.get(), plot.get(), HistogramView::Word(word)}});
     view.setDeviceKind(code);
     QCOMPARE(figure(view, QStringLiteral("Effective resolution")),
-             QStringLiteral("%1 bits").arg(std::log2(std::ldexp(1.0, bits) / sigma), 0, 'f', 2));
+             QString::number(std::log2(std::ldexp(1.0, bits) / sigma), 'f', 2));
     QCOMPARE(figure(view, QStringLiteral("Noise-free resolution")),
-             QStringLiteral("%1 bits").arg(std::log2(std::ldexp(1.0, bits) / (6.6 * sigma)), 0, 'f', 2));
+             QString::number(std::log2(std::ldexp(1.0, bits) / (6.6 * sigma)), 'f', 2));
     QCOMPARE(figure(view, QStringLiteral("Samples")), QStringLiteral("400"));
 }
 
@@ -190,7 +191,7 @@ void TestNoiseViews::histogramFollowsTheView()
     QTRY_COMPARE_WITH_TIMEOUT(view.statistics().count(), 100, 10000);
     QCOMPARE(view.statistics().mean(), 10.0);
     QCOMPARE(view.statistics().std(), 0.0);
-    QCOMPARE(figure(view, QStringLiteral("Effective resolution")), QStringLiteral("inf bits"));
+    QCOMPARE(figure(view, QStringLiteral("Effective resolution")), QStringLiteral("inf"));
     plot->setScale(QwtPlot::xBottom, 50.5, 150.5);
     plot->applyPendingScales();
     QTRY_COMPARE_WITH_TIMEOUT(view.statistics().mean(), 15.0, 10000);
@@ -199,8 +200,8 @@ void TestNoiseViews::histogramFollowsTheView()
     QCOMPARE(view.histogram().counts.size(), 11);
     QCOMPARE(view.histogram().counts.first() + view.histogram().counts.last(), 100);
     view.setSource(1);
-    QCOMPARE(figure(view, QStringLiteral("Full scale")), QStringLiteral("24 bits"));
-    QCOMPARE(figure(view, QStringLiteral("Noise-free resolution")), QStringLiteral("inf bits"));
+    QCOMPARE(figure(view, QStringLiteral("Full scale")), QStringLiteral("24"));
+    QCOMPARE(figure(view, QStringLiteral("Noise-free resolution")), QStringLiteral("inf"));
 }
 
 void TestNoiseViews::histogramExportsItsBinsAndNumbers()
@@ -217,9 +218,16 @@ void TestNoiseViews::histogramExportsItsBinsAndNumbers()
     QVERIFY2(lines.at(2).startsWith(QStringLiteral("1.666666667,2.333333333,5,")), qPrintable(lines.at(2)));
     view.findChild<QPushButton *>(QStringLiteral("copyButton"))->click();
     const QStringList copied = QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(copied.value(0), QStringLiteral("Figure\tValue"));
-    QVERIFY(copied.contains(QStringLiteral("Mean\t2.00")));
-    QVERIFY(copied.contains(QStringLiteral("Peak-to-peak\t2.00")));
+    QCOMPARE(copied.value(0), QStringLiteral("Figure\tValue\tUnit"));
+    QVERIFY(copied.contains(QStringLiteral("Mean\t2.00\t")));
+    QVERIFY(copied.contains(QStringLiteral("Peak-to-peak\t2.00\t")));
+    // The window shows the user's notation; what is copied stays in C's.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German));
+    view.refresh();
+    QLocale::setDefault(before);
+    QCOMPARE(view.findChild<QTableWidget *>()->item(1, 1)->text(), QStringLiteral("2,00"));
+    QCOMPARE(view.figures().rows().at(1).at(1), QStringLiteral("2.00"));
 }
 
 namespace {

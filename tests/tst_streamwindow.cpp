@@ -134,7 +134,7 @@ void TestStreamWindow::histogramFollowsTheLiveChart()
         m_window->setAllData({0x1000, 0x1100, 0x1000, 0x1200}, {4096, 4096, 4096, 4096});
     QTRY_COMPARE_WITH_TIMEOUT(view->statistics().count(), 20, 10000);
     QCOMPARE(view->histogram().counts.size(), 3);
-    QCOMPARE(view->figures().rows().at(4).at(1), QStringLiteral("8 bits"));
+    QCOMPARE(view->figures().rows().at(4).mid(1), (QStringList{"8", "bits"}));
 }
 
 void TestStreamWindow::setRegister(const QString &key, int value)

@@ -1363,16 +1363,16 @@ Starting application<byte value="xd"/>
         <translation>Vollausschlag</translation>
     </message>
     <message>
-        <source>%1 bits</source>
-        <translation>%1 Bit</translation>
-    </message>
-    <message>
         <source>Effective resolution</source>
         <translation>Effektive Auflösung</translation>
     </message>
     <message>
         <source>Noise-free resolution</source>
         <translation>Rauschfreie Auflösung</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
     </message>
 </context>
 <context>

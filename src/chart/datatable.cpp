@@ -8,7 +8,25 @@
 #include <QClipboard>
 #include <QDir>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableWidget>
+
+namespace {
+
+// A number in C notation reads in the user's, to as many decimals; any other text as it is.
+QString localised(const QString &text)
+{
+    bool isNumber = false;
+    const double value = QLocale::c().toDouble(text, &isNumber);
+    if (!isNumber)
+        return text;
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return QLocale().toString(value, 'g', 6);
+    const int point = text.indexOf(QLatin1Char('.'));
+    return QLocale().toString(value, 'f', point < 0 ? 0 : text.size() - point - 1);
+}
+
+} // namespace
 
 QString DataTable::text() const
 {
@@ -31,7 +49,7 @@ void DataTable::showIn(QTableWidget *widget) const
     widget->setHorizontalHeaderLabels(m_header);
     for (int row = 0; row < m_rows.size(); ++row) {
         for (int column = 0; column < m_rows.at(row).size(); ++column)
-            widget->setItem(row, column, new QTableWidgetItem(m_rows.at(row).at(column)));
+            widget->setItem(row, column, new QTableWidgetItem(localised(m_rows.at(row).at(column))));
     }
     widget->resizeColumnsToContents();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The numbers a view shows, as rows under a header: written as CSV (C locale, the file replaced
-// whole), copied as tab-separated text, or shown in a table widget.
+// The numbers a view shows, as rows under a header, each number in C notation: written as CSV
+// (the file replaced whole), copied as tab-separated text, or shown in a table widget in the
+// user's notation.
 #include <QCoreApplication>
 #include <QStringList>
 #include <QVector>

@@ -161,15 +161,15 @@ void HistogramView::showFigures(const NoiseStatistics &word, const RealTimePlot 
     const double fullScale = std::ldexp(1.0, bits);
     const int decimals = plot->precision() + 2;
     const QString unit = plot->unit().trimmed();
-    const auto withUnit = [&unit](const QString &text) { return (text + QLatin1Char(' ') + unit).trimmed(); };
-    m_figures = DataTable({tr("Figure"), tr("Value")});
-    m_figures.addRow({tr("Samples"), QString::number(m_statistics.count())});
-    m_figures.addRow({tr("Mean"), withUnit(number(m_statistics.mean(), decimals))});
-    m_figures.addRow({tr("Standard deviation (σ)"), withUnit(number(m_statistics.std(), decimals))});
-    m_figures.addRow({tr("Peak-to-peak"), withUnit(number(m_statistics.peakToPeak(), decimals))});
-    m_figures.addRow({tr("Full scale"), tr("%1 bits").arg(bits)});
-    m_figures.addRow({tr("Effective resolution"), tr("%1 bits").arg(number(word.effectiveBits(fullScale), 2))});
-    m_figures.addRow({tr("Noise-free resolution"), tr("%1 bits").arg(number(word.noiseFreeBits(fullScale), 2))});
+    const QString bitsUnit = QStringLiteral("bits");
+    m_figures = DataTable({tr("Figure"), tr("Value"), tr("Unit")});
+    m_figures.addRow({tr("Samples"), QString::number(m_statistics.count()), QString()});
+    m_figures.addRow({tr("Mean"), number(m_statistics.mean(), decimals), unit});
+    m_figures.addRow({tr("Standard deviation (σ)"), number(m_statistics.std(), decimals), unit});
+    m_figures.addRow({tr("Peak-to-peak"), number(m_statistics.peakToPeak(), decimals), unit});
+    m_figures.addRow({tr("Full scale"), QString::number(bits), bitsUnit});
+    m_figures.addRow({tr("Effective resolution"), number(word.effectiveBits(fullScale), 2), bitsUnit});
+    m_figures.addRow({tr("Noise-free resolution"), number(word.noiseFreeBits(fullScale), 2), bitsUnit});
     m_figures.showIn(m_table);
 }
 
