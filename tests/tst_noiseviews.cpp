@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,7 @@ private slots:
     void allanDeviationOfWhiteNoiseFallsByHalfADecadePerDecade();
     void allanDeviationOfADriftRises();
     void allanTableIsSavedAsCsv();
+    void allanDeviationOfTooShortALogSaysSo();
 
 private:
     PromptRecorder m_prompts;
@@ -312,6 +315,15 @@ void TestNoiseViews::allanTableIsSavedAsCsv()
     QVERIFY2(lines.at(1).startsWith(QStringLiteral("proximity,0.001,1,")), qPrintable(lines.at(1)));
     QVERIFY2(lines.at(9).startsWith(QStringLiteral("inductance,0.001,1,")), qPrintable(lines.at(9)));
     QVERIFY(view.table().text().startsWith(QStringLiteral("channel\ttau_s\tsamples\tadev\terror\tslope\n")));
+}
+
+void TestNoiseViews::allanDeviationOfTooShortALogSaysSo()
+{
+    AllanView view(logOf({1, 2, 3, 4, 5}, 1));
+    QSignalSpy computed(&view, &AllanView::computed);
+    QTRY_COMPARE_WITH_TIMEOUT(computed.size(), 1, 30000);
+    QVERIFY(view.table().rows().isEmpty());
+    QVERIFY(view.findChild<QLabel *>()->text().contains(QLatin1String("Too few")));
 }
 
 QTEST_MAIN(TestNoiseViews)
