@@ -95,6 +95,15 @@ HistogramView::HistogramView(const QVector<Source> &sources, QWidget *parent)
     refresh();
 }
 
+HistogramView *HistogramView::open(const QVector<Source> &sources, int kindCode, QWidget *parent)
+{
+    auto *view = new HistogramView(sources, parent);
+    view->setDeviceKind(kindCode);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->show();
+    return view;
+}
+
 void HistogramView::setDeviceKind(int code)
 {
     const int index = m_kindBox->findData(code);

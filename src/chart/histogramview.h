@@ -33,6 +33,8 @@ public:
     };
 
     explicit HistogramView(const QVector<Source> &sources, QWidget *parent = nullptr);
+    // A window of its own that goes when closed, counting bits of that kind's word.
+    static HistogramView *open(const QVector<Source> &sources, int kindCode, QWidget *parent);
 
     // The kind whose proximity word counts the bits.
     void setDeviceKind(int code);

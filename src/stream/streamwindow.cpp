@@ -81,14 +81,11 @@ QPushButton *StreamWindow::createHistogramButton()
     button->setObjectName(QStringLiteral("histogramButton"));
     button->setStatusTip(tr("The histogram of the samples a chart shows, and their noise in bits"));
     connect(button, &QPushButton::clicked, this, [this] {
-        auto *view = new HistogramView({{proximityPlot(), proximityPlot(), HistogramView::Word::Proximity},
-                                        {inductancePlot(), frequencyPlot(), HistogramView::Word::Count},
-                                        {frequencyPlot(), frequencyPlot(), HistogramView::Word::Count}},
-                                       this);
-        if (const DeviceInfo *info = m_pipeline.deviceInfo())
-            view->setDeviceKind(info->kind().code);
-        view->setAttribute(Qt::WA_DeleteOnClose);
-        view->show();
+        const DeviceInfo *info = m_pipeline.deviceInfo();
+        HistogramView::open({{proximityPlot(), proximityPlot(), HistogramView::Word::Proximity},
+                             {inductancePlot(), frequencyPlot(), HistogramView::Word::Count},
+                             {frequencyPlot(), frequencyPlot(), HistogramView::Word::Count}},
+                            info ? info->kind().code : 0, this);
     });
     return button;
 }

@@ -126,20 +126,18 @@ QWidget *LogViewer::createViewButtons(const LogReader::Result &log)
         if (chartCount() == 3)
             sources << HistogramView::Source{chart(1), chart(2), HistogramView::Word::Count}
                     << HistogramView::Source{chart(2), chart(2), HistogramView::Word::Count};
-        showView(new HistogramView(sources, this));
+        HistogramView::open(sources, DeviceKind::all().first().code, this);
     });
     auto *allan = new QPushButton(tr("Allan Deviation..."), buttons);
     allan->setObjectName(QStringLiteral("allanButton"));
-    connect(allan, &QPushButton::clicked, this, [this, log] { showView(new AllanView(log, this)); });
+    connect(allan, &QPushButton::clicked, this, [this, log] {
+        auto *view = new AllanView(log, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+    });
     row->addWidget(histogram);
     row->addWidget(allan);
     return buttons;
-}
-
-void LogViewer::showView(QWidget *view)
-{
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    view->show();
 }
 
 void LogViewer::setMemoryBudget(qint64 bytes)

@@ -56,7 +56,6 @@ private:
     // The other charts show the rows the leader shows.
     void followX(const RealTimePlot *leader);
     QWidget *createViewButtons(const LogReader::Result &log);
-    static void showView(QWidget *view);
     QString describe(const Chart &chart, const LogStatistics::Summary &summary) const;
 
     std::vector<Chart> m_charts;
