@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -231,6 +234,14 @@ void TestNoiseViews::histogramExportsItsBinsAndNumbers()
     QLocale::setDefault(before);
     QCOMPARE(view.findChild<QTableWidget *>()->item(1, 1)->text(), QStringLiteral("2,00"));
     QCOMPARE(view.figures().rows().at(1).at(1), QStringLiteral("2.00"));
+
+    m_prompts.fileAnswer = dir.filePath(QStringLiteral("histogram.png"));
+    m_prompts.dialogRunner = [](QDialog &dialog) {
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    };
+    view.findChild<QPushButton *>(QStringLiteral("exportImageButton"))->click();
+    const QImage image(m_prompts.fileAnswer);
+    QCOMPARE(image.size(), view.plot()->size());
 }
 
 namespace {

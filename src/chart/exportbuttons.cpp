@@ -17,6 +17,7 @@ ExportButtons::ExportButtons(QwtPlot *plot, const Table &data, const QString &sa
     save->setObjectName(QStringLiteral("saveDataButton"));
     connect(save, &QPushButton::clicked, this, [this, data, saveCaption] { data().saveAs(this, saveCaption); });
     auto *image = new QPushButton(tr("Export Image..."), this);
+    image->setObjectName(QStringLiteral("exportImageButton"));
     connect(image, &QPushButton::clicked, this, [plot] { ChartExport::exportImageOf(plot); });
     auto *copy = new QPushButton(tr("Copy Numbers"), this);
     copy->setObjectName(QStringLiteral("copyButton"));
