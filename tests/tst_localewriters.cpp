@@ -21,6 +21,7 @@
 #include "promptrecorder.h"
 #include "recordfixture.h"
 #include "settingsfolder.h"
+#include "textfile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,14 +58,6 @@ QString notNumbers(const QStringList &fields)
             return QStringLiteral("not a number: \"%1\"").arg(field);
     }
     return {};
-}
-
-QStringList lines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A time written in the given format, read back in the C locale: empty when it is within a
@@ -178,8 +171,10 @@ Written singleLogRow(const QDir &folder)
     prompts.fileAnswer.clear();
     const LogReader::Result log = LogReader::read(fileName);
     if (log.verdict != LogReader::Verdict::Whole || log.rows() != 1)
-        return {fileName, QStringLiteral("not read: line %1: %2: %3").arg(log.line).arg(log.reason, lines(fileName).value(0))};
-    const QString stamp = lines(fileName).value(0).section(QLatin1Char(','), 0, 0);
+        return {fileName, QStringLiteral("not read: line %1: %2: %3")
+                              .arg(log.line)
+                              .arg(log.reason, TextFile::lines(fileName).value(0))};
+    const QString stamp = TextFile::lines(fileName).value(0).section(QLatin1Char(','), 0, 0);
     return {fileName, notNow(stamp.left(21), QStringLiteral("dd:MM:yy:hh:mm:ss:zzz"))};
 }
 
@@ -191,7 +186,7 @@ Written plotData(const QDir &folder)
     RealTimePlot plot;
     plot.setPlotData(3, {1.5, 2.25, 1234567});
     plot.exporter()->saveData();
-    const QStringList rows = lines(fileName);
+    const QStringList rows = TextFile::lines(fileName);
     if (rows.size() != 3)
         return {fileName, QStringLiteral("%1 rows").arg(rows.size())};
     return {fileName, notNumbers(rows.join(QLatin1Char(',')).split(QLatin1Char(',')))};
@@ -245,7 +240,7 @@ Written testLog(const QDir &folder)
     station.window.logFile(stamp);
     QDir::setCurrent(previous);
     const QString fileName = folder.filePath(QStringLiteral("logfile_%1.csv").arg(stamp));
-    const QStringList rows = lines(fileName);
+    const QStringList rows = TextFile::lines(fileName);
     const int names = rows.indexOf(QStringLiteral("MinRp,MaxRp,AvgRp,MinL,MaxL,AvgL"));
     if (names < 0)
         return {fileName, QStringLiteral("no statistics")};

@@ -5,8 +5,10 @@
 #include "chart/chartmenu.h"
 #include "chart/charttools.h"
 #include "chart/circularbuffer.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/userprompt.h"
+#include "viewer/allanview.h"
 #include "viewer/logviewer.h"
 #include "promptrecorder.h"
 
@@ -15,6 +17,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +124,7 @@ private slots:
     void runAfterACutRowIsShownAndTheCutNamed();
     void logLargerThanMemoryOpensOnlyIfWanted_data();
     void logLargerThanMemoryOpensOnlyIfWanted();
+    void noiseViewsOpenOverTheLog();
 
 private:
     PromptRecorder m_prompts;
@@ -447,6 +451,39 @@ void TestLogViewer::logLargerThanMemoryOpensOnlyIfWanted()
     QVERIFY(std::any_of(labels.begin(), labels.end(), [every](const QLabel *label) {
         return label->text().contains(QStringLiteral("One row in %1 of the file").arg(every));
     }));
+}
+
+// The histogram follows the rows in view; the Allan deviation covers the whole log, in its time.
+void TestLogViewer::noiseViewsOpenOverTheLog()
+{
+    QTemporaryDir dir;
+    const Columns columns = samples(kRows);
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(writeLog(dir, columns), nullptr));
+    QVERIFY(viewer);
+    viewer->findChild<QPushButton *>(QStringLiteral("histogramButton"))->click();
+    auto *histogram = viewer->findChild<HistogramView *>();
+    QVERIFY(histogram);
+    QCOMPARE(histogram->statistics().count(), kRows);
+    RealTimePlot *plot = viewer->chart(0);
+    plot->setScale(QwtPlot::xBottom, 100.5, 200.5);
+    plot->applyPendingScales();
+    QTRY_COMPARE_WITH_TIMEOUT(histogram->statistics().count(), 100, 10000);
+    const LogStatistics::Summary expected = directly(columns.proximity, 100, 199);
+    QCOMPARE(histogram->statistics().mean(), expected.average);
+    QCOMPARE(histogram->statistics().std(), expected.deviation);
+    // The charts zoom together, so the inductance's figures are of the same rows.
+    histogram->setSource(1);
+    QCOMPARE(histogram->statistics().count(), 100);
+
+    viewer->findChild<QPushButton *>(QStringLiteral("allanButton"))->click();
+    auto *allan = viewer->findChild<AllanView *>();
+    QVERIFY(allan);
+    QTRY_VERIFY_WITH_TIMEOUT(!allan->isComputing() && !allan->table().rows().isEmpty(), 30000);
+    QCOMPARE(allan->analysis().count, kRows);
+    const QStringList &first = allan->table().rows().first();
+    QCOMPARE(first.at(0), QStringLiteral("proximity"));
+    QCOMPARE(first.at(1).toDouble(), kPeriodMs / 1000);
+    QCOMPARE(allan->table().rows().last().at(0), QStringLiteral("inductance"));
 }
 
 QTEST_MAIN(TestLogViewer)

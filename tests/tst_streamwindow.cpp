@@ -2,6 +2,7 @@
 #include "chart/chartmenu.h"
 #include "chart/circularbuffer.h"
 #include "chart/charttools.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "core/helpers.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGridLayout>
@@ -42,6 +44,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void histogramFollowsTheLiveChart();
 
     void proximityConversionByDeviceType_data();
     void proximityConversionByDeviceType();
@@ -118,6 +121,23 @@ void TestStreamWindow::init()
 void TestStreamWindow::cleanup()
 {
     delete m_host;
+}
+
+// Over the samples the proximity chart shows, counting bits of the board's kind's data word.
+void TestStreamWindow::histogramFollowsTheLiveChart()
+{
+    m_info.setDeviceType(2);
+    m_window->findChild<QPushButton *>(QStringLiteral("histogramButton"))->click();
+    auto *view = m_window->findChild<HistogramView *>();
+    QVERIFY(view);
+    QCOMPARE(view->findChild<QComboBox *>(QStringLiteral("kindBox"))->currentData().toInt(), 2);
+    QCOMPARE(view->statistics().count(), 0);
+    m_window->setStreamingStarted();
+    for (int batch = 0; batch < 5; ++batch)
+        m_window->setAllData({0x1000, 0x1100, 0x1000, 0x1200}, {4096, 4096, 4096, 4096});
+    QTRY_COMPARE_WITH_TIMEOUT(view->statistics().count(), 20, 10000);
+    QCOMPARE(view->histogram().counts.size(), 3);
+    QCOMPARE(view->figures().rows().at(4).mid(1), (QStringList{"8", "bits"}));
 }
 
 void TestStreamWindow::setRegister(const QString &key, int value)

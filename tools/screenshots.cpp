@@ -1,6 +1,7 @@
 // Takes the README's screenshots: the program on a virtual board, one picture per section.
 // Run headless: QT_QPA_PLATFORM=offscreen build/tools/vx-screenshots docs/images
 // (with QT_SCALE_FACTOR=2 for pictures at a device pixel ratio of 2)
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/appresources.h"
 #include "app/startup.h"
@@ -9,6 +10,7 @@
 #include "production/testwindow.h"
 #include "samples/datalogger.h"
 #include "stream/streamwindow.h"
+#include "viewer/allanview.h"
 #include "viewer/logviewer.h"
 #include "chart/spectrumview.h"
 #include "stream/livespectrum.h"
@@ -21,6 +23,8 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QtMath>
+
+#include <functional>
 
 namespace {
 void wait(int ms)
@@ -43,25 +47,51 @@ void shootAtSizes(QWidget &window, const QList<QSize> &sizes, const QDir &out, c
         shoot(window, out, QStringLiteral("%1-%2x%3.png").arg(QLatin1String(section)).arg(size.width()).arg(size.height()));
     }
 }
-// A minute at 1,000 samples/s of a target swinging past the coil, as the logger writes it.
-QString writeLog(const QTemporaryDir &dir)
+// A minute at 1,000 samples/s, as the logger writes it: the proximity of each row, and the
+// inductance and count that follow from it.
+QString writeLog(const QTemporaryDir &dir, const QString &name, const std::function<double(int)> &proximityAt)
 {
-    const QString fileName = dir.filePath(QStringLiteral("proximity-log.csv"));
+    const QString fileName = dir.filePath(name);
     DataLogger logger;
     logger.open(fileName);
     logger.restartClock(1.0);
     QVector<double> proximity, inductance, counts;
-    quint32 seed = 3;
     for (int j = 0; j < 60000; ++j) {
-        seed = seed * 1103515245u + 12345u;
-        const double noise = double((seed >> 8) % 120);
-        proximity << 12000 + 9000 * qMax(0.0, qSin(j * 2 * M_PI / 15000)) + noise;
+        proximity << proximityAt(j);
         inductance << 18.2 - proximity.last() / 5000;
         counts << 3800000 + proximity.last() * 4;
     }
     logger.writeBatch(proximity, inductance, counts, {QString(), QStringLiteral("uH")});
     logger.close();
     return fileName;
+}
+
+// Uniform in (0, 1).
+double uniform(quint32 &seed)
+{
+    seed = seed * 1103515245u + 12345u;
+    return (double(seed >> 8) + 0.5) / double(1u << 24);
+}
+
+// A target swinging past the coil.
+QString writeSwingLog(const QTemporaryDir &dir)
+{
+    quint32 seed = 3;
+    return writeLog(dir, QStringLiteral("proximity-log.csv"), [&seed](int j) {
+        seed = seed * 1103515245u + 12345u;
+        return 12000 + 9000 * qMax(0.0, qSin(j * 2 * M_PI / 15000)) + double((seed >> 8) % 120);
+    });
+}
+
+// A still target: Gaussian noise on a slow drift, so the Allan deviation falls as white noise
+// does and then rises with the drift.
+QString writeNoiseLog(const QTemporaryDir &dir)
+{
+    quint32 seed = 5;
+    return writeLog(dir, QStringLiteral("noise-log.csv"), [&seed](int j) {
+        const double gauss = std::sqrt(-2 * std::log(uniform(seed))) * std::cos(2 * M_PI * uniform(seed));
+        return std::round(20000 + 0.002 * j + 3 * gauss);
+    });
 }
 } // namespace
 
@@ -112,11 +142,32 @@ int main(int argc, char *argv[])
     testWindow.hide();
 
     QTemporaryDir logDir;
-    std::unique_ptr<LogViewer> viewer(LogViewer::open(writeLog(logDir), nullptr));
+    std::unique_ptr<LogViewer> viewer(LogViewer::open(writeSwingLog(logDir), nullptr));
     viewer->resize(1200, 900);
     viewer->chart(0)->setAxisScale(QwtPlot::xBottom, 14000, 26000);
     shoot(*viewer, out, QStringLiteral("logviewer.png"));
     viewer.reset();
+
+    const QString noiseLog = writeNoiseLog(logDir);
+    viewer.reset(LogViewer::open(noiseLog, nullptr));
+    viewer->chart(0)->setScale(QwtPlot::xBottom, 10000, 12000);
+    viewer->chart(0)->applyPendingScales();
+    {
+        HistogramView histogram({{viewer->chart(0), viewer->chart(0), HistogramView::Word::Proximity}});
+        histogram.setDeviceKind(1);
+        histogram.resize(1000, 460);
+        histogram.show();
+        shoot(histogram, out, QStringLiteral("histogram.png"));
+    }
+    viewer.reset();
+    {
+        AllanView allan(LogReader::read(noiseLog));
+        allan.resize(1400, 500);
+        allan.show();
+        while (allan.isComputing())
+            wait(100);
+        shoot(allan, out, QStringLiteral("allan.png"));
+    }
 
     // The register views take input only while streaming is stopped.
     emit window.devStopStreaming();

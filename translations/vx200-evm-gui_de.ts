@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AllanView</name>
+    <message>
+        <source>Allan Deviation</source>
+        <translation>Allan-Abweichung</translation>
+    </message>
+    <message>
+        <source>Averaging time τ (s)</source>
+        <translation>Mittelungszeit τ (s)</translation>
+    </message>
+    <message>
+        <source>Proximity ADEV (counts)</source>
+        <translation>ADEV der Nähe (Counts)</translation>
+    </message>
+    <message>
+        <source>Inductance ADEV (nH)</source>
+        <translation>ADEV der Induktivität (nH)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Computing the Allan deviation of %n rows...</source>
+        <translation>
+            <numerusform>Die Allan-Abweichung von %n Zeile wird berechnet...</numerusform>
+            <numerusform>Die Allan-Abweichung von %n Zeilen wird berechnet...</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save Allan Deviation Data</source>
+        <translation>Daten der Allan-Abweichung speichern</translation>
+    </message>
+    <message>
+        <source>The stamps have a gap: computed over the longest run without one, rows %1 to %2.</source>
+        <translation>Die Zeitstempel haben eine Lücke: berechnet über den längsten Abschnitt ohne Lücke, Zeilen %1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Slope -1/2: white noise; slope 0 or more: flicker and drift.</source>
+        <translation>Steigung -1/2: weißes Rauschen; Steigung 0 oder mehr: Funkelrauschen und Drift.</translation>
+    </message>
+    <message>
+        <source>Too few evenly spaced rows for an Allan deviation.</source>
+        <translation>Zu wenige gleichmäßig verteilte Zeilen für eine Allan-Abweichung.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>AnalyzeCommand</name>
     <message>
         <source>analyze takes one LOG.</source>
@@ -698,6 +744,27 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     </message>
 </context>
 <context>
+    <name>DataTable</name>
+    <message>
+        <source>Comma Separated File (*.csv);;All files(*.*)</source>
+        <translation>CSV-Datei (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Comma Separated File (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Anwendung</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden:
+%2.</translation>
+    </message>
+</context>
+<context>
     <name>DemoWindow</name>
     <message>
         <source>Proximity: </source>
@@ -827,6 +894,21 @@ Exit statuses: 0 done; 1 not confirmed, nothing done; 2 usage error; 3 no board;
     <message>
         <source>Step: </source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ExportButtons</name>
+    <message>
+        <source>Save Data...</source>
+        <translation>Daten speichern...</translation>
+    </message>
+    <message>
+        <source>Export Image...</source>
+        <translation>Bild exportieren...</translation>
+    </message>
+    <message>
+        <source>Copy Numbers</source>
+        <translation>Zahlen kopieren</translation>
     </message>
 </context>
 <context>
@@ -1224,6 +1306,76 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>HistogramView</name>
+    <message>
+        <source>Histogram</source>
+        <translation>Histogramm</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Abtastwerte</translation>
+    </message>
+    <message>
+        <source>Gaussian of the same mean and standard deviation</source>
+        <translation>Gauß-Kurve mit demselben Mittelwert und derselben Standardabweichung</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n-bit proximity)</source>
+        <translation>
+            <numerusform>%1 (Nähe mit %n Bit)</numerusform>
+            <numerusform>%1 (Nähe mit %n Bit)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The device kind whose data word&apos;s full scale the resolution counts bits of</source>
+        <translation>Der Bausteintyp, dessen Datenwort-Vollausschlag die Auflösung in Bit zählt</translation>
+    </message>
+    <message>
+        <source>Save Histogram Data</source>
+        <translation>Histogrammdaten speichern</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>Kennzahl</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mittelwert</translation>
+    </message>
+    <message>
+        <source>Standard deviation (σ)</source>
+        <translation>Standardabweichung (σ)</translation>
+    </message>
+    <message>
+        <source>Peak-to-peak</source>
+        <translation>Spitze-Spitze</translation>
+    </message>
+    <message>
+        <source>Full scale</source>
+        <translation>Vollausschlag</translation>
+    </message>
+    <message>
+        <source>Effective resolution</source>
+        <translation>Effektive Auflösung</translation>
+    </message>
+    <message>
+        <source>Noise-free resolution</source>
+        <translation>Rauschfreie Auflösung</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+</context>
+<context>
     <name>ImageSizeDialog</name>
     <message>
         <source>Image Size</source>
@@ -1471,6 +1623,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>The spectrum of the rows in view</source>
         <translation>Das Spektrum der Zeilen im Blick</translation>
+    </message>
+    <message>
+        <source>Histogram...</source>
+        <translation>Histogramm...</translation>
+    </message>
+    <message>
+        <source>Allan Deviation...</source>
+        <translation>Allan-Abweichung...</translation>
     </message>
 </context>
 <context>
@@ -2416,6 +2576,14 @@ Starting application<byte value="xd"/>
     <message>
         <source>The spectrum of the newest samples, refreshed while streaming</source>
         <translation>Das Spektrum der neuesten Messwerte, laufend erneuert beim Streaming</translation>
+    </message>
+    <message>
+        <source>Histogram...</source>
+        <translation>Histogramm...</translation>
+    </message>
+    <message>
+        <source>The histogram of the samples a chart shows, and their noise in bits</source>
+        <translation>Das Histogramm der Abtastwerte, die ein Diagramm zeigt, und ihr Rauschen in Bit</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@ class SamplePipeline
 public:
     // The device sets the width of the proximity words; without one they are taken as wide.
     void setDeviceInfo(const DeviceInfo *info) { m_info = info; }
+    const DeviceInfo *deviceInfo() const { return m_info; }
     // The second column (inductance and counts) is on while the board's clock output is, or as the
     // command line asks; without it a batch carries the proximity alone and the log's rows are narrow.
     void setSecondColumn(bool on) { m_secondColumn = on; }

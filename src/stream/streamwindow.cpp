@@ -1,7 +1,9 @@
 #include "stream/streamwindow.h"
 
 #include "chart/circularbuffer.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
+#include "core/deviceinfo.h"
 #include "core/userprompt.h"
 #include "samples/watchedregisters.h"
 #include "stream/chartcolumn.h"
@@ -79,7 +81,23 @@ QWidget *StreamWindow::createStreamingGroup()
     m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
     inner->addWidget(createCharts(streaming));
+    inner->addWidget(createHistogramButton(), 0, Qt::AlignRight);
     return streaming;
+}
+
+QPushButton *StreamWindow::createHistogramButton()
+{
+    auto *button = new QPushButton(tr("Histogram..."), this);
+    button->setObjectName(QStringLiteral("histogramButton"));
+    button->setStatusTip(tr("The histogram of the samples a chart shows, and their noise in bits"));
+    connect(button, &QPushButton::clicked, this, [this] {
+        const DeviceInfo *info = m_pipeline.deviceInfo();
+        HistogramView::open({{proximityPlot(), proximityPlot(), HistogramView::Word::Proximity},
+                             {inductancePlot(), frequencyPlot(), HistogramView::Word::Count},
+                             {frequencyPlot(), frequencyPlot(), HistogramView::Word::Count}},
+                            info ? info->kind().code : 0, this);
+    });
+    return button;
 }
 
 QPushButton *StreamWindow::createFreezeButton()

@@ -136,6 +136,7 @@ public slots:
 
 private:
     QWidget *createStreamingGroup();
+    QPushButton *createHistogramButton();
     StreamCharts *createCharts(QWidget *parent);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();

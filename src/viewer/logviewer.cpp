@@ -2,10 +2,12 @@
 
 #include "chart/chartcursors.h"
 #include "chart/circularbuffer.h"
+#include "chart/histogramview.h"
 #include "chart/charttools.h"
 #include "chart/realtimeplot.h"
 #include "chart/timetext.h"
 #include "core/userprompt.h"
+#include "viewer/allanview.h"
 #include "viewer/logspectrum.h"
 #include "viewer/logtimescaledraw.h"
 
@@ -117,11 +119,38 @@ LogViewer::LogViewer(const QString &fileName, const LogReader::Result &log, QWid
     foot->addWidget(m_note, 1);
     foot->addWidget(spectrum);
     foot->addWidget(m_linked);
+    foot->addWidget(createViewButtons(log));
     layout->addLayout(foot);
     resize(900, 260 * chartCount() + 60);
 }
 
 LogViewer::~LogViewer() = default;
+
+QWidget *LogViewer::createViewButtons(const LogReader::Result &log)
+{
+    auto *buttons = new QWidget(this);
+    auto *row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *histogram = new QPushButton(tr("Histogram..."), buttons);
+    histogram->setObjectName(QStringLiteral("histogramButton"));
+    connect(histogram, &QPushButton::clicked, this, [this] {
+        QVector<HistogramView::Source> sources{{chart(0), chart(0), HistogramView::Word::Proximity}};
+        if (chartCount() == 3)
+            sources << HistogramView::Source{chart(1), chart(2), HistogramView::Word::Count}
+                    << HistogramView::Source{chart(2), chart(2), HistogramView::Word::Count};
+        HistogramView::open(sources, DeviceKind::all().first().code, this);
+    });
+    auto *allan = new QPushButton(tr("Allan Deviation..."), buttons);
+    allan->setObjectName(QStringLiteral("allanButton"));
+    connect(allan, &QPushButton::clicked, this, [this, log] {
+        auto *view = new AllanView(log, this);
+        view->setAttribute(Qt::WA_DeleteOnClose);
+        view->show();
+    });
+    row->addWidget(histogram);
+    row->addWidget(allan);
+    return buttons;
+}
 
 void LogViewer::setMemoryBudget(qint64 bytes)
 {

@@ -58,6 +58,7 @@ private:
     void refreshStatistics(Chart &chart);
     // The other charts show the rows the leader shows.
     void followX(const RealTimePlot *leader);
+    QWidget *createViewButtons(const LogReader::Result &log);
     QString describe(const Chart &chart, const LogStatistics::Summary &summary) const;
 
     std::vector<Chart> m_charts;
