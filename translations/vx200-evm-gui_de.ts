@@ -1477,6 +1477,14 @@ Starting application<byte value="xd"/>
             <numerusform>Die neuesten %n Messwerte des Streams.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Spectrum...</source>
+        <translation>Spektrum...</translation>
+    </message>
+    <message>
+        <source>The spectrum of the newest samples, refreshed while streaming</source>
+        <translation>Das Spektrum der neuesten Messwerte, laufend erneuert beim Streaming</translation>
+    </message>
 </context>
 <context>
     <name>LogReader</name>
@@ -2457,6 +2465,17 @@ Starting application<byte value="xd"/>
     </message>
 </context>
 <context>
+    <name>StreamCharts</name>
+    <message>
+        <source>Histogram...</source>
+        <translation>Histogramm...</translation>
+    </message>
+    <message>
+        <source>The histogram of the samples a chart shows, and their noise in bits</source>
+        <translation>Das Histogramm der Abtastwerte, die ein Diagramm zeigt, und ihr Rauschen in Bit</translation>
+    </message>
+</context>
+<context>
     <name>StreamCommand</name>
     <message>
         <source>--seconds takes a number of seconds above 0.</source>
@@ -2568,22 +2587,6 @@ Starting application<byte value="xd"/>
     <message>
         <source>Hold the charts still while samples keep arriving; release to show the newest</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Spectrum...</source>
-        <translation>Spektrum...</translation>
-    </message>
-    <message>
-        <source>The spectrum of the newest samples, refreshed while streaming</source>
-        <translation>Das Spektrum der neuesten Messwerte, laufend erneuert beim Streaming</translation>
-    </message>
-    <message>
-        <source>Histogram...</source>
-        <translation>Histogramm...</translation>
-    </message>
-    <message>
-        <source>The histogram of the samples a chart shows, and their noise in bits</source>
-        <translation>Das Histogramm der Abtastwerte, die ein Diagramm zeigt, und ihr Rauschen in Bit</translation>
     </message>
 </context>
 <context>

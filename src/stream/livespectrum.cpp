@@ -4,6 +4,7 @@
 #include "samples/gaplessrun.h"
 #include "samples/samplebatch.h"
 
+#include <QPushButton>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,14 @@ const int kRefreshMs = 250;
 const size_t kCapacity = size_t(kSegmentsShown) * 65536;
 
 } // namespace
+
+QPushButton *LiveSpectrum::openButton(QWidget *parent)
+{
+    auto *button = new QPushButton(tr("Spectrum..."), parent);
+    button->setStatusTip(tr("The spectrum of the newest samples, refreshed while streaming"));
+    connect(button, &QPushButton::clicked, this, &LiveSpectrum::open);
+    return button;
+}
 
 LiveSpectrum::LiveSpectrum(std::function<double()> periodSeconds, std::function<bool()> countsShown, QWidget *window)
     : QObject(window)

@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+class QPushButton;
+class QWidget;
+
 class LiveSpectrum : public QObject, public SampleSink
 {
     Q_OBJECT
@@ -22,6 +25,8 @@ public:
 
     // Shows the window, made on first use.
     void open();
+    // A button that opens it.
+    QPushButton *openButton(QWidget *parent);
     SpectrumView *view() const;
 
     void take(const SampleBatch &batch) override;

@@ -1,11 +1,13 @@
 #include "stream/streamcharts.h"
 
-#include "samples/samplebatch.h"
 #include "chart/circularbuffer.h"
-#include "stream/chartcolumn.h"
+#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
+#include "samples/samplebatch.h"
+#include "stream/chartcolumn.h"
 
 #include <QGridLayout>
+#include <QPushButton>
 
 StreamCharts::StreamCharts(QWidget *parent) : QFrame(parent)
 {
@@ -26,6 +28,20 @@ RealTimePlot *StreamCharts::createChart(ChartKind::Quantity quantity)
     auto *chart = new RealTimePlot(this);
     chart->setKind(ChartKind::of(quantity, ChartKind::Use::Live));
     return chart;
+}
+
+QPushButton *StreamCharts::histogramButton(QWidget *owner, const std::function<int()> &deviceCode)
+{
+    auto *button = new QPushButton(tr("Histogram..."), owner);
+    button->setObjectName(QStringLiteral("histogramButton"));
+    button->setStatusTip(tr("The histogram of the samples a chart shows, and their noise in bits"));
+    connect(button, &QPushButton::clicked, this, [this, owner, deviceCode] {
+        HistogramView::open({{m_proximity, m_proximity, HistogramView::Word::Proximity},
+                             {m_inductance, m_frequency, HistogramView::Word::Count},
+                             {m_frequency, m_frequency, HistogramView::Word::Count}},
+                            deviceCode(), owner);
+    });
+    return button;
 }
 
 StreamCharts::Statistics StreamCharts::showStatistics(int column)

@@ -7,9 +7,11 @@
 
 #include <QFrame>
 #include <QList>
+#include <functional>
 
 class ChartColumn;
 class QGridLayout;
+class QPushButton;
 class RealTimePlot;
 
 class StreamCharts : public QFrame, public SampleSink
@@ -23,6 +25,8 @@ public:
     RealTimePlot *frequencyPlot() const { return m_frequency; }
     QList<RealTimePlot *> charts() const { return {m_proximity, m_inductance, m_frequency}; }
     ChartColumn *column(int index) const { return m_columns[index]; }
+    // Opens the histogram over these charts, owned by owner, for the device kind whose code it asks.
+    QPushButton *histogramButton(QWidget *owner, const std::function<int()> &deviceCode);
 
     // Of a column's shown chart, over the samples it holds; NaN while it holds none. The average
     // also as the column shows it.

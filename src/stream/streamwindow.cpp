@@ -1,7 +1,6 @@
 #include "stream/streamwindow.h"
 
 #include "chart/circularbuffer.h"
-#include "chart/histogramview.h"
 #include "chart/realtimeplot.h"
 #include "core/deviceinfo.h"
 #include "core/userprompt.h"
@@ -71,33 +70,18 @@ QWidget *StreamWindow::createStreamingGroup()
     connect(m_rate, &RateRow::periodChanged, this, &StreamWindow::showTimeAxis);
     m_spectrum = new LiveSpectrum([this] { return m_rate->boardPeriodSeconds(); },
                                   [this] { return m_charts->column(1)->shownChart() == frequencyPlot(); }, this);
-    auto *spectrum = new QPushButton(tr("Spectrum..."), streaming);
-    spectrum->setStatusTip(tr("The spectrum of the newest samples, refreshed while streaming"));
-    connect(spectrum, &QPushButton::clicked, m_spectrum, &LiveSpectrum::open);
     auto *depthRow = new QHBoxLayout;
     depthRow->addWidget(m_depth, 1);
-    depthRow->addWidget(spectrum);
+    depthRow->addWidget(m_spectrum->openButton(streaming));
     inner->addLayout(depthRow);
     m_sampleNotice = new SampleNotice(streaming);
     inner->addWidget(m_sampleNotice);
     inner->addWidget(createCharts(streaming));
-    inner->addWidget(createHistogramButton(), 0, Qt::AlignRight);
-    return streaming;
-}
-
-QPushButton *StreamWindow::createHistogramButton()
-{
-    auto *button = new QPushButton(tr("Histogram..."), this);
-    button->setObjectName(QStringLiteral("histogramButton"));
-    button->setStatusTip(tr("The histogram of the samples a chart shows, and their noise in bits"));
-    connect(button, &QPushButton::clicked, this, [this] {
+    inner->addWidget(m_charts->histogramButton(this, [this] {
         const DeviceInfo *info = m_pipeline.deviceInfo();
-        HistogramView::open({{proximityPlot(), proximityPlot(), HistogramView::Word::Proximity},
-                             {inductancePlot(), frequencyPlot(), HistogramView::Word::Count},
-                             {frequencyPlot(), frequencyPlot(), HistogramView::Word::Count}},
-                            info ? info->kind().code : 0, this);
-    });
-    return button;
+        return info ? info->kind().code : 0;
+    }), 0, Qt::AlignRight);
+    return streaming;
 }
 
 QPushButton *StreamWindow::createFreezeButton()

@@ -136,7 +136,6 @@ public slots:
 
 private:
     QWidget *createStreamingGroup();
-    QPushButton *createHistogramButton();
     StreamCharts *createCharts(QWidget *parent);
     LoggingPanel *createLoggingPanel();
     void watchRegisters();
