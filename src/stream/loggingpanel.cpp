@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -22,9 +23,10 @@
 namespace {
 constexpr double ShortestContinuousMs = 0.1;
 
+// Read by the user in the window, so in the user's locale; the log's own stamps are the C locale's.
 QString noticeTime(const QDateTime &time)
 {
-    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return QLocale().toString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 // A chart without samples leaves its field empty.
